@@ -1,0 +1,16 @@
+// PNG writing through libpng, for headless output.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/gfx/Bitmap.h"
+
+namespace vesmar {
+
+std::vector<uint8_t> EncodePng(const Bitmap& bitmap);
+// Throws WriteError when the file cannot be written.
+void SavePngFile(const Bitmap& bitmap, const std::string& path);
+
+}  // namespace vesmar

@@ -1,0 +1,130 @@
+#include "core/gfx/Bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/base/Errors.h"
+
+namespace vesmar {
+
+namespace {
+// Beyond this many recorded rectangles they are merged into their union:
+// copying a little more is cheaper than tracking thousands of tiny ones.
+constexpr size_t kMaxChanges = 64;
+// Largest bitmap we agree to hold (about 1.2 GB of pixels).
+constexpr int64_t kMaxPixels = 400'000'000;
+}  // namespace
+
+Bitmap::Bitmap() : canvas_(*this) {}
+
+Bitmap::Bitmap(int width, int height) : canvas_(*this) { SetSize(width, height); }
+
+Bitmap::Bitmap(const Bitmap& other)
+    : width_(other.width_),
+      height_(other.height_),
+      pixels_(other.pixels_),
+      canvas_(*this),
+      trackChanges_(other.trackChanges_),
+      changes_(other.changes_) {
+  canvas_.CopyStateFrom(other.canvas_);
+}
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+  if (this != &other) {
+    width_ = other.width_;
+    height_ = other.height_;
+    pixels_ = other.pixels_;
+    canvas_.CopyStateFrom(other.canvas_);
+    trackChanges_ = other.trackChanges_;
+    changes_ = other.changes_;
+  }
+  return *this;
+}
+
+Bitmap::Bitmap(Bitmap&& other) noexcept
+    : width_(other.width_),
+      height_(other.height_),
+      pixels_(std::move(other.pixels_)),
+      canvas_(*this),
+      trackChanges_(other.trackChanges_),
+      changes_(std::move(other.changes_)) {
+  canvas_.CopyStateFrom(other.canvas_);
+  other.width_ = other.height_ = 0;
+  other.pixels_.clear();
+}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+  if (this != &other) {
+    width_ = other.width_;
+    height_ = other.height_;
+    pixels_ = std::move(other.pixels_);
+    canvas_.CopyStateFrom(other.canvas_);
+    trackChanges_ = other.trackChanges_;
+    changes_ = std::move(other.changes_);
+    other.width_ = other.height_ = 0;
+    other.pixels_.clear();
+  }
+  return *this;
+}
+
+void Bitmap::SetSize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == width_ && height == height_) return;
+  if (static_cast<int64_t>(width) * height > kMaxPixels) {
+    throw Error("A bitmap of " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels is too large");
+  }
+  const Colour fill = canvas_.brush.Color;
+  const uint8_t b = static_cast<uint8_t>(BlueOf(fill));
+  const uint8_t g = static_cast<uint8_t>(GreenOf(fill));
+  const uint8_t r = static_cast<uint8_t>(RedOf(fill));
+
+  std::vector<uint8_t> next(static_cast<size_t>(width) * height * 3);
+  const int keepW = std::min(width, width_);
+  const int keepH = std::min(height, height_);
+  const size_t newRow = static_cast<size_t>(width) * 3;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = next.data() + y * newRow;
+    int from = 0;
+    if (y < keepH && keepW > 0) {
+      std::memcpy(row, ScanLine(y), static_cast<size_t>(keepW) * 3);
+      from = keepW;
+    }
+    for (int x = from; x < width; ++x) {
+      row[3 * x] = b;
+      row[3 * x + 1] = g;
+      row[3 * x + 2] = r;
+    }
+  }
+  pixels_ = std::move(next);
+  width_ = width;
+  height_ = height;
+  MarkChanged(Bounds());
+}
+
+void Bitmap::SetTrackChanges(bool on) {
+  trackChanges_ = on;
+  if (!on) changes_.clear();
+}
+
+void Bitmap::MarkChanged(const Rect& r) {
+  if (!trackChanges_) return;
+  Rect c = Intersect(r, Bounds());
+  if (c.IsEmpty()) return;
+  if (changes_.size() >= kMaxChanges) {
+    Rect all = c;
+    for (const Rect& old : changes_) all = Union(all, old);
+    changes_.assign(1, all);
+    return;
+  }
+  changes_.push_back(c);
+}
+
+std::vector<Rect> Bitmap::TakeChanges() {
+  std::vector<Rect> out;
+  out.swap(changes_);
+  return out;
+}
+
+}  // namespace vesmar

@@ -1,0 +1,91 @@
+// A GDI-like software canvas bound to one Bitmap: a pen (colour, width), a
+// brush (colour, solid or clear) and a font. Right and bottom edges of
+// rectangles are exclusive and a line's last point is not drawn, as on GDI.
+// Every operation clips to the bitmap.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "core/gfx/Colour.h"
+#include "core/gfx/FontEngine.h"
+#include "core/gfx/Geometry.h"
+
+namespace vesmar {
+
+class Bitmap;
+
+enum class BrushStyle { Solid, Clear };
+
+struct Pen {
+  Colour Color = ClBlack;
+  int Width = 1;
+};
+
+struct Brush {
+  Colour Color = ClWhite;
+  BrushStyle Style = BrushStyle::Solid;
+};
+
+class Canvas {
+ public:
+  explicit Canvas(Bitmap& target) : target_(&target) {}
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  Pen pen;
+  Brush brush;
+  Font font;
+
+  // Text needs a font engine; without one TextOut and TextWidth throw FontError.
+  void SetFontEngine(FontEngine* engine) { fonts_ = engine; }
+  FontEngine* GetFontEngine() const { return fonts_; }
+
+  Bitmap& Target() { return *target_; }
+  const Bitmap& Target() const { return *target_; }
+
+  // Fills the rectangle with the brush colour (whatever the brush style).
+  void FillRect(const Rect& r);
+  // Interior in the brush colour (unless the brush is clear), then the closed
+  // outline through the points with the pen.
+  void Polygon(std::span<const Point> points);
+  void MoveTo(int x, int y) { penPos_ = Point{x, y}; }
+  // A line of the pen's width and colour from the pen position to (x, y),
+  // the end point excluded; (x, y) becomes the pen position.
+  void LineTo(int x, int y);
+  Point PenPos() const { return penPos_; }
+
+  // Copies src of the source canvas to dest here: one to one when the sizes
+  // match (clipped to both canvases), scaled otherwise.
+  void CopyRect(const Rect& dest, const Canvas& source, const Rect& src);
+  // The whole bitmap at its own size with its top-left at (x, y), clipped.
+  void Draw(int x, int y, const Bitmap& bitmap);
+  // The whole bitmap scaled to fill dest.
+  void StretchDraw(const Rect& dest, const Bitmap& bitmap);
+
+  // The text with the top-left of its cell at (x, y) in the font colour; a
+  // solid brush fills the text cell with the brush colour first.
+  void TextOut(int x, int y, std::string_view text);
+  int TextWidth(std::string_view text);
+  int TextHeight(std::string_view text);
+
+  // The pixel at (x, y); black outside the bitmap.
+  Colour Pixel(int x, int y) const;
+
+  // Used by Bitmap when it is copied or moved.
+  void Rebind(Bitmap& target) { target_ = &target; }
+  void CopyStateFrom(const Canvas& other) {
+    pen = other.pen;
+    brush = other.brush;
+    font = other.font;
+    fonts_ = other.fonts_;
+    penPos_ = other.penPos_;
+  }
+
+ private:
+  Bitmap* target_;
+  FontEngine* fonts_ = nullptr;
+  Point penPos_{};
+};
+
+}  // namespace vesmar

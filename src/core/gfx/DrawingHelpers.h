@@ -1,0 +1,34 @@
+// Small drawing helpers shared by the renderer, the picture source, the
+// screenshot and the dialog artwork. They keep no state between calls.
+#pragma once
+
+#include <string_view>
+
+#include "core/gfx/Bitmap.h"
+#include "core/gfx/Canvas.h"
+
+namespace vesmar {
+
+// Draws the text letter by letter spread over `width` pixels from x, the top
+// of the text at y. Changes none of the canvas's settings.
+void TextOutSpaced(int x, int y, std::string_view text, int width, Canvas& canvas);
+
+// The square root of a*a + b*b.
+double Hypot(double a, double b);
+
+// lo when value < lo; otherwise hi when value > hi; otherwise value.
+// The lower bound is tested first.
+int Clamp(int value, int lo, int hi);
+
+// Sets the canvas brush colour and fills the whole bitmap with it; the brush
+// keeps that colour.
+void FillBitmap(Bitmap& bitmap, Colour colour);
+
+// A new 24-bit bitmap of the given size; the caller owns it.
+Bitmap NewBitmap24(int width, int height);
+
+// Copies the rectangle of canvas with top-left (x, y) and the bitmap's size
+// into the whole bitmap, pixel for pixel.
+void CopyCanvasToBitmap(Bitmap& bitmap, int x, int y, const Canvas& canvas);
+
+}  // namespace vesmar

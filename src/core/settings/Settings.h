@@ -1,0 +1,44 @@
+// The settings record and its storage in the "Vesmar" section of control.ini.
+// The keys, their order and defaults are declared once (Settings.cpp) and both
+// loading and saving walk that table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/settings/ProfileStore.h"
+
+namespace vesmar {
+
+enum PatMode : uint8_t { pmRandom = 0, pmCircle = 1, pmRectangle = 2, pmWaves = 3 };
+
+inline constexpr const char* SettingsSection = "Vesmar";
+
+struct Settings {
+  int32_t speed = 1;
+  int32_t size = 16;
+  uint8_t impat = 0;
+  uint8_t patmode = pmCircle;
+  int32_t imageCount = 0;
+  bool fixedOrder = true;
+  std::string dir;
+  std::vector<std::string> images;
+};
+
+// The profile integer rules: a value longer than two characters beginning
+// "0x" or "0X" is hexadecimal; anything else goes through TryStrToInt.
+// A missing, empty or malformed value gives `fallback`.
+int32_t ReadProfileInteger(ProfileStore& store, std::string_view section, std::string_view key,
+                           int32_t fallback);
+
+// Reads the file into `settings`. Never fails: missing or garbage values
+// load as the defaults. Never writes the file.
+void LoadSettings(ProfileStore& store, Settings& settings);
+
+// Writes `settings`, taking the picture list from `paths` (the dialog's list)
+// and setting settings.imageCount to its length. Throws WriteError at the
+// first key that cannot be written; the keys before it stay written.
+void SaveSettings(ProfileStore& store, Settings& settings, const std::vector<std::string>& paths);
+
+}  // namespace vesmar
