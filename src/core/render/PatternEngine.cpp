@@ -1,0 +1,75 @@
+#include "core/render/PatternEngine.h"
+
+#include "core/render/PictureSource.h"
+#include "core/render/Tiles.h"
+#include "core/render/WorkCanvas.h"
+
+namespace vesmar {
+
+int32_t TilesPerTick(int32_t speed) {
+  speed = EffectiveSpeed(speed);
+  return speed >= 4 ? speed - 3 : 1;
+}
+
+void LayTile(Program& program, const TileQuad& q, Canvas& window) {
+  const Colour colour = SampleTileColour(program, q);
+  DrawTile(program, q, colour, window);
+}
+
+void FinishPicture(Program& program) {
+  program.Pattern.PauseCount = PictureEndPause;
+  program.Pattern.PatternStage = 0;
+  GrowGrout(program);
+  program.LoadSettings();
+  NextPicture(program);
+}
+
+void LayCentreTile(Program& program, Canvas& window) {
+  const WorkArea& w = program.Work;
+  const int h = w.TileSize / 2;
+  TileQuad& q = program.Pattern.Quad;
+  q = TileQuad{w.CentreX - h, w.CentreY - h, w.CentreX + h, w.CentreY - h,
+               w.CentreX - h, w.CentreY + h, w.CentreX + h, w.CentreY + h};
+  LayTile(program, q, window);
+}
+
+namespace {
+
+void Step(Program& program, Canvas& window) {
+  switch (EffectivePattern(program.Settings.patmode)) {
+    case pmRectangle:
+      RectangleStep(program, window);
+      break;
+    case pmWaves:
+      WaveStep(program, window);
+      break;
+    default:
+      CircleStep(program, window);
+      break;
+  }
+}
+
+}  // namespace
+
+void EngineTick(Program& program, Canvas& window) {
+  Settings& s = program.Settings;
+  PatternState& p = program.Pattern;
+  if (s.patmode == pmRandom) s.patmode = static_cast<uint8_t>(program.Random.Random(3) + 1);
+  const int32_t tiles = TilesPerTick(s.speed);
+
+  if (p.PauseCount > 0) {
+    p.PauseCount -= tiles;
+    if (p.PauseCount > 0) return;
+    window.Draw(-program.Work.Margin, -program.Work.Margin, program.Work.WorkCanvas);
+    p.PauseCount = 0;
+    return;
+  }
+
+  for (int32_t i = 0; i < tiles; ++i) {
+    if (p.PauseCount > 0) continue;
+    p.TileDrawn = false;
+    while (!p.TileDrawn && p.PauseCount == 0) Step(program, window);
+  }
+}
+
+}  // namespace vesmar

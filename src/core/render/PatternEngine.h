@@ -1,0 +1,38 @@
+// The saver's animation. Each timer tick lays up to TilesPerTick visible
+// tiles, each placed by the current pattern (rings, a square spiral or sine
+// wave rows); a pattern is a small state machine whose step computes and
+// draws one tile. When a pattern has covered the screen the picture is
+// finished: a pause of 320 starts, the grout is regrown, the settings are
+// re-read and the next picture is loaded; the tick that ends the pause shows
+// the fresh grout.
+#pragma once
+
+#include "core/gfx/Canvas.h"
+#include "core/render/Program.h"
+
+namespace vesmar {
+
+inline constexpr int32_t PictureEndPause = 320;
+
+// The number of tiles a tick lays at a speed.
+int32_t TilesPerTick(int32_t speed);
+
+// One tick of the engine; `window` is the saver window's canvas. An error of
+// NextPicture leaves the tick at that point (the finish before it stays done).
+void EngineTick(Program& program, Canvas& window);
+
+// Samples the tile's colour and draws it (the same for every pattern).
+void LayTile(Program& program, const TileQuad& q, Canvas& window);
+
+// Pause, fresh grout, reloaded settings, next picture, in that order.
+void FinishPicture(Program& program);
+
+// The centre tile of the circle and rectangle patterns, drawn.
+void LayCentreTile(Program& program, Canvas& window);
+
+// One step of each pattern.
+void CircleStep(Program& program, Canvas& window);
+void RectangleStep(Program& program, Canvas& window);
+void WaveStep(Program& program, Canvas& window);
+
+}  // namespace vesmar

@@ -1,0 +1,83 @@
+#include "core/render/PictureSource.h"
+
+#include <string>
+
+#include "core/base/Files.h"
+#include "core/base/Strings.h"
+#include "core/codecs/Bmp.h"
+#include "core/codecs/Jpeg.h"
+#include "core/gfx/DrawingHelpers.h"
+
+namespace vesmar {
+
+void FramePicture(Bitmap& frame, const Bitmap& picture) {
+  const int w = picture.Width();
+  const int h = picture.Height();
+  frame.SetSize(w, h);
+  if (4 * static_cast<int64_t>(h) < 3 * static_cast<int64_t>(w)) {
+    frame.SetHeight(static_cast<int>(3 * static_cast<int64_t>(w) / 4));
+  } else if (4 * static_cast<int64_t>(h) > 3 * static_cast<int64_t>(w)) {
+    frame.SetWidth(static_cast<int>(4 * static_cast<int64_t>(h) / 3));
+  }
+  FillBitmap(frame, ClWhite);
+  frame.GetCanvas().Draw((frame.Width() - w) / 2, (frame.Height() - h) / 2, picture);
+}
+
+void DrawMissingFileCard(Bitmap& picture) {
+  picture.SetSize(320, 240);
+  Canvas& canvas = picture.GetCanvas();
+  canvas.font.Color = ClBlack;
+  canvas.font.Height = 85;  // 64 points at 96 dots per inch
+  canvas.font.Bold = true;
+  int y = 0;
+  for (const char* word : {"FILE", "NOT", "FOUND"}) {
+    canvas.TextOut(160 - canvas.TextWidth(word) / 2, y, word);
+    y += 80;
+  }
+}
+
+void NextPicture(Program& program) {
+  Settings& s = program.Settings;
+  WorkArea& w = program.Work;
+  if (s.imageCount == 0) s.impat = 0;
+
+  if (s.impat == 0) {
+    int n;
+    do {
+      n = program.Random.Random(5) + 1;
+    } while (n == w.PictureIndex);
+    w.PictureIndex = n;
+    const std::vector<uint8_t> bytes = program.host.ReadResource(n);
+    FramePicture(w.SourcePicture, DecodeJpeg(bytes, "built-in picture " + std::to_string(n)));
+    return;
+  }
+
+  if (s.fixedOrder) {
+    ++w.PictureIndex;
+    if (w.PictureIndex >= s.imageCount) w.PictureIndex = 0;
+  } else {
+    int n;
+    do {
+      n = program.Random.Random(s.imageCount);
+    } while (n == w.PictureIndex && s.imageCount != 1);
+    w.PictureIndex = n;
+  }
+
+  // The count and the list agree after loading; guard a list that the dialog
+  // has just shortened.
+  if (w.PictureIndex < 0 || w.PictureIndex >= static_cast<int>(s.images.size())) return;
+  const std::string& path = s.images[static_cast<size_t>(w.PictureIndex)];
+  const std::string ext = UpperCase(ExtractFileExt(path));
+  if (path.empty() || ext.empty()) return;
+  if (!FileExists(path)) {
+    DrawMissingFileCard(w.SourcePicture);
+    return;
+  }
+  if (ext == ".BMP") {
+    FramePicture(w.SourcePicture, LoadBmpFile(path));
+  } else if (ext == ".JPG" || ext == ".JPEG") {
+    FramePicture(w.SourcePicture, LoadJpegFile(path));
+  }
+}
+
+}  // namespace vesmar

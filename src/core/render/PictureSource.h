@@ -1,0 +1,21 @@
+// Chooses, loads and frames the next picture: one of the five built-in
+// pictures (never the same twice in a row) or the next of the user's files,
+// in list or random order, centred in a 4:3 frame on white.
+#pragma once
+
+#include "core/gfx/Bitmap.h"
+#include "core/render/Program.h"
+
+namespace vesmar {
+
+// Moves PictureIndex on and fills SourcePicture. A file that exists but
+// cannot be decoded throws, with PictureIndex already moved on.
+void NextPicture(Program& program);
+
+// Puts `picture` centred into `frame`, grown to 4:3 with white bands.
+void FramePicture(Bitmap& frame, const Bitmap& picture);
+
+// "FILE", "NOT", "FOUND" on a 320 x 240 card over what the picture held.
+void DrawMissingFileCard(Bitmap& picture);
+
+}  // namespace vesmar

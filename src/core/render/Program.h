@@ -1,0 +1,94 @@
+// The program-wide state, in a few plain structs owned by one Program object
+// and passed by reference. A test builds as many programs as it likes; two
+// programs never share anything but what their hosts share.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/base/Random.h"
+#include "core/gfx/Bitmap.h"
+#include "core/gfx/Colour.h"
+#include "core/settings/Settings.h"
+#include "host/Host.h"
+
+namespace vesmar {
+
+enum RunMode : uint8_t { rmChangePassword = 0, rmPreview = 1, rmConfigure = 2, rmSaver = 3 };
+
+inline constexpr Colour GroutColour = Rgb(144, 128, 112);
+inline constexpr Colour TileOutlineColour = Rgb(128, 120, 112);
+
+// Four corners of one tile in work-canvas coordinates. Corners 1 and 2 form
+// one edge, 3 and 4 the opposite one; the outline runs 1, 2, 4, 3.
+struct TileQuad {
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+  friend bool operator==(const TileQuad&, const TileQuad&) = default;
+};
+
+// The work canvas, the current picture and their geometry.
+struct WorkArea {
+  Bitmap WorkCanvas;
+  Bitmap SourcePicture;
+  Bitmap TileBuffer;
+  int32_t ScreenWidth = 0;
+  int32_t ScreenHeight = 0;
+  int32_t Margin = 0;
+  int32_t TileBox = 0;
+  int32_t CentreX = 0;
+  int32_t CentreY = 0;
+  // The tile size the geometry above was computed for. The settings may be
+  // reloaded with another size while a run goes on; tiles keep this one until
+  // the next reset, so they always fit the margin and the tile buffer.
+  int32_t TileSize = 16;
+  int32_t PictureIndex = 0;
+};
+
+// The pattern engine's state words and the current tile.
+struct PatternState {
+  int32_t PauseCount = 0;
+  int32_t PatternStage = 0;
+  int32_t PatternPhase = 0;
+  int32_t PatternIndex = 0;
+  int32_t PatternCount = 0;
+  TileQuad Quad;
+  bool TileDrawn = false;
+};
+
+// The saver window's flags.
+struct SaverFlags {
+  bool Stopped = false;
+  bool Saving = false;
+  bool TestRun = false;
+  Point StartCursorPos;
+};
+
+class Program {
+ public:
+  explicit Program(Host& host) : host(host) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  Host& host;
+  RunMode Mode = rmSaver;
+  vesmar::Settings Settings;
+  RandomGenerator Random;
+  WorkArea Work;
+  PatternState Pattern;
+  SaverFlags Flags;
+
+  // Re-reads the settings file into Settings.
+  void LoadSettings() { vesmar::LoadSettings(host.Profile(), Settings); }
+};
+
+// Seeds the generator (from the clock, or with `seed` for reproducible runs)
+// and makes the shared bitmaps and the picture list empty.
+void CreateSharedObjects(Program& program, std::optional<uint32_t> seed = std::nullopt);
+
+// The values the renderer works with where the settings file holds one the
+// dialog can never produce: the nearest value the dialog offers.
+int32_t EffectiveTileSize(int32_t size);   // 8..24
+int32_t EffectiveSpeed(int32_t speed);     // 0..12
+uint8_t EffectivePattern(uint8_t patmode); // 0..3
+
+}  // namespace vesmar

@@ -1,0 +1,25 @@
+// The work canvas: the saver's off-screen picture, the screen plus Margin on
+// every side, covered with speckled grout on which the tiles are laid.
+#pragma once
+
+#include "core/base/Random.h"
+#include "core/gfx/Bitmap.h"
+#include "core/render/Program.h"
+
+namespace vesmar {
+
+// Sizes the work canvas and the tile buffer for the screen and tile size,
+// grows fresh grout, fetches the first picture and resets the pattern state.
+// An error loading the picture is rethrown after the geometry is complete, so
+// the caller can report it and still run.
+void ResetWorkCanvas(Program& program);
+
+// Repaints the whole work canvas with grout: the base colour, then bright
+// speckles with half-bright pixels right of and below them, over the band
+// that the screen shows.
+void GrowGrout(Bitmap& workCanvas, int margin, RandomGenerator& random);
+inline void GrowGrout(Program& program) {
+  GrowGrout(program.Work.WorkCanvas, program.Work.Margin, program.Random);
+}
+
+}  // namespace vesmar
