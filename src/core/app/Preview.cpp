@@ -1,0 +1,93 @@
+#include "core/app/Preview.h"
+
+#include "core/codecs/Jpeg.h"
+#include "core/gfx/DrawingHelpers.h"
+#include "core/render/WorkCanvas.h"
+
+namespace vesmar {
+
+namespace {
+
+constexpr int kCell = 4;
+constexpr int kPassPause = 70;
+
+int BevelLevel(int x, int y) {
+  static constexpr int kRow[4] = {2, 0, 0, -2};
+  static constexpr int kColumn[4] = {1, 0, 0, -1};
+  return kRow[y % 4] + kColumn[x % 4];
+}
+
+}  // namespace
+
+void BevelCells(Bitmap& picture) {
+  for (int y = 0; y < picture.Height(); ++y) {
+    uint8_t* row = picture.ScanLine(y);
+    for (int x = 0; x < picture.Width(); ++x) {
+      const int e = BevelLevel(x, y);
+      if (e == 0) continue;
+      for (int c = 0; c < 3; ++c) {
+        const int v = row[3 * x + c];
+        row[3 * x + c] = static_cast<uint8_t>(e > 0 ? v + (255 - v) * e / 4 : v * (8 + e) / 8);
+      }
+    }
+  }
+}
+
+void Preview::BevelPicture(int n) {
+  Bitmap& source = program_.Work.SourcePicture;
+  {
+    const Bitmap decoded =
+        DecodeJpeg(program_.host.ReadResource(n), "built-in picture " + std::to_string(n));
+    source.GetCanvas().StretchDraw(Rect{0, 0, source.Width(), source.Height()}, decoded);
+  }
+  BevelCells(source);
+}
+
+bool Preview::Start() {
+  if (!view_.WaitUntilVisible()) return false;
+  const Rect r = view_.WindowRect();
+  width_ = r.Right - r.Left + 1;
+  height_ = r.Bottom - r.Top + 1;
+  ResetWorkCanvas(program_);
+  PreviewPicture = program_.Random.Random(5) + 1;
+  program_.Work.SourcePicture.SetSize(width_, height_);
+  BevelPicture(PreviewPicture);
+  RevealRadius = 1;
+  return true;
+}
+
+bool Preview::Pass() {
+  const int W = width_;
+  const int H = height_;
+  Canvas& window = view_.WindowBitmap().GetCanvas();
+  const Canvas& source = program_.Work.SourcePicture.GetCanvas();
+  for (int y = 0; y < H; y += kCell) {
+    for (int x = 0; x < W; x += kCell) {
+      if (!view_.IsWindowVisible()) return false;
+      const double d = Hypot(x - W / 2, y - H / 2);
+      if (d < RevealRadius) {
+        const Rect cell{x, y, x + kCell, y + kCell};
+        window.CopyRect(cell, source, cell);
+      }
+    }
+  }
+  view_.Flush();
+  RevealRadius += kCell;
+  view_.Sleep(kPassPause);
+  if (RevealRadius >= W / 2 + H / 2) {
+    PreviewPicture += program_.Random.Random(4) + 1;
+    if (PreviewPicture > 5) PreviewPicture -= 5;
+    BevelPicture(PreviewPicture);
+    RevealRadius = 1;
+  }
+  return true;
+}
+
+int Preview::Run() {
+  if (!Start()) return 0;
+  while (Pass()) {
+  }
+  return 0;
+}
+
+}  // namespace vesmar

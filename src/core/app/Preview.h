@@ -1,0 +1,64 @@
+// The preview: the five built-in pictures one after another, each stretched
+// over the preview window and cut into bevelled 4 x 4 cells, revealed as a
+// disc growing from the centre; the next picture grows over the last.
+//
+// Flow: Run waits until the window is visible, prepares the first picture and
+// then makes passes over the cells until the window goes away; the back end
+// only supplies the window (PreviewView).
+#pragma once
+
+#include <cstdint>
+
+#include "core/gfx/Bitmap.h"
+#include "core/render/Program.h"
+
+namespace vesmar {
+
+class PreviewView {
+ public:
+  virtual ~PreviewView() = default;
+  // Waits until the preview window is visible, handling the program's own
+  // messages meanwhile; false when it will never be (it does not exist).
+  virtual bool WaitUntilVisible() = 0;
+  // Whether the window still exists and is visible. Called before every
+  // cell, so it must not cost a round trip to the window system.
+  virtual bool IsWindowVisible() = 0;
+  // The window's rectangle, right and bottom edges excluded.
+  virtual Rect WindowRect() = 0;
+  // A bitmap the size of the window standing for its canvas; it records
+  // what changed.
+  virtual Bitmap& WindowBitmap() = 0;
+  // Sends what changed on WindowBitmap to the window.
+  virtual void Flush() = 0;
+  virtual void Sleep(int milliseconds) = 0;
+};
+
+// Lightens the top and left edge of every 4 x 4 cell and darkens the bottom
+// and right edge, directly on the rows.
+void BevelCells(Bitmap& picture);
+
+class Preview {
+ public:
+  Preview(Program& program, PreviewView& view) : program_(program), view_(view) {}
+
+  // The whole preview; returns the exit code when the window has gone.
+  int Run();
+
+  // The steps of Run, for tests.
+  bool Start();            // false when the window never became visible
+  bool Pass();             // one pass over the cells; false once the window is gone
+  void BevelPicture(int n);
+
+  int32_t PreviewPicture = 1;
+  int32_t RevealRadius = 1;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  Program& program_;
+  PreviewView& view_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace vesmar

@@ -1,0 +1,55 @@
+// The program's entry: turns the command line into a run mode, keeps a second
+// saver or dialog from starting, refuses screens of 256 colours or fewer,
+// creates the shared objects, loads the settings and runs the mode.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/render/Program.h"
+#include "host/Host.h"
+
+namespace vesmar {
+
+inline constexpr const char* InstanceName = "VesmarSemaphore";
+inline constexpr const char* LowColourMessage =
+    "Your screen is set at 256 colours (or less).\r\nThis saver only works at hi- or true-color.";
+inline constexpr const char* ApplicationTitle = "Vesmar";
+
+// The mode chosen by the first argument, already upper-cased.
+RunMode ClassifyArgument(std::string_view firstArgument);
+
+// What start-up needs of the platform beyond the Host services: running each
+// mode's windows and message loop.
+class AppPlatform : public Host {
+ public:
+  // Runs the platform's password-change dialog; `parentArgument` is the
+  // second argument, read with StrToInt once the service is found. Returns
+  // silently when the platform has no such service.
+  virtual void ChangePassword(const std::string& parentArgument) = 0;
+  // Runs the preview in window `parentWindow` until it disappears.
+  virtual int RunPreview(Program& program, uint32_t parentWindow) = 0;
+  // Creates the saver window as the main form and runs the loop until it
+  // closes.
+  virtual int RunSaver(Program& program) = 0;
+  // Creates the dialog and the hidden saver window and runs the loop until
+  // the dialog closes.
+  virtual int RunConfigure(Program& program) = 0;
+  // The error box "Application Error" for an error that escaped start-up.
+  virtual void ShowApplicationError(const std::string& message) = 0;
+};
+
+struct StartupOptions {
+  // Seeds the generator instead of the clock (reproducible runs).
+  std::optional<uint32_t> seed;
+};
+
+// The whole run; returns the process exit code (0, or 1 after an error that
+// escaped start-up).
+int RunVesmar(const std::vector<std::string>& args, AppPlatform& platform,
+              const StartupOptions& options = {});
+
+}  // namespace vesmar
