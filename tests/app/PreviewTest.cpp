@@ -1,0 +1,168 @@
+#include "core/app/Preview.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/gfx/DrawingHelpers.h"
+#include "support/FakeHost.h"
+
+namespace vesmar {
+namespace {
+
+// A preview window that stays visible for a given number of visibility tests.
+class FakePreviewView : public PreviewView {
+ public:
+  Rect rect{10, 20, 162, 132};  // 152 x 112
+  bool becomesVisible = true;
+  long visibleChecks = -1;      // -1: visible for ever
+  long checks = 0;
+  int sleeps = 0;
+  int flushes = 0;
+  Bitmap bitmap;
+
+  FakePreviewView() { bitmap.SetSize(rect.Width(), rect.Height()); }
+  bool WaitUntilVisible() override { return becomesVisible; }
+  bool IsWindowVisible() override {
+    ++checks;
+    return visibleChecks < 0 || checks <= visibleChecks;
+  }
+  Rect WindowRect() override { return rect; }
+  Bitmap& WindowBitmap() override { return bitmap; }
+  void Flush() override { ++flushes; }
+  void Sleep(int ms) override {
+    EXPECT_EQ(ms, 70);
+    ++sleeps;
+  }
+};
+
+class PreviewFixture : public ::testing::Test {
+ protected:
+  PreviewFixture() : program(host) {
+    CreateSharedObjects(program, 5u);
+    program.LoadSettings();
+  }
+  testing::FakeHost host{640, 480};
+  Program program;
+  FakePreviewView view;
+};
+
+TEST_F(PreviewFixture, A152By112WindowGives33PassesPerPicture) {
+  Preview preview(program, view);
+  ASSERT_TRUE(preview.Start());
+  EXPECT_EQ(preview.Width(), 153);
+  EXPECT_EQ(preview.Height(), 113);
+  EXPECT_EQ(program.Work.SourcePicture.Width(), 153);
+  const int first = preview.PreviewPicture;
+  int passes = 0;
+  do {
+    ASSERT_TRUE(preview.Pass());
+    ++passes;
+  } while (preview.RevealRadius != 1 && passes < 100);
+  EXPECT_EQ(passes, 33);
+  EXPECT_NE(preview.PreviewPicture, first);
+  // Every cell is tested for visibility in every pass: 39 x 29 cells.
+  EXPECT_EQ(view.checks, 33L * 39 * 29);
+  EXPECT_EQ(view.sleeps, 33);
+}
+
+TEST_F(PreviewFixture, FirstPassShowsOnlyTheCentreCellWhenHalvesAreMultiplesOfFour) {
+  // 160 x 120 picture (window rect 159 x 119): centre (80, 60).
+  view.rect = Rect{0, 0, 159, 119};
+  view.bitmap.SetSize(159, 119);
+  Preview preview(program, view);
+  ASSERT_TRUE(preview.Start());
+  FillBitmap(view.bitmap, Rgb(1, 2, 3));
+  view.bitmap.SetTrackChanges(true);
+  ASSERT_TRUE(preview.Pass());
+  auto changes = view.bitmap.TakeChanges();
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0], (Rect{80, 60, 84, 64}));
+
+  // 150 x 110: the centre (75, 55) is no cell's corner, so nothing is copied.
+  view.rect = Rect{0, 0, 149, 109};
+  view.bitmap.SetSize(149, 109);
+  Preview other(program, view);
+  ASSERT_TRUE(other.Start());
+  view.bitmap.TakeChanges();
+  ASSERT_TRUE(other.Pass());
+  EXPECT_TRUE(view.bitmap.TakeChanges().empty());
+}
+
+TEST_F(PreviewFixture, NextPictureIsAlwaysOneOfTheOtherFour) {
+  Preview preview(program, view);
+  ASSERT_TRUE(preview.Start());
+  for (int start = 1; start <= 5; ++start) {
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) {
+      preview.PreviewPicture = start;
+      preview.RevealRadius = 129;  // the last pass of a picture
+      ASSERT_TRUE(preview.Pass());
+      ASSERT_EQ(preview.RevealRadius, 1);
+      seen.insert(preview.PreviewPicture);
+    }
+    std::set<int> others;
+    for (int n = 1; n <= 5; ++n) if (n != start) others.insert(n);
+    EXPECT_EQ(seen, others) << "from picture " << start;
+  }
+}
+
+TEST_F(PreviewFixture, EndsWithinOneCellOfTheWindowGoing) {
+  view.visibleChecks = 500;
+  Preview preview(program, view);
+  EXPECT_EQ(preview.Run(), 0);
+  EXPECT_EQ(view.checks, 501);
+}
+
+TEST_F(PreviewFixture, AWindowThatNeverAppearsEndsTheRun) {
+  view.becomesVisible = false;
+  Preview preview(program, view);
+  EXPECT_EQ(preview.Run(), 0);
+  EXPECT_EQ(view.checks, 0);
+}
+
+TEST_F(PreviewFixture, RevealedCellsComeFromTheBevelledPicture) {
+  Preview preview(program, view);
+  ASSERT_TRUE(preview.Start());
+  for (int i = 0; i < 33; ++i) ASSERT_TRUE(preview.Pass());
+  // After a whole picture the window shows it, cut off at the window's size.
+  // (The last pass already bevelled the next picture into SourcePicture, so
+  // compare the bevel pattern instead: top-left pixels of cells are lighter
+  // than the bottom-right ones for every cell.)
+  int lighter = 0, cells = 0;
+  for (int y = 0; y + 3 < view.bitmap.Height(); y += 4) {
+    for (int x = 0; x + 3 < view.bitmap.Width(); x += 4) {
+      const Colour a = view.bitmap.GetPixel(x, y);
+      const Colour b = view.bitmap.GetPixel(x + 3, y + 3);
+      ++cells;
+      if (RedOf(a) + GreenOf(a) + BlueOf(a) >= RedOf(b) + GreenOf(b) + BlueOf(b)) ++lighter;
+    }
+  }
+  EXPECT_EQ(lighter, cells);
+}
+
+TEST(BevelCells, LevelsOfTheCellTable) {
+  struct Case { int x, y, grey, expected; };
+  const Case cases[] = {
+      {0, 0, 128, 223}, {1, 0, 128, 191}, {3, 0, 128, 159}, {1, 1, 128, 128},
+      {3, 1, 128, 112}, {1, 3, 128, 96},  {3, 3, 128, 80},  {0, 3, 128, 112},
+      {0, 0, 255, 255}, {1, 0, 255, 255}, {3, 3, 255, 159}, {0, 0, 0, 191},
+      {3, 3, 0, 0},     {1, 3, 0, 0},     {4, 4, 128, 223}, {7, 7, 128, 80},
+  };
+  for (const Case& c : cases) {
+    Bitmap b(8, 8);
+    FillBitmap(b, Rgb(c.grey, c.grey, c.grey));
+    BevelCells(b);
+    EXPECT_EQ(b.GetPixel(c.x, c.y), Rgb(c.expected, c.expected, c.expected))
+        << c.x << "," << c.y << " grey " << c.grey;
+  }
+  // Channels change each by itself.
+  Bitmap b(4, 4);
+  FillBitmap(b, Rgb(0, 128, 255));
+  BevelCells(b);
+  EXPECT_EQ(b.GetPixel(0, 0), Rgb(191, 223, 255));
+  EXPECT_EQ(b.GetPixel(3, 3), Rgb(0, 80, 159));
+}
+
+}  // namespace
+}  // namespace vesmar
