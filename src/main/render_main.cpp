@@ -1,0 +1,167 @@
+// vesmar-render: runs the saver without a display and writes what the screen
+// shows as a PNG file (and, if asked, a numbered frame every few ticks).
+// Exit status: 0 done; 1 a file that cannot be read or written, or an error
+// reported during the run (the render still completes); 2 a bad command line.
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/base/Files.h"
+#include "core/base/Strings.h"
+#include "platform/headless/HeadlessRun.h"
+#include "platform/headless/RenderCommandLine.h"
+#include "platform/posix/IniFileStore.h"
+
+namespace {
+
+using namespace vesmar;
+
+constexpr const char* Name = "vesmar-render";
+
+// A one-line bar on a terminal, redrawn when the shown value changes.
+class ProgressBar {
+ public:
+  explicit ProgressBar(bool enabled) : enabled_(enabled) {}
+  ~ProgressBar() { Finish(); }
+
+  void Show(double share, int64_t ticks) {
+    if (!enabled_) return;
+    const int percent = static_cast<int>(share * 100.0);
+    if (percent == lastPercent_ && ticks - lastTicks_ < 250) return;
+    lastPercent_ = percent;
+    lastTicks_ = ticks;
+    constexpr int width = 40;
+    const int filled = percent * width / 100;
+    std::fprintf(stderr, "\r%s [%s%s] %3d%%  tick %lld", Name,
+                 std::string(static_cast<size_t>(filled), '#').c_str(),
+                 std::string(static_cast<size_t>(width - filled), '.').c_str(), percent,
+                 static_cast<long long>(ticks));
+    std::fflush(stderr);
+    drawn_ = true;
+  }
+  // Takes the bar off its line, so that a message can be printed.
+  void Clear() {
+    if (!drawn_) return;
+    std::fputs("\r\033[K", stderr);
+    drawn_ = false;
+    lastPercent_ = -1;
+  }
+  void Finish() {
+    if (drawn_) std::fputc('\n', stderr);
+    drawn_ = false;
+  }
+
+ private:
+  bool enabled_;
+  bool drawn_ = false;
+  int lastPercent_ = -1;
+  int64_t lastTicks_ = 0;
+};
+
+int Fail(const std::string& message) {
+  std::cerr << Name << ": " << message << '\n';
+  return 1;
+}
+
+void WarnAboutPicture(const std::string& path) {
+  if (!FileExists(path)) {
+    std::cerr << Name << ": warning: " << path
+              << " does not exist; the saver shows its missing-file card\n";
+    return;
+  }
+  const std::string ext = UpperCase(ExtractFileExt(path));
+  if (ext != ".BMP" && ext != ".JPG" && ext != ".JPEG") {
+    std::cerr << Name << ": warning: " << path
+              << " is not a .bmp, .jpg or .jpeg file; the saver leaves it out\n";
+  }
+}
+
+// The output can only be written into an existing folder.
+std::optional<std::string> OutputProblem(const std::string& output) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::is_directory(output, error)) return output + " is a folder";
+  fs::path folder = fs::path(output).parent_path();
+  if (folder.empty()) folder = ".";
+  if (!fs::is_directory(folder, error)) {
+    return "cannot write " + output + ": the folder " + folder.string() + " does not exist";
+  }
+  return std::nullopt;
+}
+
+int Run(const std::vector<std::string>& args) {
+  RenderCommand command;
+  try {
+    command = ParseRenderCommandLine(args);
+  } catch (const UsageError& e) {
+    std::cerr << Name << ": " << e.what() << "\nTry '" << Name << " --help' for more.\n";
+    return 2;
+  }
+  if (command.help) {
+    std::cout << RenderUsage();
+    return 0;
+  }
+
+  const std::string settingsPath =
+      command.settingsPath ? *command.settingsPath : DefaultSettingsPath();
+
+  if (command.dumpSettings) {
+    IniFileStore store(settingsPath);
+    SettingsOverrides overrides(store);
+    ApplyOverrides(overrides, command.run);
+    Settings settings;
+    LoadSettings(overrides, settings);
+    std::cout << DumpSettings(settings);
+    return 0;
+  }
+
+  if (auto problem = OutputProblem(command.output)) return Fail(*problem);
+  if (command.run.picture) WarnAboutPicture(*command.run.picture);
+
+  HeadlessRun run(command.run, std::make_unique<IniFileStore>(settingsPath));
+  run.GetHost().SetEchoToStderr(false);
+  try {
+    run.Start();
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+
+  ProgressBar bar(isatty(STDERR_FILENO) != 0);
+  size_t errorsShown = 0;
+  const auto showErrors = [&] {
+    for (; errorsShown < run.Errors().size(); ++errorsShown) {
+      bar.Clear();
+      std::cerr << Name << ": " << run.Errors()[errorsShown] << '\n';
+    }
+  };
+  try {
+    while (run.Tick()) {
+      showErrors();
+      bar.Show(run.Progress(), run.Ticks());
+    }
+    showErrors();
+    bar.Show(1.0, run.Ticks());
+    bar.Finish();
+    run.WriteScreen(command.output);
+  } catch (const std::exception& e) {
+    bar.Finish();
+    return Fail(e.what());
+  }
+  return run.Errors().empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+}

@@ -1,0 +1,135 @@
+#include "platform/headless/HeadlessRun.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "core/base/Errors.h"
+#include "core/codecs/Png.h"
+#include "core/forms/Dispatch.h"
+#include "core/gfx/DrawingHelpers.h"
+#include "core/render/PatternEngine.h"
+
+namespace vesmar {
+
+void ApplyOverrides(SettingsOverrides& overrides, const RenderOptions& options) {
+  if (options.picture) overrides.OverridePicture(*options.picture);
+  if (options.pattern) overrides.OverridePattern(*options.pattern);
+  if (options.tileSize) overrides.OverrideTileSize(*options.tileSize);
+  if (options.speed) overrides.OverrideSpeed(*options.speed);
+}
+
+std::string FramePath(const std::string& folder, int64_t number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%05lld.png", static_cast<long long>(number));
+  return (std::filesystem::path(folder) / name).string();
+}
+
+HeadlessRun::HeadlessRun(RenderOptions options, std::unique_ptr<ProfileStore> settings)
+    : options_(std::move(options)),
+      settings_(std::move(settings)),
+      overrides_(*settings_),
+      host_(options_.screenWidth, options_.screenHeight, overrides_),
+      program_(host_) {
+  if (options_.every < 1) throw Error("Frames are written every 1 or more ticks.");
+  program_.Mode = rmSaver;
+  ApplyOverrides(overrides_, options_);
+}
+
+HeadlessRun::~HeadlessRun() = default;
+
+void HeadlessRun::Start() {
+  if (started_) return;
+  started_ = true;
+  try {
+    if (!options_.framesDir.empty()) {
+      std::error_code error;
+      std::filesystem::create_directories(options_.framesDir, error);
+      if (error || !std::filesystem::is_directory(options_.framesDir)) {
+        throw WriteError("Unable to create the folder " + options_.framesDir);
+      }
+    }
+    CreateSharedObjects(program_, options_.seed);
+    program_.LoadSettings();
+    form_ = std::make_unique<Tmainscreen>(program_, view_, /*isMainForm=*/true);
+    form_->Show();
+  } catch (...) {
+    failed_ = true;
+    throw;
+  }
+  form_->FormPaint();
+}
+
+bool HeadlessRun::Done() const {
+  if (!started_ || failed_) return started_;
+  if (options_.ticks) return ticks_ >= *options_.ticks || !view_.TimerEnabled();
+  return pictureFinished_ || !view_.TimerEnabled();
+}
+
+bool HeadlessRun::Tick() {
+  if (Done()) return false;
+  Dispatch(host_, [this] { form_->Timer1Timer(); });
+  ++ticks_;
+  // The finishing tick leaves the pause at its full length; every later one
+  // has already lowered it.
+  if (program_.Pattern.PauseCount == PictureEndPause) pictureFinished_ = true;
+  if (ticks_ % options_.every == 0) EmitFrame();
+  return !Done();
+}
+
+void HeadlessRun::RunToEnd(const std::function<void(const HeadlessRun&)>& afterTick) {
+  Start();
+  while (!Done()) {
+    Tick();
+    if (afterTick) afterTick(*this);
+  }
+}
+
+void HeadlessRun::EmitFrame() {
+  if (options_.framesDir.empty() && !options_.onFrame) return;
+  ++frames_;
+  if (!options_.framesDir.empty()) SavePngFile(Screen(), FramePath(options_.framesDir, frames_));
+  if (options_.onFrame) options_.onFrame(frames_, Screen());
+}
+
+void HeadlessRun::WriteScreen(const std::string& path) const { SavePngFile(Screen(), path); }
+
+double HeadlessRun::Progress() const {
+  if (options_.ticks) {
+    return *options_.ticks == 0 ? 1.0
+                                : std::min(1.0, static_cast<double>(ticks_) / *options_.ticks);
+  }
+  if (pictureFinished_) return 1.0;
+  const PatternState& p = program_.Pattern;
+  const WorkArea& w = program_.Work;
+  if (p.PatternStage == 0 || w.TileSize <= 0) return 0.0;
+  double share = 0.0;
+  switch (EffectivePattern(program_.Settings.patmode)) {
+    case pmRectangle: {
+      // The spiral ends once its arms pass the far corner; its area grows
+      // with the square of the run length.
+      const double step = w.TileSize * 9 / 8;
+      const double reach = 2.0 * (std::max(w.CentreX, w.CentreY) + 2.0 * w.TileSize) / step;
+      share = p.PatternStage / reach;
+      share *= share;
+      break;
+    }
+    case pmWaves: {
+      const double lastRow = 16.0 + 8.0 * w.ScreenHeight / (9.0 * w.TileSize);
+      share = (p.PatternCount + 16.0) / (lastRow + 16.0);
+      break;
+    }
+    default: {
+      // Rings out to the corner: the covered area grows with the square of
+      // the ring number.
+      share = p.PatternStage * w.TileSize / Hypot(w.CentreX, w.CentreY);
+      share *= share;
+      break;
+    }
+  }
+  return std::clamp(share, 0.0, 1.0);
+}
+
+}  // namespace vesmar

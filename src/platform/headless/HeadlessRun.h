@@ -1,0 +1,117 @@
+// One saver run without a display, as vesmar-render makes it and as tests
+// drive it in-process: a Program on a HeadlessHost in saver mode, the saver
+// window over a HeadlessSaverView as the main form, shown and painted once,
+// then timer ticks simulated one after another without sleeping. The screen
+// is the window's bitmap.
+//
+// Flow: Start() runs CreateSharedObjects, LoadSettings, Show (FormShow) and
+// the first FormPaint, which enables the timer. Each Tick() runs Timer1Timer
+// through Dispatch (so an error of a later picture is reported, not thrown)
+// and writes a frame when one is due. The run is done after the given number
+// of ticks, or, without one, at the tick that finishes the first picture;
+// also when the timer goes off.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/forms/Tmainscreen.h"
+#include "core/gfx/Bitmap.h"
+#include "core/render/Program.h"
+#include "core/settings/ProfileStore.h"
+#include "platform/headless/HeadlessHost.h"
+#include "platform/headless/HeadlessSaverView.h"
+#include "platform/headless/SettingsOverrides.h"
+
+namespace vesmar {
+
+struct RenderOptions {
+  int screenWidth = 1024;
+  int screenHeight = 768;
+  // The generator's state; none: from the clock.
+  std::optional<uint32_t> seed;
+  // Overrides that hold for the whole run (see SettingsOverrides).
+  std::optional<std::string> picture;
+  std::optional<uint8_t> pattern;
+  std::optional<int32_t> tileSize;
+  std::optional<int32_t> speed;
+  // Stop after this many ticks (0: the first paint only); none: at the tick
+  // that finishes the first picture.
+  std::optional<int64_t> ticks;
+  // Every `every` ticks the screen is a frame: written as
+  // framesDir/frame-00001.png, ... when framesDir is set (the folder is made
+  // when missing) and handed to onFrame when that is set.
+  std::string framesDir;
+  int64_t every = 1;
+  std::function<void(int64_t number, const Bitmap& screen)> onFrame;
+};
+
+// Puts the options' overrides into `overrides`.
+void ApplyOverrides(SettingsOverrides& overrides, const RenderOptions& options);
+
+// The name of frame `number` in `folder`: folder/frame-00001.png.
+std::string FramePath(const std::string& folder, int64_t number);
+
+class HeadlessRun {
+ public:
+  // `settings` is the settings file the run reads (never writes).
+  HeadlessRun(RenderOptions options, std::unique_ptr<ProfileStore> settings);
+  ~HeadlessRun();
+  HeadlessRun(const HeadlessRun&) = delete;
+  HeadlessRun& operator=(const HeadlessRun&) = delete;
+
+  // Shows and paints the saver window. Throws what FormShow throws (the
+  // first picture cannot be read, ...) and WriteError when the frames folder
+  // cannot be made; the run is then done.
+  void Start();
+  // One timer tick, unless the run is done. Throws WriteError when a frame
+  // cannot be written. Returns false once the run is done.
+  bool Tick();
+  // Start, then tick until done; `afterTick` is called after every tick.
+  void RunToEnd(const std::function<void(const HeadlessRun&)>& afterTick = {});
+  bool Done() const;
+
+  const Bitmap& Screen() const { return view_.WindowBitmap(); }
+  // Writes the screen as a PNG file. Throws WriteError.
+  void WriteScreen(const std::string& path) const;
+
+  int64_t Ticks() const { return ticks_; }
+  int64_t FramesWritten() const { return frames_; }
+  // True once a tick has finished the first picture.
+  bool PictureFinished() const { return pictureFinished_; }
+  // A rough share of the run done, 0..1, for a progress bar: the share of
+  // the ticks asked for, or how far the pattern has come toward the finish.
+  double Progress() const;
+  // The errors reported during the run (by Dispatch of a tick).
+  const std::vector<std::string>& Errors() const { return host_.Errors(); }
+
+  Program& GetProgram() { return program_; }
+  const Program& GetProgram() const { return program_; }
+  HeadlessHost& GetHost() { return host_; }
+  HeadlessSaverView& View() { return view_; }
+  Tmainscreen& Form() { return *form_; }
+  // The settings file as given, under the overrides.
+  ProfileStore& BaseSettings() { return *settings_; }
+  SettingsOverrides& Overrides() { return overrides_; }
+
+ private:
+  void EmitFrame();
+
+  RenderOptions options_;
+  std::unique_ptr<ProfileStore> settings_;
+  SettingsOverrides overrides_;
+  HeadlessHost host_;
+  Program program_;
+  HeadlessSaverView view_;
+  std::unique_ptr<Tmainscreen> form_;
+  bool started_ = false;
+  bool failed_ = false;
+  bool pictureFinished_ = false;
+  int64_t ticks_ = 0;
+  int64_t frames_ = 0;
+};
+
+}  // namespace vesmar

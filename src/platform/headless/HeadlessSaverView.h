@@ -1,0 +1,76 @@
+// The saver window without a display: a working fake that keeps what a real
+// window would have (its bounds and pixels, the timer switch and interval,
+// the message filter, the cursor's display count and position) and answers
+// the save dialog from a script. The window's pixels are a bitmap that
+// records what was drawn on it, so a run can be written out or compared.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/gfx/Bitmap.h"
+#include "core/gfx/Geometry.h"
+#include "host/Host.h"
+
+namespace vesmar {
+
+class HeadlessSaverView : public SaverWindowView {
+ public:
+  HeadlessSaverView();
+
+  Bitmap& WindowBitmap() override { return window_; }
+  const Bitmap& WindowBitmap() const { return window_; }
+  // Resizes the window bitmap; newly exposed area is black, the form's
+  // colour. The whole window counts as changed.
+  void SetBounds(int left, int top, int width, int height) override;
+  Rect Bounds() const { return bounds_; }
+
+  void SetTimerInterval(int milliseconds) override { timerInterval_ = milliseconds; }
+  void SetTimerEnabled(bool enabled) override { timerEnabled_ = enabled; }
+  bool TimerEnabled() const { return timerEnabled_; }
+  int TimerInterval() const { return timerInterval_; }
+
+  void SetMessageFilter(bool installed) override { filterInstalled_ = installed; }
+  bool FilterInstalled() const { return filterInstalled_; }
+
+  // The display count starts at 0; the cursor shows while it is 0 or more.
+  void ShowCursor(bool show) override { cursorCount_ += show ? 1 : -1; }
+  int CursorCount() const { return cursorCount_; }
+  bool CursorVisible() const { return cursorCount_ >= 0; }
+  void ResetScreenCursor() override { ++cursorResets_; }
+  int CursorResets() const { return cursorResets_; }
+
+  Point CursorPos() override { return cursorPos_; }
+  void SetCursorPos(Point position) { cursorPos_ = position; }
+
+  // What the next save dialogs answer: a file name, or nothing for Cancel
+  // (the answer until one is set).
+  void SetSaveDialogAnswer(std::optional<std::string> answer) { saveAnswer_ = std::move(answer); }
+  std::optional<std::string> RunSaveDialog() override;
+  int SaveDialogRuns() const { return saveDialogRuns_; }
+
+  void Hide() override { hidden_ = true; }
+  void EndApplication() override { applicationEnded_ = true; }
+  bool Hidden() const { return hidden_; }
+  bool ApplicationEnded() const { return applicationEnded_; }
+
+  // The rectangles drawn on the window since the last call.
+  std::vector<Rect> TakeChanges() { return window_.TakeChanges(); }
+
+ private:
+  Bitmap window_;
+  Rect bounds_{};
+  bool timerEnabled_ = false;
+  int timerInterval_ = 1000;  // the platform timer's own default
+  bool filterInstalled_ = false;
+  int cursorCount_ = 0;
+  int cursorResets_ = 0;
+  Point cursorPos_{};
+  std::optional<std::string> saveAnswer_;
+  int saveDialogRuns_ = 0;
+  bool hidden_ = false;
+  bool applicationEnded_ = false;
+};
+
+}  // namespace vesmar

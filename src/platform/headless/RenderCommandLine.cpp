@@ -1,0 +1,176 @@
+#include "platform/headless/RenderCommandLine.h"
+
+#include <charconv>
+#include <limits>
+#include <sstream>
+#include <string_view>
+
+namespace vesmar {
+namespace {
+
+// A whole decimal number in lo..hi, or UsageError naming the option.
+long long ParseNumber(std::string_view option, std::string_view text, long long lo, long long hi) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value < lo || value > hi) {
+    throw UsageError(std::string(option) + " needs a whole number from " + std::to_string(lo) +
+                     " to " + std::to_string(hi) + ", not '" + std::string(text) + "'");
+  }
+  return value;
+}
+
+void ParseScreen(std::string_view text, RenderOptions& run) {
+  const size_t x = text.find_first_of("xX");
+  const auto bad = [&] {
+    return UsageError("--screen needs WIDTHxHEIGHT, each 1 to " + std::to_string(MaxRenderSide) +
+                      " and at most " + std::to_string(MaxRenderPixels) + " pixels, not '" +
+                      std::string(text) + "'");
+  };
+  if (x == std::string_view::npos) throw bad();
+  long long w = 0;
+  long long h = 0;
+  try {
+    w = ParseNumber("--screen", text.substr(0, x), 1, MaxRenderSide);
+    h = ParseNumber("--screen", text.substr(x + 1), 1, MaxRenderSide);
+  } catch (const UsageError&) {
+    throw bad();
+  }
+  if (w * h > MaxRenderPixels) throw bad();
+  run.screenWidth = static_cast<int>(w);
+  run.screenHeight = static_cast<int>(h);
+}
+
+uint8_t ParsePattern(std::string_view text) {
+  if (text == "random") return pmRandom;
+  if (text == "circle") return pmCircle;
+  if (text == "rectangle") return pmRectangle;
+  if (text == "waves") return pmWaves;
+  throw UsageError("--pattern needs random, circle, rectangle or waves, not '" +
+                   std::string(text) + "'");
+}
+
+}  // namespace
+
+RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args) {
+  RenderCommand command;
+  RenderOptions& run = command.run;
+  bool everyGiven = false;
+  std::vector<std::string> positional;
+  bool optionsEnded = false;
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      positional.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      command.help = true;
+      continue;
+    }
+    if (arg == "--dump-settings") {
+      command.dumpSettings = true;
+      continue;
+    }
+    // Every other option takes a value, as "--name VALUE" or "--name=VALUE".
+    std::string name(arg);
+    std::string value;
+    if (const size_t eq = name.find('='); eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    } else {
+      const bool known = name == "--screen" || name == "--seed" || name == "--settings" ||
+                         name == "--picture" || name == "--pattern" || name == "--tile-size" ||
+                         name == "--speed" || name == "--ticks" || name == "--frames" ||
+                         name == "--every";
+      if (!known) throw UsageError("unknown option '" + name + "'");
+      if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
+      value = args[++i];
+    }
+
+    if (name == "--screen") {
+      ParseScreen(value, run);
+    } else if (name == "--seed") {
+      run.seed = static_cast<uint32_t>(
+          ParseNumber(name, value, 0, std::numeric_limits<uint32_t>::max()));
+    } else if (name == "--settings") {
+      if (value.empty()) throw UsageError("--settings needs a file name");
+      command.settingsPath = value;
+    } else if (name == "--picture") {
+      if (value.empty()) throw UsageError("--picture needs a file name");
+      run.picture = value;
+    } else if (name == "--pattern") {
+      run.pattern = ParsePattern(value);
+    } else if (name == "--tile-size") {
+      run.tileSize = static_cast<int32_t>(ParseNumber(name, value, 8, 24));
+    } else if (name == "--speed") {
+      run.speed = static_cast<int32_t>(ParseNumber(name, value, 0, 12));
+    } else if (name == "--ticks") {
+      run.ticks = ParseNumber(name, value, 0, std::numeric_limits<int64_t>::max());
+    } else if (name == "--frames") {
+      if (value.empty()) throw UsageError("--frames needs a folder name");
+      run.framesDir = value;
+    } else if (name == "--every") {
+      run.every = ParseNumber(name, value, 1, std::numeric_limits<int64_t>::max());
+      everyGiven = true;
+    } else {
+      throw UsageError("unknown option '" + name + "'");
+    }
+  }
+
+  if (everyGiven && run.framesDir.empty()) throw UsageError("--every needs --frames");
+  if (positional.size() > 1) {
+    throw UsageError("one output file expected, got '" + positional[0] + "' and '" +
+                     positional[1] + "'");
+  }
+  if (!positional.empty()) command.output = positional.front();
+  if (command.output.empty() && !command.help && !command.dumpSettings) {
+    throw UsageError("no output file given");
+  }
+  return command;
+}
+
+std::string RenderUsage() {
+  return
+      "Usage: vesmar-render [OPTIONS] OUTPUT.png\n"
+      "Runs the saver without a display and writes the screen as a PNG file.\n"
+      "\n"
+      "  --screen WxH         screen size in pixels (default 1024x768)\n"
+      "  --seed N             random generator state, 0..4294967295 (default: the clock)\n"
+      "  --settings FILE      settings file to read (default: the user's control.ini)\n"
+      "  --picture FILE       tile this BMP or JPEG file only\n"
+      "  --pattern P          random, circle, rectangle or waves\n"
+      "  --tile-size N        tile size in pixels, 8..24\n"
+      "  --speed N            speed, 0..12\n"
+      "  --ticks N            stop after N timer ticks; 0 shows the first paint\n"
+      "                       (default: stop when the first picture is finished)\n"
+      "  --frames DIR         also write the screen as DIR/frame-00001.png, ...\n"
+      "  --every K            ... after every K ticks (default 1)\n"
+      "  --dump-settings      print the settings the run would use, and exit\n"
+      "  --help               print this text, and exit\n"
+      "\n"
+      "The overrides hold for the whole run. Exit status: 0 done, 1 a file that\n"
+      "cannot be read or written, 2 a bad command line.\n";
+}
+
+std::string DumpSettings(const Settings& s) {
+  std::ostringstream out;
+  out << "speed=" << s.speed << '\n'
+      << "size=" << s.size << '\n'
+      << "impat=" << static_cast<int>(s.impat) << '\n'
+      << "patmode=" << static_cast<int>(s.patmode) << '\n'
+      << "imageCount=" << s.imageCount << '\n'
+      << "fixedOrder=" << (s.fixedOrder ? 1 : 0) << '\n'
+      << "dir=" << s.dir << '\n';
+  for (size_t n = 0; n < s.images.size(); ++n) {
+    out << "image#" << n + 1 << '=' << s.images[n] << '\n';
+  }
+  return out.str();
+}
+
+}  // namespace vesmar

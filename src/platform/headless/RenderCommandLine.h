@@ -1,0 +1,46 @@
+// The command line of vesmar-render, and the texts it prints. Kept beside the
+// run so that tests can check the parsing in-process.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/Errors.h"
+#include "core/settings/Settings.h"
+#include "platform/headless/HeadlessRun.h"
+
+namespace vesmar {
+
+// A command line that cannot be run: an unknown option, a missing or
+// malformed value, no output file. The message names the option.
+class UsageError : public Error {
+ public:
+  using Error::Error;
+};
+
+struct RenderCommand {
+  RenderOptions run;
+  // The settings file; none: DefaultSettingsPath().
+  std::optional<std::string> settingsPath;
+  // The PNG to write; may be empty only with help or dumpSettings.
+  std::string output;
+  bool dumpSettings = false;
+  bool help = false;
+};
+
+// The largest screen side and area --screen accepts.
+inline constexpr int MaxRenderSide = 16384;
+inline constexpr long long MaxRenderPixels = 8192LL * 8192LL;
+
+// `args` without the program name. Throws UsageError.
+RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args);
+
+// The --help text.
+std::string RenderUsage();
+
+// The settings record as "name=value" lines: speed, size, impat, patmode,
+// imageCount, fixedOrder (1 or 0), dir, then image#1, image#2, ...
+std::string DumpSettings(const Settings& settings);
+
+}  // namespace vesmar

@@ -1,0 +1,51 @@
+// A settings store that puts a few values of its own in front of another
+// store. Reads of an overridden key of the "Vesmar" section are answered
+// here; every other read, and every write, goes to the wrapped store. Since
+// the saver re-reads its settings at each picture change, overriding at the
+// store (instead of in the loaded record) keeps the values for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/settings/ProfileStore.h"
+
+namespace vesmar {
+
+class SettingsOverrides : public ProfileStore {
+ public:
+  // Uses `inner` without owning it.
+  explicit SettingsOverrides(ProfileStore& inner) : inner_(inner) {}
+
+  // Answers `key` (any case) with `value` from now on.
+  void Override(std::string_view key, std::string value);
+  // The picked list holding only `path`: "impat" 1, "number of images" 1,
+  // "image#1" the path.
+  void OverridePicture(const std::string& path);
+  void OverridePattern(uint8_t patmode) { Override("patmode", std::to_string(patmode)); }
+  void OverrideTileSize(int32_t size) { Override("size", std::to_string(size)); }
+  void OverrideSpeed(int32_t speed) { Override("speed", std::to_string(speed)); }
+  bool IsOverridden(std::string_view key) const;
+
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view fallback) override;
+  // The wrapped store's names with the overridden keys added where missing,
+  // so a reader that skips absent keys still asks for them.
+  std::optional<std::vector<std::string>> ReadKeyNames(std::string_view section) override;
+  void WriteString(std::string_view section, std::string_view key,
+                   std::string_view value) override {
+    inner_.WriteString(section, key, value);
+  }
+  std::string FileName() const override { return inner_.FileName(); }
+
+ private:
+  ProfileStore& inner_;
+  // Upper-cased key to the key as given and its value.
+  std::map<std::string, std::pair<std::string, std::string>> values_;
+};
+
+}  // namespace vesmar
