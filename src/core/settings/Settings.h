@@ -24,6 +24,8 @@ struct Settings {
   bool fixedOrder = true;
   std::string dir;
   std::vector<std::string> images;
+
+  friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 // The profile integer rules: a value longer than two characters beginning

@@ -1,0 +1,52 @@
+// The settings file on POSIX systems: an INI file read and written with the
+// Windows profile semantics (see core/settings/IniDocument.h).
+//
+// Every read opens and parses the file anew, so a change saved by another
+// process is seen at the next read; a missing or unreadable file reads as
+// empty. Every write is a whole transaction: under an advisory lock on
+// "<path>.lock" it reads the current file, changes the one key, writes a
+// temporary file in the same folder, syncs it and renames it over the file.
+// Readers take no lock: the rename makes them see the old file or the new
+// one, never a part. A symbolic link at the path is written through to its
+// target rather than replaced by a plain file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/settings/ProfileStore.h"
+
+namespace vesmar {
+
+class IniFileStore : public ProfileStore {
+ public:
+  explicit IniFileStore(std::string path);
+
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view fallback) override;
+  std::optional<std::vector<std::string>> ReadKeyNames(std::string_view section) override;
+  // Creates the parent folder when it is missing. A new file gets mode 0600
+  // (it lists the user's picture paths); a replaced file keeps its mode.
+  // Throws WriteError "Unable to write to <path>" on any failure, including a
+  // name or value that IniDocument::IsWritable refuses; the file is then as it
+  // was before the call.
+  void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
+  std::string FileName() const override { return path_; }
+
+ private:
+  // False on any failure, with the file left as it was.
+  bool WriteLocked(std::string_view section, std::string_view key, std::string_view value);
+
+  std::string path_;
+};
+
+// $XDG_CONFIG_HOME/vesmar/control.ini when XDG_CONFIG_HOME is set to an
+// absolute path, else $HOME/.config/vesmar/control.ini. Throws Error when
+// neither variable holds an absolute path.
+std::string DefaultSettingsPath();
+
+// DefaultSettingsPath with the two variables given (null for an unset one).
+std::string SettingsPathFor(const char* xdgConfigHome, const char* home);
+
+}  // namespace vesmar

@@ -1,0 +1,288 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "SettingsTestSupport.h"
+#include "core/base/Errors.h"
+#include "core/settings/Settings.h"
+#include "platform/posix/IniFileStore.h"
+
+namespace vesmar {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> FolderListing(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+    names.insert(e.path().filename().string());
+  }
+  return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+void ExpectWriteError(IniFileStore& store, std::string_view key, std::string_view value) {
+  try {
+    store.WriteString("Vesmar", key, value);
+    ADD_FAILURE() << "no error writing " << key;
+  } catch (const WriteError& e) {
+    EXPECT_EQ(e.what(), "Unable to write to " + store.FileName());
+  }
+}
+
+TEST(IniFileStore, FirstWriteCreatesTheFolderAndAPrivateFile) {
+  TempFolder folder;
+  const std::string path = folder / "config/vesmar/control.ini";
+  IniFileStore store(path);
+  store.WriteString("Vesmar", "speed", "1");
+  store.WriteString("Vesmar", "dir", "/home/u/");
+  EXPECT_EQ(ReadText(path), "[Vesmar]\nspeed=1\ndir=/home/u/\n");
+  EXPECT_EQ(ModeOf(path), 0600u);
+  EXPECT_EQ(store.ReadString("vesmar", "DIR", "?"), "/home/u/");
+  // Only the file and its lock: no temporary file stays behind.
+  EXPECT_EQ(FolderListing(fs::path(path).parent_path()),
+            (std::set<std::string>{"control.ini", "control.ini.lock"}));
+}
+
+TEST(IniFileStore, ReplacingKeepsTheBytesAndTheMode) {
+  TempFolder folder;
+  const std::string path = folder / "control.ini";
+  const std::string original = Fixture("crlf-shared.ini");
+  ASSERT_FALSE(original.empty());
+  WriteText(path, original);
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  IniFileStore store(path);
+  store.WriteString("Vesmar", "colour", "red");
+  std::string expected = original;
+  expected.replace(expected.find("colour=blue"), 11, "colour=red");
+  EXPECT_EQ(ReadText(path), expected);
+  EXPECT_EQ(ModeOf(path), 0640u);
+}
+
+TEST(IniFileStore, EveryReadSeesTheFileAsItIsNow) {
+  TempFolder folder;
+  const std::string path = folder / "control.ini";
+  IniFileStore store(path);
+  EXPECT_EQ(store.ReadString("Vesmar", "speed", "fallback"), "fallback");
+  WriteText(path, "[Vesmar]\nspeed=3\n");
+  EXPECT_EQ(store.ReadString("Vesmar", "speed", "fallback"), "3");
+  WriteText(path, "[Vesmar]\nspeed=4\n");
+  EXPECT_EQ(store.ReadString("Vesmar", "speed", "fallback"), "4");
+  fs::remove(path);
+  fs::create_directory(path);  // unreadable as a file
+  EXPECT_EQ(store.ReadString("Vesmar", "speed", "fallback"), "fallback");
+  EXPECT_EQ(store.ReadKeyNames("Vesmar").value(), std::vector<std::string>{});
+}
+
+TEST(IniFileStore, AFailedWriteNamesTheFileAndChangesNothing) {
+  TempFolder folder;
+  // The parent "folder" is a regular file, which even root cannot write into.
+  WriteText(folder / "plain", "not a folder");
+  IniFileStore underFile(folder / "plain/control.ini");
+  ExpectWriteError(underFile, "speed", "1");
+  EXPECT_EQ(ReadText(folder / "plain"), "not a folder");
+
+  // The settings path is a folder.
+  fs::create_directory(folder / "taken.ini");
+  IniFileStore onFolder(folder / "taken.ini");
+  ExpectWriteError(onFolder, "speed", "1");
+  EXPECT_TRUE(fs::is_directory(folder / "taken.ini"));
+
+  // Names and values that would break the file are refused.
+  const std::string path = folder / "control.ini";
+  WriteText(path, "[Vesmar]\nspeed=1\n");
+  IniFileStore store(path);
+  ExpectWriteError(store, "a=b", "1");
+  ExpectWriteError(store, "image#1", "/p/a\n[Other]\nspeed=2");
+  EXPECT_EQ(ReadText(path), "[Vesmar]\nspeed=1\n");
+}
+
+// A write that runs out of room half-way must leave the old file whole. The
+// file size limit applies in a child process only, so the test runner keeps
+// its own.
+TEST(IniFileStore, AWriteCutShortLeavesTheOldFileWhole) {
+  TempFolder folder;
+  const std::string path = folder / "control.ini";
+  const std::string original = "[Vesmar]\nspeed=1\n" + std::string(5000, ';') + "\n";
+  WriteText(path, original);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {
+      4096, 4096
+    };
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+    IniFileStore store(path);
+    try {
+      store.WriteString("Vesmar", "speed", "2");
+    } catch (const WriteError&) {
+      ::_exit(0);
+    }
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the cut-short write did not fail";
+  EXPECT_EQ(ReadText(path), original);
+  EXPECT_EQ(FolderListing(folder.Path()),
+            (std::set<std::string>{"control.ini", "control.ini.lock"}));
+}
+
+TEST(IniFileStore, WritesThroughASymbolicLink) {
+  TempFolder folder;
+  const std::string real = folder / "dotfiles/control.ini";
+  const std::string link = folder / "control.ini";
+  fs::create_directory(folder / "dotfiles");
+  WriteText(real, "[Vesmar]\nspeed=1\n");
+  fs::create_symlink(real, link);
+  IniFileStore store(link);
+  store.WriteString("Vesmar", "speed", "5");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadText(real), "[Vesmar]\nspeed=5\n");
+}
+
+TEST(IniFileStore, LoadingNeverCreatesOrTouchesTheFile) {
+  TempFolder folder;
+  const std::string missing = folder / "vesmar/control.ini";
+  IniFileStore absent(missing);
+  Settings s;
+  LoadSettings(absent, s);
+  EXPECT_TRUE(FolderListing(folder.Path()).empty());
+
+  const std::string path = folder / "control.ini";
+  const std::string original =
+      "[Vesmar]\nspeed= 3 \nnumber of images=4\nimage#1=/p/a.jpg\nimage#3=\n";
+  WriteText(path, original);
+  // An old time stamp, so a rewrite shows even on a coarse clock.
+  const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+  IniFileStore store(path);
+  LoadSettings(store, s);
+  EXPECT_EQ(s.speed, 3);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 0);
+  EXPECT_EQ(ReadText(path), original);
+  EXPECT_EQ(FolderListing(folder.Path()), std::set<std::string>{"control.ini"});
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A line the concurrent writers can produce: the header, the sentinel, or
+// "w<writer>_<n>=v<n>" whole.
+bool IsWriterLine(std::string_view line) {
+  if (line == "[Vesmar]" || line == "sentinel=here") return true;
+  size_t eq = line.find('=');
+  if (eq == std::string_view::npos || !line.starts_with('w')) return false;
+  std::string_view key = line.substr(1, eq - 1), value = line.substr(eq + 1);
+  size_t underscore = key.find('_');
+  return underscore != std::string_view::npos && AllDigits(key.substr(0, underscore)) &&
+         AllDigits(key.substr(underscore + 1)) && value.starts_with('v') &&
+         AllDigits(value.substr(1)) && key.substr(underscore + 1) == value.substr(1);
+}
+
+// Several processes, each with its own store, write their own keys at once.
+// The lock must keep every write (a lost update drops a key) and readers must
+// only ever see whole files.
+TEST(IniFileStore, ConcurrentWritersLoseNoKey) {
+  constexpr int Writers = 4;
+  constexpr int KeysEach = 40;
+  TempFolder folder;
+  const std::string path = folder / "control.ini";
+  IniFileStore(path).WriteString("Vesmar", "sentinel", "here");
+
+  std::vector<pid_t> children;
+  for (int w = 0; w < Writers; ++w) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      try {
+        IniFileStore store(path);
+        for (int k = 0; k < KeysEach; ++k) {
+          store.WriteString("Vesmar", "w" + std::to_string(w) + "_" + std::to_string(k),
+                            "v" + std::to_string(k));
+        }
+      } catch (...) {
+        ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+
+  // Read while they write: every snapshot is a complete file.
+  std::vector<int> statuses(children.size(), 0);
+  std::vector<bool> ended(children.size(), false);
+  for (size_t running = children.size(); running > 0;) {
+    std::string text = ReadText(path);
+    ASSERT_TRUE(text.starts_with("[Vesmar]\nsentinel=here\n")) << text;
+    ASSERT_TRUE(text.ends_with("\n")) << text;
+    std::istringstream lines(text);
+    for (std::string l; std::getline(lines, l);) ASSERT_TRUE(IsWriterLine(l)) << l;
+    for (size_t i = 0; i < children.size(); ++i) {
+      if (!ended[i] && ::waitpid(children[i], &statuses[i], WNOHANG) == children[i]) {
+        ended[i] = true;
+        --running;
+      }
+    }
+  }
+  for (int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  IniFileStore store(path);
+  for (int w = 0; w < Writers; ++w) {
+    for (int k = 0; k < KeysEach; ++k) {
+      const std::string key = "w" + std::to_string(w) + "_" + std::to_string(k);
+      EXPECT_EQ(store.ReadString("Vesmar", key, "lost"), "v" + std::to_string(k)) << key;
+    }
+  }
+  EXPECT_EQ(store.ReadKeyNames("Vesmar")->size(), 1u + Writers * KeysEach);
+  EXPECT_EQ(FolderListing(folder.Path()),
+            (std::set<std::string>{"control.ini", "control.ini.lock"}));
+}
+
+TEST(SettingsPath, FollowsTheXdgRules) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* expected;  // null: no usable folder
+  };
+  const Case cases[] = {
+      {"/x/cfg", "/home/u", "/x/cfg/vesmar/control.ini"},
+      {"/x/cfg/", "/home/u", "/x/cfg/vesmar/control.ini"},
+      {"relative/cfg", "/home/u", "/home/u/.config/vesmar/control.ini"},
+      {"", "/home/u", "/home/u/.config/vesmar/control.ini"},
+      {nullptr, "/home/u/", "/home/u/.config/vesmar/control.ini"},
+      {"/x", nullptr, "/x/vesmar/control.ini"},
+      {nullptr, nullptr, nullptr},
+      {"", "", nullptr},
+      {"rel", "home", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string label =
+        std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)");
+    if (c.expected) {
+      EXPECT_EQ(SettingsPathFor(c.xdg, c.home), c.expected) << label;
+    } else {
+      EXPECT_THROW(SettingsPathFor(c.xdg, c.home), Error) << label;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vesmar
