@@ -3,6 +3,17 @@
 // bottom-up and top-down rows; the OS/2 header) and checks every header field
 // against the data. Writing makes 24-bit uncompressed files, rows padded to
 // four bytes.
+//
+// Reading choices:
+// - A palette index beyond the entries the file holds reads as black.
+// - Pixels that RLE data skips (delta escapes, early end of line or bitmap)
+//   take the colour of palette entry 0, as if they held index 0.
+// - The file size in the file header, and the image size of uncompressed
+//   data, are often wrong in real files and are not relied on: the pixel
+//   data must lie inside the file, where the pixel data offset says. For RLE
+//   data a non-zero image size bounds the compressed data and must lie
+//   inside the file too.
+// - The alpha of 32-bit pixels is ignored.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +22,23 @@
 #include <string_view>
 #include <vector>
 
+#include "core/codecs/PictureLimits.h"
 #include "core/gfx/Bitmap.h"
 
 namespace vesmar {
 
 // Throws DecodeError naming `name` for anything malformed.
 Bitmap DecodeBmp(std::span<const uint8_t> bytes, std::string_view name);
+// Throws ReadError when the file cannot be read, DecodeError as DecodeBmp.
 Bitmap LoadBmpFile(const std::string& path);
 
+// The size the headers give, after every header check DecodeBmp makes
+// (including the size limit and that the pixel data lies in the file), but
+// without decoding the pixels. Throws DecodeError as DecodeBmp.
+PictureSize ProbeBmpSize(std::span<const uint8_t> bytes, std::string_view name);
+
+// 24 bits per pixel, BI_RGB, bottom-up, 40-byte BITMAPINFOHEADER, 96 dpi.
+// Throws WriteError for an empty bitmap.
 std::vector<uint8_t> EncodeBmp(const Bitmap& bitmap);
 // Throws WriteError when the file cannot be written.
 void SaveBmpFile(const Bitmap& bitmap, const std::string& path);

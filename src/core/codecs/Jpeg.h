@@ -6,23 +6,28 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/codecs/PictureLimits.h"  // MaxPicturePixels, PictureSize
 #include "core/gfx/Bitmap.h"
 
 namespace vesmar {
 
-// Pictures above this many pixels are refused before anything that size is
-// allocated.
-inline constexpr int64_t MaxPicturePixels = 100'000'000;
-
 // Decodes baseline or progressive JPEG; greyscale and CMYK become colour.
 // `name` (usually the file name) appears in error messages. Throws
 // DecodeError carrying the decoder's message. Warnings on a damaged but
-// decodable stream do not fail.
+// decodable stream do not fail. Pictures over MaxPicturePixels are refused
+// right after the header has been read.
 Bitmap DecodeJpeg(std::span<const uint8_t> bytes, std::string_view name);
+// Throws ReadError when the file cannot be read, DecodeError as DecodeJpeg.
 Bitmap LoadJpegFile(const std::string& path);
 
-// Baseline JPEG of the bitmap, for our own tools and tests.
+// The size the header claims, without decoding the pixels and without the
+// size limit. Throws DecodeError when no header can be read.
+PictureSize ProbeJpegSize(std::span<const uint8_t> bytes, std::string_view name);
+
+// Baseline 3-component JPEG of the bitmap, for our own tools and tests.
+// Quality is clamped to 1..100. Throws WriteError for an empty bitmap.
 std::vector<uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality);
 
 }  // namespace vesmar

@@ -9,6 +9,8 @@
 
 namespace vesmar {
 
+// An 8-bit RGB PNG of the bitmap. Throws WriteError for an empty bitmap or
+// when libpng fails.
 std::vector<uint8_t> EncodePng(const Bitmap& bitmap);
 // Throws WriteError when the file cannot be written.
 void SavePngFile(const Bitmap& bitmap, const std::string& path);

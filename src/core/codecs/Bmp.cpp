@@ -1,0 +1,457 @@
+#include "core/codecs/Bmp.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "core/base/Errors.h"
+#include "core/base/Files.h"
+
+namespace vesmar {
+
+namespace {
+
+constexpr std::string_view kKind = "bitmap";
+
+constexpr uint32_t kBiRgb = 0;
+constexpr uint32_t kBiRle8 = 1;
+constexpr uint32_t kBiRle4 = 2;
+constexpr uint32_t kBiBitfields = 3;
+
+constexpr size_t kFileHeaderSize = 14;
+constexpr uint32_t kCoreHeaderSize = 12;    // OS/2 BITMAPCOREHEADER
+constexpr uint32_t kInfoHeaderSize = 40;    // BITMAPINFOHEADER
+constexpr uint32_t kPixelsPerMetre = 3780;  // 96 dpi
+
+uint16_t Get16(std::span<const uint8_t> b, size_t at) {
+  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+uint32_t Get32(std::span<const uint8_t> b, size_t at) {
+  return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
+         (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+void Put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  b[at] = static_cast<uint8_t>(v);
+  b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  Put16(b, at, v);
+  Put16(b, at + 2, v >> 16);
+}
+
+// One colour channel of a 16- or 32-bit pixel, scaled to 0..255. A zero mask
+// reads as 0.
+struct Channel {
+  uint32_t mask = 0;
+  int shift = 0;
+  int bits = 0;
+  std::array<uint8_t, 256> scale{};  // for masks of up to 8 bits
+
+  uint8_t Get(uint32_t pixel) const {
+    const uint32_t v = (pixel & mask) >> shift;
+    return bits > 8 ? static_cast<uint8_t>(v >> (bits - 8)) : scale[v];
+  }
+};
+
+struct Header {
+  int width = 0;
+  int height = 0;
+  bool topDown = false;
+  int bitCount = 0;
+  uint32_t compression = kBiRgb;
+  size_t dataOffset = 0;
+  size_t dataEnd = 0;  // end of the pixel data (RLE: of the compressed data)
+  // Blue, green, red for every possible index; black beyond the file's entries.
+  std::array<uint8_t, 256 * 3> palette{};
+  Channel red, green, blue;
+  bool plain32 = false;  // 32 bits laid out as blue, green, red, unused
+};
+
+class HeaderParser {
+ public:
+  HeaderParser(std::span<const uint8_t> file, std::string_view name) : file_(file), name_(name) {}
+
+  Header Parse();
+
+ private:
+  DecodeError Fail(const std::string& reason) const {
+    return PictureDecodeError(kKind, name_, reason);
+  }
+  Channel MakeChannel(uint32_t mask, int bitCount) const;
+  void ReadCompressionAndBits(Header& h, bool core, uint32_t compression) const;
+  size_t ReadPalette(Header& h, bool core, size_t tableStart, uint32_t offBits,
+                     uint32_t colorsUsed) const;
+  void CheckPixelData(Header& h, uint32_t sizeImage) const;
+
+  std::span<const uint8_t> file_;
+  std::string_view name_;
+};
+
+Channel HeaderParser::MakeChannel(uint32_t mask, int bitCount) const {
+  Channel c;
+  if (mask == 0) return c;
+  if (bitCount < 32 && (mask >> bitCount) != 0) {
+    throw Fail("a colour mask has bits outside the " + std::to_string(bitCount) + "-bit pixel");
+  }
+  c.mask = mask;
+  c.shift = std::countr_zero(mask);
+  const uint32_t m = mask >> c.shift;
+  if ((m & (m + 1)) != 0) throw Fail("a colour mask's bits are not contiguous");
+  c.bits = std::popcount(m);
+  if (c.bits <= 8) {
+    for (uint32_t v = 0; v <= m; ++v) c.scale[v] = static_cast<uint8_t>((v * 255 + m / 2) / m);
+  }
+  return c;
+}
+
+std::string CompressionName(uint32_t compression) {
+  switch (compression) {
+    case kBiRgb: return "BI_RGB";
+    case kBiRle8: return "BI_RLE8";
+    case kBiRle4: return "BI_RLE4";
+    case kBiBitfields: return "BI_BITFIELDS";
+    case 4: return "BI_JPEG";
+    case 5: return "BI_PNG";
+    case 6: return "BI_ALPHABITFIELDS";
+    default: return std::to_string(compression);
+  }
+}
+
+void HeaderParser::ReadCompressionAndBits(Header& h, bool core, uint32_t compression) const {
+  const int bits = h.bitCount;
+  bool fits = false;
+  switch (compression) {
+    case kBiRgb:
+      fits = bits == 1 || bits == 4 || bits == 8 || bits == 24 ||
+             (!core && (bits == 16 || bits == 32));
+      break;
+    case kBiRle8: fits = bits == 8; break;
+    case kBiRle4: fits = bits == 4; break;
+    case kBiBitfields: fits = bits == 16 || bits == 32; break;
+    default: throw Fail("the compression " + CompressionName(compression) + " is not supported");
+  }
+  if (!fits) {
+    throw Fail(std::to_string(bits) + " bits per pixel with " + CompressionName(compression) +
+               " is not supported");
+  }
+  h.compression = compression;
+}
+
+// Reads the colour table at tableStart and returns where it ends.
+size_t HeaderParser::ReadPalette(Header& h, bool core, size_t tableStart, uint32_t offBits,
+                                 uint32_t colorsUsed) const {
+  const uint32_t most = 1u << h.bitCount;
+  const size_t entrySize = core ? 3 : 4;
+  uint64_t count = most;
+  if (core) {
+    // The core header has no entry count; old writers that store fewer
+    // entries say so only through the pixel data offset.
+    if (offBits >= tableStart) count = std::min<uint64_t>(count, (offBits - tableStart) / 3);
+    if (count == 0) {
+      throw Fail("the pixel data offset " + std::to_string(offBits) +
+                 " leaves no room for the colour table");
+    }
+  } else if (colorsUsed != 0) {
+    if (colorsUsed > most) {
+      throw Fail("the colour table has " + std::to_string(colorsUsed) + " entries, more than the " +
+                 std::to_string(most) + " that " + std::to_string(h.bitCount) +
+                 " bits per pixel can use");
+    }
+    count = colorsUsed;
+  }
+  const uint64_t tableEnd = tableStart + count * entrySize;
+  if (tableEnd > file_.size()) throw Fail("the colour table is truncated");
+  for (uint64_t i = 0; i < count; ++i) {
+    std::memcpy(&h.palette[3 * i], &file_[tableStart + i * entrySize], 3);
+  }
+  return static_cast<size_t>(tableEnd);
+}
+
+void HeaderParser::CheckPixelData(Header& h, uint32_t sizeImage) const {
+  const uint64_t present = file_.size() - h.dataOffset;
+  if (h.compression == kBiRle8 || h.compression == kBiRle4) {
+    if (sizeImage > present) {
+      throw Fail("the compressed data size " + std::to_string(sizeImage) +
+                 " runs past the end of the file");
+    }
+    h.dataEnd = h.dataOffset + (sizeImage != 0 ? sizeImage : present);
+    return;
+  }
+  // The last row's padding may be missing; its pixels may not.
+  const uint64_t rowBits = static_cast<uint64_t>(h.width) * h.bitCount;
+  const uint64_t stride = (rowBits + 31) / 32 * 4;
+  const uint64_t needed = stride * (h.height - 1) + (rowBits + 7) / 8;
+  if (needed > present) {
+    throw Fail("the pixel data is truncated (" + std::to_string(needed) + " bytes needed, " +
+               std::to_string(present) + " present)");
+  }
+  h.dataEnd = h.dataOffset + needed;
+}
+
+Header HeaderParser::Parse() {
+  const size_t size = file_.size();
+  if (size < kFileHeaderSize + 4) throw Fail("the file is too short for a bitmap header");
+  if (file_[0] != 'B' || file_[1] != 'M') throw Fail("the file is not a Windows bitmap");
+  const uint32_t offBits = Get32(file_, 10);
+  const uint32_t headerSize = Get32(file_, 14);
+  switch (headerSize) {
+    case kCoreHeaderSize:
+    case kInfoHeaderSize:
+    case 52:   // BITMAPV2INFOHEADER: + RGB masks
+    case 56:   // BITMAPV3INFOHEADER: + alpha mask
+    case 108:  // BITMAPV4HEADER
+    case 124:  // BITMAPV5HEADER
+      break;
+    default: throw Fail("the header size " + std::to_string(headerSize) + " is not supported");
+  }
+  if (size < kFileHeaderSize + headerSize) throw Fail("the bitmap header is truncated");
+
+  Header h;
+  const bool core = headerSize == kCoreHeaderSize;
+  int64_t width, height;
+  uint32_t planes, compression = kBiRgb, sizeImage = 0, colorsUsed = 0;
+  if (core) {
+    width = Get16(file_, 18);
+    height = Get16(file_, 20);
+    planes = Get16(file_, 22);
+    h.bitCount = Get16(file_, 24);
+  } else {
+    width = static_cast<int32_t>(Get32(file_, 18));
+    height = static_cast<int32_t>(Get32(file_, 22));
+    planes = Get16(file_, 26);
+    h.bitCount = Get16(file_, 28);
+    compression = Get32(file_, 30);
+    sizeImage = Get32(file_, 34);
+    colorsUsed = Get32(file_, 46);
+  }
+  if (planes != 1) throw Fail("the plane count " + std::to_string(planes) + " is not 1");
+  h.topDown = height < 0;
+  if (h.topDown) height = -height;  // int64: INT32_MIN negates safely
+  CheckPictureSize(kKind, name_, width, height);
+  h.width = static_cast<int>(width);
+  h.height = static_cast<int>(height);
+  ReadCompressionAndBits(h, core, compression);
+
+  size_t tableStart = kFileHeaderSize + headerSize;
+  if (h.bitCount == 16 || h.bitCount == 32) {
+    uint32_t masks[3];
+    if (compression == kBiBitfields) {
+      // After a plain info header the three masks follow it; later headers
+      // hold them in the fields right after the first 40 bytes.
+      const size_t at = kFileHeaderSize + kInfoHeaderSize;
+      if (headerSize == kInfoHeaderSize) {
+        if (size < tableStart + 12) throw Fail("the colour masks are truncated");
+        tableStart += 12;
+      }
+      for (size_t i = 0; i < 3; ++i) masks[i] = Get32(file_, at + 4 * i);
+    } else if (h.bitCount == 16) {
+      masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
+    } else {
+      masks[0] = 0xFF0000, masks[1] = 0x00FF00, masks[2] = 0x0000FF;
+    }
+    h.red = MakeChannel(masks[0], h.bitCount);
+    h.green = MakeChannel(masks[1], h.bitCount);
+    h.blue = MakeChannel(masks[2], h.bitCount);
+    h.plain32 = h.bitCount == 32 && masks[0] == 0xFF0000 && masks[1] == 0x00FF00 &&
+                masks[2] == 0x0000FF;
+  }
+  const size_t headersEnd =
+      h.bitCount <= 8 ? ReadPalette(h, core, tableStart, offBits, colorsUsed) : tableStart;
+
+  if (offBits < headersEnd) {
+    throw Fail("the pixel data offset " + std::to_string(offBits) + " points into the headers");
+  }
+  if (offBits >= size) {
+    throw Fail("the pixel data offset " + std::to_string(offBits) +
+               " lies beyond the end of the file (" + std::to_string(size) + " bytes)");
+  }
+  h.dataOffset = offBits;
+  CheckPixelData(h, sizeImage);
+  return h;
+}
+
+class PixelWriter {
+ public:
+  PixelWriter(const Header& h, Bitmap& out) : h_(h), out_(out) {}
+
+  // Row y in the file's order of rows.
+  uint8_t* Row(int y) { return out_.ScanLine(h_.topDown ? y : h_.height - 1 - y); }
+  void PutIndex(uint8_t* p, unsigned index) const { std::memcpy(p, &h_.palette[3 * index], 3); }
+  void PutMasked(uint8_t* p, uint32_t pixel) const {
+    p[0] = h_.blue.Get(pixel);
+    p[1] = h_.green.Get(pixel);
+    p[2] = h_.red.Get(pixel);
+  }
+
+ private:
+  const Header& h_;
+  Bitmap& out_;
+};
+
+void DecodeUncompressed(const Header& h, std::span<const uint8_t> file, Bitmap& out) {
+  PixelWriter writer(h, out);
+  const size_t stride = (static_cast<size_t>(h.width) * h.bitCount + 31) / 32 * 4;
+  const int w = h.width;
+  for (int y = 0; y < h.height; ++y) {
+    const uint8_t* src = file.data() + h.dataOffset + y * stride;
+    uint8_t* dst = writer.Row(y);
+    switch (h.bitCount) {
+      case 1:
+        for (int x = 0; x < w; ++x) writer.PutIndex(dst + 3 * x, (src[x >> 3] >> (7 - (x & 7))) & 1);
+        break;
+      case 4:
+        for (int x = 0; x < w; ++x) writer.PutIndex(dst + 3 * x, (src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15);
+        break;
+      case 8:
+        for (int x = 0; x < w; ++x) writer.PutIndex(dst + 3 * x, src[x]);
+        break;
+      case 16:
+        for (int x = 0; x < w; ++x) writer.PutMasked(dst + 3 * x, src[2 * x] | (src[2 * x + 1] << 8));
+        break;
+      case 24:
+        std::memcpy(dst, src, static_cast<size_t>(w) * 3);
+        break;
+      case 32:
+        if (h.plain32) {
+          for (int x = 0; x < w; ++x) std::memcpy(dst + 3 * x, src + 4 * x, 3);
+        } else {
+          for (int x = 0; x < w; ++x) {
+            writer.PutMasked(dst + 3 * x, Get32(std::span(src + 4 * x, 4), 0));
+          }
+        }
+        break;
+      default: break;  // excluded by the header checks
+    }
+  }
+}
+
+void DecodeRle(const Header& h, std::span<const uint8_t> data, Bitmap& out,
+               std::string_view name) {
+  const auto fail = [&](const char* reason) { return PictureDecodeError(kKind, name, reason); };
+  PixelWriter writer(h, out);
+  const bool rle4 = h.compression == kBiRle4;
+  for (int y = 0; y < h.height; ++y) {
+    uint8_t* row = writer.Row(y);
+    for (int x = 0; x < h.width; ++x) writer.PutIndex(row + 3 * x, 0);
+  }
+  // Checks that `count` pixels fit at (x, y); then the caller writes them.
+  const auto room = [&](int x, int y, unsigned count) {
+    if (y >= h.height) throw fail("the compressed data runs past the last row");
+    if (static_cast<int>(count) > h.width - x) {
+      throw fail("a run of compressed pixels runs past the end of a row");
+    }
+  };
+
+  const size_t n = data.size();
+  size_t p = 0;
+  int x = 0, y = 0;  // invariant: x <= width, y <= height
+  for (;;) {
+    if (n - p < 2) throw fail("the compressed data ends before its end-of-bitmap mark");
+    const unsigned count = data[p], value = data[p + 1];
+    p += 2;
+    if (count > 0) {  // a run: count pixels of one index (RLE4: two alternating)
+      room(x, y, count);
+      uint8_t* dst = writer.Row(y) + 3 * x;
+      for (unsigned i = 0; i < count; ++i) {
+        writer.PutIndex(dst + 3 * i, rle4 ? ((i & 1) ? value & 15 : value >> 4) : value);
+      }
+      x += static_cast<int>(count);
+      continue;
+    }
+    switch (value) {
+      case 0:  // end of line
+        x = 0;
+        if (++y > h.height) throw fail("an end of line runs past the last row");
+        break;
+      case 1:  // end of bitmap
+        return;
+      case 2: {  // delta: move right and down
+        if (n - p < 2) throw fail("the compressed data ends inside a delta");
+        const int dx = data[p], dy = data[p + 1];
+        p += 2;
+        if (dx > h.width - x || dy > h.height - y) {
+          throw fail("a delta moves outside the picture");
+        }
+        x += dx;
+        y += dy;
+        break;
+      }
+      default: {  // absolute: `value` literal indexes, padded to a 16-bit word
+        room(x, y, value);
+        const size_t bytes = rle4 ? (value + 1) / 2 : value;
+        if (n - p < bytes + (bytes & 1)) throw fail("the compressed data ends inside a literal run");
+        uint8_t* dst = writer.Row(y) + 3 * x;
+        for (unsigned i = 0; i < value; ++i) {
+          const unsigned index =
+              rle4 ? (data[p + i / 2] >> ((i & 1) ? 0 : 4)) & 15 : data[p + i];
+          writer.PutIndex(dst + 3 * i, index);
+        }
+        p += bytes + (bytes & 1);
+        x += static_cast<int>(value);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+PictureSize ProbeBmpSize(std::span<const uint8_t> bytes, std::string_view name) {
+  const Header h = HeaderParser(bytes, name).Parse();
+  return PictureSize{h.width, h.height};
+}
+
+Bitmap DecodeBmp(std::span<const uint8_t> bytes, std::string_view name) {
+  const Header h = HeaderParser(bytes, name).Parse();
+  Bitmap out(h.width, h.height);
+  if (h.compression == kBiRle8 || h.compression == kBiRle4) {
+    DecodeRle(h, bytes.subspan(h.dataOffset, h.dataEnd - h.dataOffset), out, name);
+  } else {
+    DecodeUncompressed(h, bytes, out);
+  }
+  return out;
+}
+
+Bitmap LoadBmpFile(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  return DecodeBmp(bytes, path);
+}
+
+std::vector<uint8_t> EncodeBmp(const Bitmap& bitmap) {
+  const int w = bitmap.Width(), h = bitmap.Height();
+  if (w <= 0 || h <= 0) throw WriteError("Cannot write an empty picture as a bitmap");
+  const size_t rowBytes = bitmap.RowBytes();
+  const size_t stride = (rowBytes + 3) & ~size_t{3};
+  const size_t offset = kFileHeaderSize + kInfoHeaderSize;
+  const uint64_t imageSize = static_cast<uint64_t>(stride) * h;
+  if (offset + imageSize > UINT32_MAX) {
+    throw WriteError("The picture is too large for a bitmap file");
+  }
+  std::vector<uint8_t> out(offset + imageSize);
+  out[0] = 'B';
+  out[1] = 'M';
+  Put32(out, 2, static_cast<uint32_t>(out.size()));
+  Put32(out, 10, static_cast<uint32_t>(offset));
+  Put32(out, 14, kInfoHeaderSize);
+  Put32(out, 18, static_cast<uint32_t>(w));
+  Put32(out, 22, static_cast<uint32_t>(h));  // positive: bottom-up
+  Put16(out, 26, 1);                         // planes
+  Put16(out, 28, 24);                        // bits per pixel
+  Put32(out, 30, kBiRgb);
+  Put32(out, 34, static_cast<uint32_t>(imageSize));
+  Put32(out, 38, kPixelsPerMetre);
+  Put32(out, 42, kPixelsPerMetre);
+  // Colours used and important stay 0; the padding bytes stay 0.
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(out.data() + offset + static_cast<size_t>(h - 1 - y) * stride, bitmap.ScanLine(y),
+                rowBytes);
+  }
+  return out;
+}
+
+void SaveBmpFile(const Bitmap& bitmap, const std::string& path) {
+  WriteFileBytes(path, EncodeBmp(bitmap));
+}
+
+}  // namespace vesmar

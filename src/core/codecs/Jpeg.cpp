@@ -1,0 +1,269 @@
+#include "core/codecs/Jpeg.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <jpeglib.h>
+
+#include "core/base/Errors.h"
+#include "core/base/Files.h"
+
+// libjpeg reports fatal errors through error_exit, which must not return. We
+// leave with longjmp back to a setjmp in one of the Run* functions below.
+// Those functions touch only the plain job structs handed to them: no object
+// with a destructor lives in a frame that a longjmp can skip, and every value
+// needed after the jump is held in the job (memory), not in a local.
+
+namespace vesmar {
+
+namespace {
+
+constexpr std::string_view kKind = "JPEG picture";
+
+// A progressive stream can repeat scans without end; each costs a pass over
+// the whole coefficient buffer. Real pictures have about ten.
+constexpr int kMaxScans = 500;
+
+// Rows handed to one jpeg_read_scanlines call; a few rows at a time let the
+// merged upsampler write straight into the bitmap.
+constexpr int kRowsPerRead = 16;
+
+struct ErrorManager {
+  jpeg_error_mgr pub;  // first, so that a jpeg_error_mgr* is an ErrorManager*
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void OnFatalError(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+// Warnings and trace messages are not printed: a damaged but decodable
+// stream decodes as far as it goes, silently.
+void OnOutputMessage(j_common_ptr) {}
+
+void InstallErrorManager(ErrorManager& err) {
+  jpeg_std_error(&err.pub);
+  err.pub.error_exit = OnFatalError;
+  err.pub.output_message = OnOutputMessage;
+  err.message[0] = '\0';
+}
+
+struct ProgressGuard {
+  jpeg_progress_mgr pub;  // first, as above
+  ErrorManager* err;
+};
+
+void OnProgress(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  auto* progress = reinterpret_cast<ProgressGuard*>(cinfo->progress);
+  const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (dinfo->input_scan_number > kMaxScans) {
+    std::snprintf(progress->err->message, sizeof progress->err->message,
+                  "the picture has more than %d scans", kMaxScans);
+    std::longjmp(progress->err->jump, 1);
+  }
+}
+
+struct DecodeJob {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  ProgressGuard progress;
+  const uint8_t* data;
+  size_t size;
+  // From the header.
+  int width;
+  int height;
+  bool cmyk;      // decoded as four components and converted here
+  bool inverted;  // Adobe CMYK: the file holds 255 - value
+  // The output rows and, for CMYK, one row of four-byte pixels.
+  uint8_t* pixels;
+  size_t rowBytes;
+  uint8_t* cmykRow;
+};
+
+// Destroys the decompressor on every way out of DecodeJpeg. jpeg_destroy
+// is safe on a zeroed struct, so it runs whether or not creation finished.
+struct DecompressCleanup {
+  DecodeJob& job;
+  ~DecompressCleanup() { jpeg_destroy_decompress(&job.cinfo); }
+};
+
+bool RunReadHeader(DecodeJob* job) {
+  InstallErrorManager(job->err);
+  job->cinfo.err = &job->err.pub;
+  if (setjmp(job->err.jump)) return false;
+  jpeg_create_decompress(&job->cinfo);
+  job->progress.pub.progress_monitor = OnProgress;
+  job->progress.err = &job->err;
+  job->cinfo.progress = &job->progress.pub;
+  jpeg_mem_src(&job->cinfo, job->data, static_cast<unsigned long>(job->size));
+  jpeg_read_header(&job->cinfo, TRUE);
+
+  job->width = static_cast<int>(job->cinfo.image_width);
+  job->height = static_cast<int>(job->cinfo.image_height);
+  const J_COLOR_SPACE space = job->cinfo.jpeg_color_space;
+  job->cmyk = space == JCS_CMYK || space == JCS_YCCK;
+  // Adobe applications write CMYK inverted and mark the file with their
+  // APP14 segment; libjpeg leaves the values as stored.
+  job->inverted = job->cmyk && job->cinfo.saw_Adobe_marker;
+  job->cinfo.out_color_space = job->cmyk ? JCS_CMYK : JCS_EXT_BGR;
+  return true;
+}
+
+inline uint8_t Scale255(unsigned a, unsigned b) {
+  return static_cast<uint8_t>((a * b + 127) / 255);
+}
+
+void CmykRowToBgr(const uint8_t* cmyk, uint8_t* bgr, int width, bool inverted) {
+  for (int x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+    unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+    if (!inverted) {
+      c = 255 - c;
+      m = 255 - m;
+      y = 255 - y;
+      k = 255 - k;
+    }
+    // Now each value is the amount of light left: 255 - ink.
+    bgr[0] = Scale255(y, k);
+    bgr[1] = Scale255(m, k);
+    bgr[2] = Scale255(c, k);
+  }
+}
+
+bool RunReadPixels(DecodeJob* job) {
+  if (setjmp(job->err.jump)) return false;
+  jpeg_decompress_struct* cinfo = &job->cinfo;
+  jpeg_start_decompress(cinfo);
+  while (cinfo->output_scanline < cinfo->output_height) {
+    const JDIMENSION first = cinfo->output_scanline;
+    JDIMENSION got;
+    if (job->cmyk) {
+      JSAMPROW row = job->cmykRow;
+      got = jpeg_read_scanlines(cinfo, &row, 1);
+      if (got == 1) {
+        CmykRowToBgr(job->cmykRow, job->pixels + first * job->rowBytes, job->width,
+                     job->inverted);
+      }
+    } else {
+      JSAMPROW rows[kRowsPerRead];
+      const JDIMENSION count =
+          std::min<JDIMENSION>(kRowsPerRead, cinfo->output_height - first);
+      for (JDIMENSION i = 0; i < count; ++i) rows[i] = job->pixels + (first + i) * job->rowBytes;
+      got = jpeg_read_scanlines(cinfo, rows, count);
+    }
+    if (got == 0) {
+      // A memory source never suspends; guard against looping anyway.
+      std::snprintf(job->err.message, sizeof job->err.message, "the decoder stopped early");
+      return false;
+    }
+  }
+  jpeg_finish_decompress(cinfo);
+  return true;
+}
+
+DecodeError JpegError(std::string_view name, const ErrorManager& err) {
+  return PictureDecodeError(kKind, name, err.message[0] ? err.message : "unknown error");
+}
+
+struct EncodeJob {
+  jpeg_compress_struct cinfo;
+  ErrorManager err;
+  const uint8_t* pixels;
+  size_t rowBytes;
+  int width;
+  int height;
+  int quality;
+  unsigned char* out;  // malloc'ed by libjpeg's memory destination
+  unsigned long outSize;
+};
+
+struct CompressCleanup {
+  EncodeJob& job;
+  ~CompressCleanup() {
+    jpeg_destroy_compress(&job.cinfo);
+    std::free(job.out);
+  }
+};
+
+bool RunEncode(EncodeJob* job) {
+  InstallErrorManager(job->err);
+  job->cinfo.err = &job->err.pub;
+  if (setjmp(job->err.jump)) return false;
+  jpeg_compress_struct* cinfo = &job->cinfo;
+  jpeg_create_compress(cinfo);
+  jpeg_mem_dest(cinfo, &job->out, &job->outSize);
+  cinfo->image_width = static_cast<JDIMENSION>(job->width);
+  cinfo->image_height = static_cast<JDIMENSION>(job->height);
+  cinfo->input_components = 3;
+  cinfo->in_color_space = JCS_EXT_BGR;
+  jpeg_set_defaults(cinfo);
+  jpeg_set_quality(cinfo, job->quality, TRUE);
+  jpeg_start_compress(cinfo, TRUE);
+  while (cinfo->next_scanline < cinfo->image_height) {
+    // libjpeg's row type is not const, but compression only reads the rows.
+    JSAMPROW row = const_cast<uint8_t*>(job->pixels + cinfo->next_scanline * job->rowBytes);
+    jpeg_write_scanlines(cinfo, &row, 1);
+  }
+  jpeg_finish_compress(cinfo);
+  return true;
+}
+
+void ReadHeader(DecodeJob& job, std::span<const uint8_t> bytes, std::string_view name) {
+  job.data = bytes.data();
+  job.size = bytes.size();
+  if (!RunReadHeader(&job)) throw JpegError(name, job.err);
+}
+
+}  // namespace
+
+PictureSize ProbeJpegSize(std::span<const uint8_t> bytes, std::string_view name) {
+  DecodeJob job{};
+  DecompressCleanup cleanup{job};
+  ReadHeader(job, bytes, name);
+  return PictureSize{job.width, job.height};
+}
+
+Bitmap DecodeJpeg(std::span<const uint8_t> bytes, std::string_view name) {
+  DecodeJob job{};
+  DecompressCleanup cleanup{job};
+  ReadHeader(job, bytes, name);
+  CheckPictureSize(kKind, name, job.width, job.height);
+
+  Bitmap bitmap(job.width, job.height);
+  std::vector<uint8_t> cmykRow(job.cmyk ? static_cast<size_t>(job.width) * 4 : 0);
+  job.pixels = bitmap.ScanLine(0);
+  job.rowBytes = bitmap.RowBytes();
+  job.cmykRow = cmykRow.data();
+  if (!RunReadPixels(&job)) throw JpegError(name, job.err);
+  return bitmap;
+}
+
+Bitmap LoadJpegFile(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  return DecodeJpeg(bytes, path);
+}
+
+std::vector<uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality) {
+  if (bitmap.Width() <= 0 || bitmap.Height() <= 0) {
+    throw WriteError("Cannot encode an empty picture as JPEG");
+  }
+  EncodeJob job{};
+  CompressCleanup cleanup{job};
+  job.pixels = bitmap.ScanLine(0);
+  job.rowBytes = bitmap.RowBytes();
+  job.width = bitmap.Width();
+  job.height = bitmap.Height();
+  job.quality = std::clamp(quality, 1, 100);
+  if (!RunEncode(&job)) {
+    throw WriteError(std::string("Cannot encode the picture as JPEG: ") + job.err.message);
+  }
+  return std::vector<uint8_t>(job.out, job.out + job.outSize);
+}
+
+}  // namespace vesmar

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <png.h>
+
+#include "CodecTestSupport.h"
+#include "core/base/Errors.h"
+#include "core/base/Files.h"
+#include "core/codecs/Png.h"
+
+namespace vesmar {
+namespace {
+
+using namespace codectest;
+
+struct DecodedPng {
+  bool ok = false;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> rgb;
+};
+
+// libpng's own reader, independent of the writer under test.
+DecodedPng ReadPng(const std::vector<uint8_t>& bytes) {
+  DecodedPng out;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
+  image.format = PNG_FORMAT_RGB;
+  out.width = image.width;
+  out.height = image.height;
+  out.rgb.resize(PNG_IMAGE_SIZE(image));
+  out.ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return out;
+}
+
+uint32_t Be32(const std::vector<uint8_t>& b, size_t at) {
+  return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) |
+         b[at + 3];
+}
+
+TEST(PngEncode, DecodesToTheSamePixels) {
+  const Bitmap original = Noise(67, 23, 9);
+  const std::vector<uint8_t> png = EncodePng(original);
+
+  // IHDR: 8 bits per channel, colour type 2 (RGB), not interlaced.
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+  EXPECT_EQ(Be32(png, 16), 67u);
+  EXPECT_EQ(Be32(png, 20), 23u);
+  EXPECT_EQ(png[24], 8);
+  EXPECT_EQ(png[25], 2);
+  EXPECT_EQ(png[28], 0);
+
+  const DecodedPng decoded = ReadPng(png);
+  ASSERT_TRUE(decoded.ok);
+  ASSERT_EQ(decoded.width, 67u);
+  ASSERT_EQ(decoded.height, 23u);
+  for (int y = 0; y < 23; ++y) {
+    for (int x = 0; x < 67; ++x) {
+      const uint8_t* p = &decoded.rgb[(static_cast<size_t>(y) * 67 + x) * 3];
+      ASSERT_EQ(Rgb(p[0], p[1], p[2]), original.GetPixel(x, y)) << x << ", " << y;
+    }
+  }
+}
+
+TEST(PngEncode, RefusesAnEmptyBitmap) { EXPECT_THROW(EncodePng(Bitmap()), WriteError); }
+
+TEST(PngSave, WritesTheEncodedBytes) {
+  const auto path = std::filesystem::path(::testing::TempDir()) / "vesmar_png_save.png";
+  const Bitmap original = Gradient(40, 30);
+  SavePngFile(original, path.string());
+  EXPECT_EQ(ReadFileBytes(path.string()), EncodePng(original));
+  std::filesystem::remove(path);
+}
+
+TEST(PngSave, LetsTheWriteErrorThrough) {
+  const auto path = std::filesystem::path(::testing::TempDir()) / "vesmar_no_such_dir" / "x.png";
+  EXPECT_THROW(SavePngFile(Noise(2, 2, 1), path.string()), WriteError);
+}
+
+}  // namespace
+}  // namespace vesmar
