@@ -1,0 +1,154 @@
+#include "platform/linux/ForeignWindow.h"
+
+#include <gdk/gdkx.h>
+
+#include <cstdlib>
+
+#include "platform/linux/PixelCopy.h"
+
+namespace vesmar {
+
+void ForeignWindow::ImageDeleter::operator()(XImage* image) const { XDestroyImage(image); }
+
+ForeignWindow::ForeignWindow(GdkDisplay* display, Window window)
+    : display_(display), x_(gdk_x11_display_get_xdisplay(display)), window_(window) {
+  // The filter goes first, so no event selected below can slip past it.
+  gdk_window_add_filter(nullptr, &ForeignWindow::Filter, this);
+  gdk_x11_display_error_trap_push(display_);
+  XWindowAttributes a{};
+  if (XGetWindowAttributes(x_, window_, &a) != 0) {
+    // Keep what GDK itself selected on the window (the root window).
+    oldMask_ = a.your_event_mask;
+    XSelectInput(x_, window_, oldMask_ | StructureNotifyMask | ExposureMask);
+    exists_ = true;
+    mapped_ = a.map_state != IsUnmapped;
+    width_ = a.width;
+    height_ = a.height;
+    visual_ = a.visual;
+    depth_ = a.depth;
+    gc_ = XCreateGC(x_, window_, 0, nullptr);
+  }
+  // The window may vanish between the calls above.
+  if (gdk_x11_display_error_trap_pop(display_) != 0) exists_ = false;
+}
+
+ForeignWindow::~ForeignWindow() {
+  gdk_window_remove_filter(nullptr, &ForeignWindow::Filter, this);
+  image_.reset();
+  gdk_x11_display_error_trap_push(display_);
+  if (gc_ != nullptr) XFreeGC(x_, gc_);
+  if (exists_) XSelectInput(x_, window_, oldMask_);
+  XFlush(x_);
+  gdk_x11_display_error_trap_pop_ignored(display_);
+}
+
+GdkFilterReturn ForeignWindow::Filter(GdkXEvent* xevent, GdkEvent*, gpointer self) {
+  static_cast<ForeignWindow*>(self)->Handle(*static_cast<XEvent*>(xevent));
+  // GDK goes on with every event: for the root window it has uses of its own.
+  return GDK_FILTER_CONTINUE;
+}
+
+void ForeignWindow::Handle(const XEvent& e) {
+  if (!exists_) return;
+  switch (e.type) {
+    case MapNotify:
+      if (e.xmap.window == window_) mapped_ = true;
+      break;
+    case UnmapNotify:
+      if (e.xunmap.window == window_) mapped_ = false;
+      break;
+    case DestroyNotify:
+      if (e.xdestroywindow.window == window_) {
+        exists_ = false;
+        mapped_ = false;
+        if (OnGone) OnGone();
+      }
+      break;
+    case ConfigureNotify:
+      if (e.xconfigure.window == window_ &&
+          (e.xconfigure.width != width_ || e.xconfigure.height != height_)) {
+        width_ = e.xconfigure.width;
+        height_ = e.xconfigure.height;
+        if (OnResized) OnResized();
+      }
+      break;
+    case Expose:
+      if (e.xexpose.window == window_ && e.xexpose.count == 0 && OnExposed) OnExposed();
+      break;
+    default:
+      break;
+  }
+}
+
+void ForeignWindow::ProcessQueued() {
+  if (XEventsQueued(x_, QueuedAlready) == 0) return;
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+}
+
+Rect ForeignWindow::ScreenRect() {
+  gdk_x11_display_error_trap_push(display_);
+  int left = 0;
+  int top = 0;
+  Window child = 0;
+  XWindowAttributes a{};
+  if (XGetWindowAttributes(x_, window_, &a) != 0) {
+    XTranslateCoordinates(x_, window_, a.root, 0, 0, &left, &top, &child);
+    width_ = a.width;
+    height_ = a.height;
+  }
+  gdk_x11_display_error_trap_pop_ignored(display_);
+  return Rect{left, top, left + width_, top + height_};
+}
+
+void ForeignWindow::EnsureImage(int width, int height) {
+  if (image_ && image_->width >= width && image_->height >= height) return;
+  image_.reset();
+  // The image is as large as the window; only the rectangles sent are filled.
+  const int bitmapPad = 32;
+  XImage* image = XCreateImage(x_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
+                               static_cast<unsigned>(width), static_cast<unsigned>(height),
+                               bitmapPad, 0);
+  if (image == nullptr) return;
+  image->data = static_cast<char*>(
+      std::calloc(static_cast<size_t>(image->bytes_per_line), static_cast<size_t>(height)));
+  if (image->data == nullptr) {
+    XDestroyImage(image);
+    return;
+  }
+  image_.reset(image);
+}
+
+void ForeignWindow::Blit(const Bitmap& source, const std::vector<Rect>& areas) {
+  if (!exists_ || gc_ == nullptr || areas.empty()) return;
+  EnsureImage(source.Width(), source.Height());
+  if (!image_) return;
+  XImage& img = *image_;
+  const Rect limit = Intersect(source.Bounds(), Rect{0, 0, img.width, img.height});
+  const bool xrgb = img.bits_per_pixel == 32 && img.byte_order == LSBFirst &&
+                    img.red_mask == 0xFF0000 && img.green_mask == 0xFF00 &&
+                    img.blue_mask == 0xFF;
+  const PixelMasks masks{img.red_mask, img.green_mask, img.blue_mask};
+  gdk_x11_display_error_trap_push(display_);
+  for (const Rect& area : areas) {
+    const Rect r = Intersect(area, limit);
+    if (r.IsEmpty()) continue;
+    if (xrgb) {
+      CopyToXrgb32(source, r, reinterpret_cast<uint8_t*>(img.data), img.bytes_per_line);
+    } else {
+      for (int y = r.Top; y < r.Bottom; ++y) {
+        const uint8_t* p = source.ScanLine(y) + 3 * r.Left;
+        for (int x = r.Left; x < r.Right; ++x, p += 3) {
+          XPutPixel(&img, x, y, PackPixel(masks, p[2], p[1], p[0]));
+        }
+      }
+    }
+    XPutImage(x_, window_, gc_, &img, r.Left, r.Top, r.Left, r.Top,
+              static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()));
+  }
+  gdk_x11_display_error_trap_pop_ignored(display_);
+}
+
+void ForeignWindow::Flush() { XFlush(x_); }
+
+}  // namespace vesmar

@@ -1,0 +1,109 @@
+#include "platform/linux/GlibLoop.h"
+
+#include <glib-unix.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace vesmar {
+
+MainLoop::MainLoop() : loop_(g_main_loop_new(nullptr, FALSE)) {
+  sigterm_ = g_unix_signal_add(SIGTERM, &MainLoop::OnSignal, this);
+  sigint_ = g_unix_signal_add(SIGINT, &MainLoop::OnSignal, this);
+}
+
+MainLoop::~MainLoop() {
+  g_source_remove(sigterm_);
+  g_source_remove(sigint_);
+  g_main_loop_unref(loop_);
+}
+
+gboolean MainLoop::OnSignal(gpointer self) {
+  static_cast<MainLoop*>(self)->Quit();
+  return G_SOURCE_CONTINUE;
+}
+
+void MainLoop::Run() {
+  if (quit_) return;
+  g_main_loop_run(loop_);
+}
+
+void MainLoop::Quit() {
+  quit_ = true;
+  g_main_loop_quit(loop_);
+}
+
+void MainLoop::Iterate(int milliseconds) {
+  bool due = false;
+  const guint timeout = g_timeout_add(
+      static_cast<guint>(milliseconds),
+      [](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &due);
+  while (!due && !quit_) g_main_context_iteration(nullptr, TRUE);
+  if (!due) g_source_remove(timeout);
+}
+
+void MainLoop::IteratePending() {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+}
+
+TickStats::TickStats(const char* path) : path_(path != nullptr ? path : "") {}
+
+TickStats::~TickStats() {
+  if (!Active()) return;
+  FILE* f = std::fopen(path_.c_str(), "w");
+  if (f == nullptr) return;
+  using Ms = std::chrono::duration<double, std::milli>;
+  const double mean = count_ > 0 ? Ms(total_).count() / static_cast<double>(count_) : 0.0;
+  std::fprintf(f, "ticks %ld\nmax_ms %.3f\nmean_ms %.3f\n", count_, Ms(max_).count(), mean);
+  std::fclose(f);
+}
+
+void TickStats::Record(std::chrono::steady_clock::duration tick) {
+  if (tick > max_) max_ = tick;
+  total_ += tick;
+  ++count_;
+}
+
+void TimerSource::SetInterval(int milliseconds) {
+  if (milliseconds == interval_) return;
+  interval_ = milliseconds;
+  if (enabled_) {
+    Stop();
+    Start();
+  }
+}
+
+void TimerSource::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (enabled) {
+    Start();
+  } else {
+    Stop();
+  }
+}
+
+void TimerSource::Start() {
+  id_ = g_timeout_add(static_cast<guint>(interval_ > 0 ? interval_ : 1), &TimerSource::OnTick, this);
+}
+
+void TimerSource::Stop() {
+  if (id_ != 0) g_source_remove(id_);
+  id_ = 0;
+}
+
+gboolean TimerSource::OnTick(gpointer self) {
+  auto* timer = static_cast<TimerSource*>(self);
+  const guint running = g_source_get_id(g_main_current_source());
+  timer->tick_();
+  // The tick may have stopped or restarted the timer; a stopped source has
+  // already been removed, and a restarted one is a different source.
+  return running == timer->id_ ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+}
+
+}  // namespace vesmar

@@ -1,0 +1,89 @@
+// The saver drawn into a window that a screen locker owns: XScreenSaver's
+// and XSecureLock's convention of "--root" (the window named by
+// XSCREENSAVER_WINDOW, else the root window) and "--window-id N".
+//
+// Flow: the form Tmainscreen runs over a view of the foreign window. The
+// screen is the window: its size is the screen size, and a change of size
+// shows the form again so that the work canvas is rebuilt for it. Input is
+// the locker's business and never reaches the form; the run ends when the
+// window is destroyed or the process gets SIGTERM or SIGINT.
+#pragma once
+
+#include <gdk/gdk.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/forms/Tmainscreen.h"
+#include "platform/linux/ForeignWindow.h"
+#include "platform/linux/GlibLoop.h"
+
+namespace vesmar {
+
+// Which window the command line asks for, before the environment is read.
+struct HostedArguments {
+  enum class Target { Unset, Root, WindowId };
+  Target target = Target::Unset;
+  std::string windowId;  // the value after --window-id
+};
+
+// Whether the command line asks for a run in a locker's window: one of
+// "--root", "-root", "--window-id", "-window-id" appears on it.
+bool IsHostedCommandLine(const std::vector<std::string>& args);
+
+// Finds "--root"/"-root" and "--window-id N"/"-window-id N" anywhere on the
+// command line (a window id wins over --root). Target::Unset when neither is
+// there. Throws Error when --window-id has no value.
+HostedArguments FindHostedArguments(const std::vector<std::string>& args);
+
+// A window id in decimal or in hexadecimal after "0x"; empty when the text is
+// neither or does not fit an X id (29 bits).
+std::optional<unsigned long> ParseWindowId(const std::string& text);
+
+// The window to draw into: the id given, or for --root the value of
+// XSCREENSAVER_WINDOW (`screensaverWindow`, null when unset) or else
+// `rootWindow`. Throws Error naming the bad value.
+unsigned long ResolveHostedWindow(const HostedArguments& args, const char* screensaverWindow,
+                                  unsigned long rootWindow);
+
+class HostedSaverView : public SaverWindowView {
+ public:
+  HostedSaverView(Host& host, GdkDisplay* display, unsigned long window, MainLoop& loop);
+
+  bool Exists() const { return window_.Exists(); }
+  int Width() const { return window_.Width(); }
+  int Height() const { return window_.Height(); }
+  // Called with the new size before the form is shown again.
+  std::function<void(int width, int height)> OnResized;
+
+  // Shows the form and paints it, then follows the window.
+  void Start(Tmainscreen& form);
+
+  Bitmap& WindowBitmap() override { return bitmap_; }
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetTimerInterval(int milliseconds) override { timer_.SetInterval(milliseconds); }
+  void SetTimerEnabled(bool enabled) override { timer_.SetEnabled(enabled); }
+  // No input reaches the form, so there is nothing to filter, no cursor of
+  // ours to hide and no screenshot to save.
+  void SetMessageFilter(bool) override {}
+  void ShowCursor(bool) override {}
+  Point CursorPos() override { return Point{}; }
+  std::optional<std::string> RunSaveDialog() override { return std::nullopt; }
+  void Hide() override {}
+  void EndApplication() override { loop_.Quit(); }
+
+ private:
+  template <class Handler>
+  void Forward(Handler&& handler);
+
+  Host& host_;
+  MainLoop& loop_;
+  Tmainscreen* form_ = nullptr;
+  ForeignWindow window_;
+  Bitmap bitmap_;
+  TimerSource timer_;
+  TickStats stats_;
+};
+
+}  // namespace vesmar

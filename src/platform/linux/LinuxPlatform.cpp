@@ -1,0 +1,184 @@
+#include "platform/linux/LinuxPlatform.h"
+
+#include <gdk/gdkx.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "EmbeddedPictures.h"
+#include "core/app/Preview.h"
+#include "core/base/Errors.h"
+#include "core/forms/Tmainscreen.h"
+#include "platform/linux/Dialogs.h"
+#include "platform/linux/GlibLoop.h"
+#include "platform/linux/HostedSaver.h"
+#include "platform/linux/PreviewWindow.h"
+#include "platform/linux/SaverWindow.h"
+#include "platform/posix/FreeTypeFontEngine.h"
+#include "platform/posix/IniFileStore.h"
+#include "platform/posix/InstanceLock.h"
+
+namespace vesmar {
+
+namespace {
+
+constexpr const char* kNoDialog = "The configuration dialog is not available in this build.";
+constexpr const char* kApplicationErrorTitle = "Application Error";
+
+void PrintError(const std::string& message) {
+  std::fprintf(stderr, "vesmar: %s\n", message.c_str());
+  std::fflush(stderr);
+}
+
+GdkRectangle PrimaryMonitorArea(GdkDisplay* display) {
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  GdkRectangle area{0, 0, 0, 0};
+  if (monitor != nullptr) gdk_monitor_get_geometry(monitor, &area);
+  return area;
+}
+
+}  // namespace
+
+LinuxPlatform::LinuxPlatform() = default;
+LinuxPlatform::~LinuxPlatform() = default;
+
+GdkDisplay* LinuxPlatform::TryDisplay() {
+  if (displayTried_) return display_;
+  displayTried_ = true;
+  // Xlib draws into other programs' windows, so GDK must speak X11 too.
+  gdk_set_allowed_backends("x11");
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || name[0] == '\0') return nullptr;  // GTK would only warn
+  if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+  display_ = gdk_display_get_default();
+  // The saver draws screen pixels one to one.
+  if (display_ != nullptr) gdk_x11_display_set_window_scale(display_, 1);
+  return display_;
+}
+
+GdkDisplay* LinuxPlatform::Display() {
+  if (GdkDisplay* display = TryDisplay()) return display;
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || name[0] == '\0') {
+    throw Error("No X display to run on: DISPLAY is not set.");
+  }
+  throw Error(std::string("Cannot open the X display \"") + name + "\".");
+}
+
+ProfileStore& LinuxPlatform::Profile() {
+  if (!profile_) profile_ = std::make_unique<IniFileStore>(DefaultSettingsPath());
+  return *profile_;
+}
+
+FontEngine& LinuxPlatform::Fonts() {
+  if (!fonts_) fonts_ = std::make_unique<FreeTypeFontEngine>();
+  return *fonts_;
+}
+
+std::vector<uint8_t> LinuxPlatform::ReadResource(int id) {
+  const std::span<const uint8_t> bytes = EmbeddedPicture(id);
+  if (bytes.empty()) throw Error("Resource " + std::to_string(id) + " not found");
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+int LinuxPlatform::ScreenWidth() {
+  if (hostedSize_) return hostedSize_->first;
+  return PrimaryMonitorArea(Display()).width;
+}
+
+int LinuxPlatform::ScreenHeight() {
+  if (hostedSize_) return hostedSize_->second;
+  return PrimaryMonitorArea(Display()).height;
+}
+
+int LinuxPlatform::ColourDepth() {
+  ::Display* x = gdk_x11_display_get_xdisplay(Display());
+  return DefaultDepth(x, DefaultScreen(x));
+}
+
+void LinuxPlatform::MessageBox(const std::string& title, const std::string& text, bool error) {
+  if (hostedSize_) return;  // behind a locker nobody could answer it
+  if (TryDisplay() == nullptr) return;
+  RunMessageBox(parent_, title, text, error ? MessageKind::Error : MessageKind::Information);
+}
+
+void LinuxPlatform::ShowMessage(const std::string& text) {
+  if (hostedSize_ || TryDisplay() == nullptr) PrintError(text);
+  MessageBox(g_get_application_name(), text, false);
+}
+
+void LinuxPlatform::ReportError(const std::string& message) {
+  PrintError(message);
+  MessageBox(g_get_application_name(), message, true);
+}
+
+InstanceOutcome LinuxPlatform::AcquireInstance(const std::string& name,
+                                               std::unique_ptr<InstanceGuard>& guard) {
+  return AcquireInstanceLock(InstanceLockPath(name), guard);
+}
+
+void LinuxPlatform::ChangePassword(const std::string&) {
+  // The screen lockers keep the password; there is nothing to change here.
+}
+
+int LinuxPlatform::RunPreview(Program& program, uint32_t parentWindow) {
+  MainLoop loop;
+  PreviewWindow view(Display(), parentWindow, loop);
+  Preview preview(program, view);
+  return preview.Run();
+}
+
+int LinuxPlatform::RunSaver(Program& program) {
+  g_set_application_name(ApplicationTitle);
+  MainLoop loop;
+  SaverWindow view(*this, loop);
+  Tmainscreen form(program, view, true);
+  view.Attach(form);
+  parent_ = view.Window();
+  view.Show();
+  loop.Run();
+  parent_ = nullptr;
+  return 0;
+}
+
+int LinuxPlatform::RunConfigure(Program&) {
+  MessageBox(g_get_application_name(), kNoDialog, false);
+  return 0;
+}
+
+void LinuxPlatform::ShowApplicationError(const std::string& message) {
+  PrintError(message);
+  MessageBox(kApplicationErrorTitle, message, true);
+}
+
+int LinuxPlatform::RunHosted(const std::vector<std::string>& args) {
+  try {
+    const HostedArguments hosted = FindHostedArguments(args);
+    GdkDisplay* display = Display();
+    const unsigned long window =
+        ResolveHostedWindow(hosted, std::getenv("XSCREENSAVER_WINDOW"),
+                            DefaultRootWindow(gdk_x11_display_get_xdisplay(display)));
+    MainLoop loop;
+    HostedSaverView view(*this, display, window, loop);
+    if (!view.Exists()) throw Error("There is no window " + std::to_string(window) + ".");
+    hostedSize_ = std::make_pair(view.Width(), view.Height());
+    view.OnResized = [this](int width, int height) { hostedSize_ = std::make_pair(width, height); };
+
+    Program program(*this);
+    program.Mode = rmSaver;
+    CreateSharedObjects(program);
+    program.LoadSettings();
+    Tmainscreen form(program, view, true);
+    view.Start(form);
+    loop.Run();
+    hostedSize_.reset();
+    return 0;
+  } catch (const std::exception& e) {
+    hostedSize_.reset();
+    PrintError(e.what());
+    return 1;
+  }
+}
+
+}  // namespace vesmar

@@ -1,0 +1,75 @@
+// The Linux platform: GTK 3 for our own windows and dialogs, Xlib (through
+// GDK's connection) for windows that belong to other programs, one GLib main
+// loop in every run mode.
+//
+// The display is opened at the first service that needs it, so that the
+// modes that need none (the password change, which has nothing to do here)
+// run without one; a display that cannot be opened is an error that ends
+// start-up with the message on standard error and exit code 1.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "core/app/Startup.h"
+#include "core/gfx/FontEngine.h"
+#include "core/settings/ProfileStore.h"
+
+namespace vesmar {
+
+class LinuxPlatform : public AppPlatform {
+ public:
+  LinuxPlatform();
+  ~LinuxPlatform() override;
+  LinuxPlatform(const LinuxPlatform&) = delete;
+  LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+
+  // Opens the display (once). Throws Error when there is none.
+  GdkDisplay* Display();
+  // The display, or null when there is none.
+  GdkDisplay* TryDisplay();
+
+  // Host
+  ProfileStore& Profile() override;
+  FontEngine& Fonts() override;
+  std::vector<uint8_t> ReadResource(int id) override;
+  int ScreenWidth() override;
+  int ScreenHeight() override;
+  int ColourDepth() override;
+  void ShowMessage(const std::string& text) override;
+  void ReportError(const std::string& message) override;
+  PasswordService* Passwords() override { return nullptr; }
+  InstanceOutcome AcquireInstance(const std::string& name,
+                                  std::unique_ptr<InstanceGuard>& guard) override;
+
+  // AppPlatform
+  void ChangePassword(const std::string& parentArgument) override;
+  int RunPreview(Program& program, uint32_t parentWindow) override;
+  int RunSaver(Program& program) override;
+  int RunConfigure(Program& program) override;
+  void ShowApplicationError(const std::string& message) override;
+
+  // The saver in a screen locker's window (--root, --window-id); `args` is
+  // the whole command line. Returns the exit code.
+  int RunHosted(const std::vector<std::string>& args);
+
+ private:
+  void MessageBox(const std::string& title, const std::string& text, bool error);
+
+  bool displayTried_ = false;
+  GdkDisplay* display_ = nullptr;
+  std::unique_ptr<ProfileStore> profile_;
+  std::unique_ptr<FontEngine> fonts_;
+  // While the saver runs in a locker's window: that window's size stands for
+  // the screen, and messages go to standard error only, never into a box
+  // behind the locker.
+  std::optional<std::pair<int, int>> hostedSize_;
+  GtkWindow* parent_ = nullptr;
+};
+
+}  // namespace vesmar

@@ -1,0 +1,47 @@
+#include "platform/linux/PreviewWindow.h"
+
+#include <algorithm>
+
+namespace vesmar {
+
+PreviewWindow::PreviewWindow(GdkDisplay* display, unsigned long window, MainLoop& loop)
+    : window_(display, static_cast<Window>(window)), loop_(loop) {
+  bitmap_.SetTrackChanges(true);
+}
+
+bool PreviewWindow::WaitUntilVisible() {
+  const gint64 deadline = g_get_monotonic_time() + gint64{kAppearTimeoutMs} * 1000;
+  while (window_.Exists() && !window_.Mapped() && !loop_.QuitRequested()) {
+    const gint64 left = (deadline - g_get_monotonic_time()) / 1000;
+    if (left <= 0) return false;
+    loop_.Iterate(static_cast<int>(std::min<gint64>(left, 100)));
+  }
+  return IsWindowVisible();
+}
+
+bool PreviewWindow::IsWindowVisible() {
+  window_.ProcessQueued();
+  return window_.Mapped() && !loop_.QuitRequested();
+}
+
+Rect PreviewWindow::WindowRect() {
+  const Rect r = window_.ScreenRect();
+  if (bitmap_.Width() != r.Width() || bitmap_.Height() != r.Height()) {
+    bitmap_.SetSize(r.Width(), r.Height());
+    bitmap_.TakeChanges();
+  }
+  return r;
+}
+
+void PreviewWindow::Flush() {
+  // The revealed cells form one disc: one rectangle around them all.
+  Rect all;
+  for (const Rect& r : bitmap_.TakeChanges()) all = Union(all, r);
+  if (all.IsEmpty()) return;
+  window_.Blit(bitmap_, {all});
+  window_.Flush();
+}
+
+void PreviewWindow::Sleep(int milliseconds) { loop_.Iterate(milliseconds); }
+
+}  // namespace vesmar

@@ -1,0 +1,34 @@
+// The preview's window on X11: a window of another program given by its X
+// window id (a settings program's preview box), followed through its
+// structure events so that the visibility test of every cell is free.
+#pragma once
+
+#include <gdk/gdk.h>
+
+#include "core/app/Preview.h"
+#include "platform/linux/ForeignWindow.h"
+#include "platform/linux/GlibLoop.h"
+
+namespace vesmar {
+
+class PreviewWindow : public PreviewView {
+ public:
+  PreviewWindow(GdkDisplay* display, unsigned long window, MainLoop& loop);
+
+  // A window that is not mapped yet gets this long to appear.
+  static constexpr int kAppearTimeoutMs = 5000;
+
+  bool WaitUntilVisible() override;
+  bool IsWindowVisible() override;
+  Rect WindowRect() override;
+  Bitmap& WindowBitmap() override { return bitmap_; }
+  void Flush() override;
+  void Sleep(int milliseconds) override;
+
+ private:
+  ForeignWindow window_;
+  MainLoop& loop_;
+  Bitmap bitmap_;
+};
+
+}  // namespace vesmar

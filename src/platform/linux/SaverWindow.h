@@ -1,0 +1,79 @@
+// The saver window on Linux: a borderless, black GTK window that covers the
+// primary monitor above all others, standing for the form Tmainscreen.
+//
+// Flow: Show runs the form's Show and maps the window. GTK's signals and the
+// window's X exposures are forwarded to the form's handlers through Dispatch
+// (motion, activation changes and everything else the filter looks at only
+// while the form has its message filter installed); after every handler the
+// rectangles the form drew on the window bitmap are copied into an image
+// surface of the window's own kind (shared memory where the server has it)
+// and queued for redrawing, and the draw handler paints from that surface.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <optional>
+#include <string>
+
+#include "core/forms/Tmainscreen.h"
+#include "host/Host.h"
+#include "platform/linux/GlibLoop.h"
+
+namespace vesmar {
+
+class SaverWindow : public SaverWindowView {
+ public:
+  SaverWindow(Host& host, MainLoop& loop);
+  ~SaverWindow() override;
+  SaverWindow(const SaverWindow&) = delete;
+  SaverWindow& operator=(const SaverWindow&) = delete;
+
+  // The form whose handlers the window's events go to.
+  void Attach(Tmainscreen& form) { form_ = &form; }
+  // Shows the form and the window.
+  void Show();
+  GtkWindow* Window() const { return GTK_WINDOW(window_); }
+
+  Bitmap& WindowBitmap() override { return bitmap_; }
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetTimerInterval(int milliseconds) override { timer_.SetInterval(milliseconds); }
+  void SetTimerEnabled(bool enabled) override { timer_.SetEnabled(enabled); }
+  void SetMessageFilter(bool installed) override { filter_ = installed; }
+  void ShowCursor(bool show) override;
+  Point CursorPos() override;
+  std::optional<std::string> RunSaveDialog() override;
+  void Hide() override;
+  void EndApplication() override;
+
+ private:
+  template <class Handler>
+  void Forward(Handler&& handler);
+  void Present();
+
+  static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
+  static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
+  static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
+  static gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
+  static gboolean CheckActivation(gpointer self);
+  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static GdkFilterReturn OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer self);
+
+  Host& host_;
+  MainLoop& loop_;
+  Tmainscreen* form_ = nullptr;
+  GtkWidget* window_;
+  GdkCursor* blank_;
+  Bitmap bitmap_;
+  cairo_surface_t* surface_ = nullptr;
+  TimerSource timer_;
+  TickStats stats_;
+  bool filter_ = false;
+  int cursorCount_ = 0;
+  // The activation state the form last saw; the window starts active.
+  bool active_ = true;
+  guint focusCheck_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace vesmar
