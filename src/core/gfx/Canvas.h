@@ -1,7 +1,9 @@
 // A GDI-like software canvas bound to one Bitmap: a pen (colour, width), a
 // brush (colour, solid or clear) and a font. Right and bottom edges of
 // rectangles are exclusive and a line's last point is not drawn, as on GDI.
-// Every operation clips to the bitmap.
+// Every operation clips to the bitmap and reports the rectangle it changed to
+// the bitmap's change recording. Which pixels a line or polygon covers is
+// described in Raster.h.
 #pragma once
 
 #include <span>
@@ -44,10 +46,13 @@ class Canvas {
   Bitmap& Target() { return *target_; }
   const Bitmap& Target() const { return *target_; }
 
-  // Fills the rectangle with the brush colour (whatever the brush style).
+  // Fills the rectangle with the brush colour; a clear brush fills nothing,
+  // like a hollow brush.
   void FillRect(const Rect& r);
-  // Interior in the brush colour (unless the brush is clear), then the closed
-  // outline through the points with the pen.
+  // Interior in the brush colour (unless the brush is clear; even-odd rule,
+  // pixel (x, y) is inside when the point (x, y) is), then the closed
+  // outline through the points with the pen, each segment drawn as by
+  // LineTo. The pen position does not move.
   void Polygon(std::span<const Point> points);
   void MoveTo(int x, int y) { penPos_ = Point{x, y}; }
   // A line of the pen's width and colour from the pen position to (x, y),
@@ -56,15 +61,19 @@ class Canvas {
   Point PenPos() const { return penPos_; }
 
   // Copies src of the source canvas to dest here: one to one when the sizes
-  // match (clipped to both canvases), scaled otherwise.
+  // match (clipped to both canvases), scaled by nearest neighbour otherwise.
+  // Source pixels outside the source bitmap are not copied. The source may be
+  // this canvas, with overlapping rectangles.
   void CopyRect(const Rect& dest, const Canvas& source, const Rect& src);
   // The whole bitmap at its own size with its top-left at (x, y), clipped.
   void Draw(int x, int y, const Bitmap& bitmap);
-  // The whole bitmap scaled to fill dest.
+  // The whole bitmap scaled to fill dest: area-averaged along an axis that
+  // shrinks, bilinear along one that grows.
   void StretchDraw(const Rect& dest, const Bitmap& bitmap);
 
   // The text with the top-left of its cell at (x, y) in the font colour; a
-  // solid brush fills the text cell with the brush colour first.
+  // solid brush fills the text cell with the brush colour first, a clear
+  // brush leaves all but the glyphs. The cell is TextWidth x TextHeight.
   void TextOut(int x, int y, std::string_view text);
   int TextWidth(std::string_view text);
   int TextHeight(std::string_view text);
