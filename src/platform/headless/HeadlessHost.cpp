@@ -13,8 +13,7 @@ namespace vesmar {
 HeadlessHost::HeadlessHost(int screenWidth, int screenHeight, ProfileStore& profile)
     : screenWidth_(screenWidth), screenHeight_(screenHeight), profile_(&profile) {}
 
-HeadlessHost::HeadlessHost(int screenWidth, int screenHeight,
-                           std::unique_ptr<ProfileStore> profile)
+HeadlessHost::HeadlessHost(int screenWidth, int screenHeight, std::unique_ptr<ProfileStore> profile)
     : screenWidth_(screenWidth),
       screenHeight_(screenHeight),
       ownedProfile_(std::move(profile)),

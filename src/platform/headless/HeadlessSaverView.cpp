@@ -12,7 +12,6 @@ void HeadlessSaverView::SetBounds(int left, int top, int width, int height) {
   canvas.brush = Brush{ClBlack, BrushStyle::Solid};
   window_.SetSize(width, height);
   canvas.brush = brush;
-  window_.MarkChanged(window_.Bounds());
 }
 
 std::optional<std::string> HeadlessSaverView::RunSaveDialog() {

@@ -22,7 +22,7 @@ class HeadlessSaverView : public SaverWindowView {
   Bitmap& WindowBitmap() override { return window_; }
   const Bitmap& WindowBitmap() const { return window_; }
   // Resizes the window bitmap; newly exposed area is black, the form's
-  // colour. The whole window counts as changed.
+  // colour. A new size counts as a change of the whole window.
   void SetBounds(int left, int top, int width, int height) override;
   Rect Bounds() const { return bounds_; }
 

@@ -46,8 +46,8 @@ uint8_t ParsePattern(std::string_view text) {
   if (text == "circle") return pmCircle;
   if (text == "rectangle") return pmRectangle;
   if (text == "waves") return pmWaves;
-  throw UsageError("--pattern needs random, circle, rectangle or waves, not '" +
-                   std::string(text) + "'");
+  throw UsageError("--pattern needs random, circle, rectangle or waves, not '" + std::string(text) +
+                   "'");
 }
 
 }  // namespace
@@ -96,8 +96,8 @@ RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args) {
     if (name == "--screen") {
       ParseScreen(value, run);
     } else if (name == "--seed") {
-      run.seed = static_cast<uint32_t>(
-          ParseNumber(name, value, 0, std::numeric_limits<uint32_t>::max()));
+      run.seed =
+          static_cast<uint32_t>(ParseNumber(name, value, 0, std::numeric_limits<uint32_t>::max()));
     } else if (name == "--settings") {
       if (value.empty()) throw UsageError("--settings needs a file name");
       command.settingsPath = value;
@@ -125,8 +125,8 @@ RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args) {
 
   if (everyGiven && run.framesDir.empty()) throw UsageError("--every needs --frames");
   if (positional.size() > 1) {
-    throw UsageError("one output file expected, got '" + positional[0] + "' and '" +
-                     positional[1] + "'");
+    throw UsageError("one output file expected, got '" + positional[0] + "' and '" + positional[1] +
+                     "'");
   }
   if (!positional.empty()) command.output = positional.front();
   if (command.output.empty() && !command.help && !command.dumpSettings) {
@@ -136,26 +136,25 @@ RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string RenderUsage() {
-  return
-      "Usage: vesmar-render [OPTIONS] OUTPUT.png\n"
-      "Runs the saver without a display and writes the screen as a PNG file.\n"
-      "\n"
-      "  --screen WxH         screen size in pixels (default 1024x768)\n"
-      "  --seed N             random generator state, 0..4294967295 (default: the clock)\n"
-      "  --settings FILE      settings file to read (default: the user's control.ini)\n"
-      "  --picture FILE       tile this BMP or JPEG file only\n"
-      "  --pattern P          random, circle, rectangle or waves\n"
-      "  --tile-size N        tile size in pixels, 8..24\n"
-      "  --speed N            speed, 0..12\n"
-      "  --ticks N            stop after N timer ticks; 0 shows the first paint\n"
-      "                       (default: stop when the first picture is finished)\n"
-      "  --frames DIR         also write the screen as DIR/frame-00001.png, ...\n"
-      "  --every K            ... after every K ticks (default 1)\n"
-      "  --dump-settings      print the settings the run would use, and exit\n"
-      "  --help               print this text, and exit\n"
-      "\n"
-      "The overrides hold for the whole run. Exit status: 0 done, 1 a file that\n"
-      "cannot be read or written, 2 a bad command line.\n";
+  return "Usage: vesmar-render [OPTIONS] OUTPUT.png\n"
+         "Runs the saver without a display and writes the screen as a PNG file.\n"
+         "\n"
+         "  --screen WxH         screen size in pixels (default 1024x768)\n"
+         "  --seed N             random generator state, 0..4294967295 (default: the clock)\n"
+         "  --settings FILE      settings file to read (default: the user's control.ini)\n"
+         "  --picture FILE       tile this BMP or JPEG file only\n"
+         "  --pattern P          random, circle, rectangle or waves\n"
+         "  --tile-size N        tile size in pixels, 8..24\n"
+         "  --speed N            speed, 0..12\n"
+         "  --ticks N            stop after N timer ticks; 0 shows the first paint\n"
+         "                       (default: stop when the first picture is finished)\n"
+         "  --frames DIR         also write the screen as DIR/frame-00001.png, ...\n"
+         "  --every K            ... after every K ticks (default 1)\n"
+         "  --dump-settings      print the settings the run would use, and exit\n"
+         "  --help               print this text, and exit\n"
+         "\n"
+         "The overrides hold for the whole run. Exit status: 0 done, 1 a file that\n"
+         "cannot be read or written, 2 a bad command line.\n";
 }
 
 std::string DumpSettings(const Settings& s) {

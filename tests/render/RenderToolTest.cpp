@@ -1,0 +1,780 @@
+// The headless back end and vesmar-render, checked as a person would look at
+// the screen: grout first, the centre tile after one tick, the picture in its
+// colours once the pattern is done. Then the pieces (host, window fake,
+// settings overrides, command line) and the real binary's exit codes and
+// outputs.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "core/base/Errors.h"
+#include "core/base/Files.h"
+#include "core/codecs/Jpeg.h"
+#include "core/render/PatternEngine.h"
+#include "platform/headless/HeadlessHost.h"
+#include "platform/headless/HeadlessRun.h"
+#include "platform/headless/HeadlessSaverView.h"
+#include "platform/headless/RenderCommandLine.h"
+#include "platform/headless/SettingsOverrides.h"
+#include "render/e2e/RenderTestSupport.h"
+
+namespace vesmar {
+namespace {
+
+using namespace headlesstest;
+
+constexpr int W = 320;
+constexpr int H = 240;
+
+RenderOptions SmallRun(uint8_t pattern, const std::string& picture) {
+  RenderOptions o;
+  o.screenWidth = W;
+  o.screenHeight = H;
+  o.seed = 12345;
+  o.picture = picture;
+  o.pattern = pattern;
+  o.tileSize = 8;
+  o.speed = 1;
+  return o;
+}
+
+std::unique_ptr<HeadlessRun> StartedRun(const RenderOptions& options,
+                                        const std::string& settings = {}) {
+  auto run = std::make_unique<HeadlessRun>(options, SettingsFile(settings));
+  run->GetHost().SetEchoToStderr(false);
+  run->Start();
+  return run;
+}
+
+// The pixels that are not grout, as a bounding box and a count.
+struct NonGrout {
+  Rect box;
+  int count = 0;
+};
+
+NonGrout FindNonGrout(const Bitmap& screen) {
+  NonGrout found;
+  for (int y = 0; y < screen.Height(); ++y) {
+    for (int x = 0; x < screen.Width(); ++x) {
+      if (IsGrout(screen.GetPixel(x, y))) continue;
+      ++found.count;
+      found.box = Union(found.box, Rect{x, y, x + 1, y + 1});
+    }
+  }
+  return found;
+}
+
+struct PatternCase {
+  const char* name;
+  uint8_t pattern;
+};
+
+class EachPattern : public ::testing::TestWithParam<PatternCase> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(EachPattern, NoTicksShowsOnlyTheGrout) {
+  WriteQuadrantBmp(dir, "quadrants.bmp");
+  RenderOptions o = SmallRun(GetParam().pattern, dir / "quadrants.bmp");
+  o.ticks = 0;
+  auto run = StartedRun(o);
+  EXPECT_TRUE(run->Done());
+  EXPECT_FALSE(run->Tick());
+  const Bitmap& screen = run->Screen();
+  ASSERT_EQ(screen.Width(), W);
+  ASSERT_EQ(screen.Height(), H);
+  EXPECT_EQ(FindNonGrout(screen).count, 0);
+  // Speckled, not a plain fill.
+  int plain = 0;
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) plain += screen.GetPixel(x, y) == Rgb(144, 128, 112);
+  }
+  EXPECT_LT(plain, W * H * 3 / 4);
+  EXPECT_GT(plain, W * H / 10);
+  EXPECT_TRUE(run->View().TimerEnabled()) << "the first paint starts the timer";
+}
+
+TEST_P(EachPattern, FinishedRunShowsEachQuadrantInItsColour) {
+  WriteQuadrantBmp(dir, "quadrants.bmp");
+  auto run = StartedRun(SmallRun(GetParam().pattern, dir / "quadrants.bmp"));
+  run->RunToEnd();
+  ASSERT_TRUE(run->PictureFinished());
+  EXPECT_EQ(run->GetProgram().Pattern.PauseCount, PictureEndPause);
+  EXPECT_TRUE(run->Errors().empty());
+
+  const Bitmap& screen = run->Screen();
+  int own[4] = {};
+  int total[4] = {};
+  int foreign = 0;
+  int grout = 0;
+  const Colour colours[4] = {TopLeftColour, TopRightColour, BottomLeftColour, BottomRightColour};
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      const Colour c = screen.GetPixel(x, y);
+      const Colour expected = QuadrantColour(x, y, W, H);
+      const int q = (2 * y >= H ? 2 : 0) + (2 * x >= W ? 1 : 0);
+      ++total[q];
+      grout += IsGrout(c);
+      if (Near(c, expected, 16)) {
+        ++own[q];
+      } else {
+        for (Colour other : colours) foreign += other != expected && Near(c, other, 16);
+      }
+    }
+  }
+  for (int q = 0; q < 4; ++q) {
+    EXPECT_GT(own[q], total[q] / 2) << "quadrant " << q << ": " << own[q] << " of " << total[q];
+  }
+  // Only tiles on the borders between quadrants take a neighbour's colour.
+  EXPECT_LT(foreign, W * H / 50);
+  EXPECT_LT(grout, W * H / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, EachPattern,
+                         ::testing::Values(PatternCase{"circle", pmCircle},
+                                           PatternCase{"rectangle", pmRectangle},
+                                           PatternCase{"waves", pmWaves},
+                                           PatternCase{"random", pmRandom}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class CentreTile : public ::testing::TestWithParam<PatternCase> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(CentreTile, FirstTickLaysTheCentreTileInThePictureColour) {
+  const Colour colour = Rgb(20, 160, 90);
+  WriteSolidBmp(dir, "solid.bmp", colour);
+  RenderOptions o = SmallRun(GetParam().pattern, dir / "solid.bmp");
+  o.ticks = 1;
+  auto run = StartedRun(o);
+  EXPECT_TRUE(run->Tick() == false && run->Ticks() == 1);
+
+  const Bitmap& screen = run->Screen();
+  EXPECT_TRUE(Near(screen.GetPixel(W / 2, H / 2), colour, 1));
+  EXPECT_TRUE(Near(screen.GetPixel(W / 2 - 2, H / 2 + 2), colour, 1));
+  const NonGrout tile = FindNonGrout(screen);
+  // One 8-pixel tile around the centre, nothing elsewhere.
+  EXPECT_GE(tile.count, 30);
+  EXPECT_GE(tile.box.Left, W / 2 - 5);
+  EXPECT_LE(tile.box.Right, W / 2 + 5);
+  EXPECT_GE(tile.box.Top, H / 2 - 5);
+  EXPECT_LE(tile.box.Bottom, H / 2 + 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, CentreTile,
+                         ::testing::Values(PatternCase{"circle", pmCircle},
+                                           PatternCase{"rectangle", pmRectangle}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeadlessRunTest, FirstWaveTickLaysOneTileAtTheTop) {
+  TempDir dir;
+  const Colour colour = Rgb(200, 60, 150);
+  WriteSolidBmp(dir, "solid.bmp", colour);
+  RenderOptions o = SmallRun(pmWaves, dir / "solid.bmp");
+  o.ticks = 1;
+  auto run = StartedRun(o);
+  run->Tick();
+  // The first tile lies wholly on the work canvas, perhaps in its margin
+  // above the screen; the screen shows at most that tile's lower part.
+  const WorkArea& w = run->GetProgram().Work;
+  const NonGrout tile = FindNonGrout(w.WorkCanvas);
+  ASSERT_GT(tile.count, 0);
+  EXPECT_LE(tile.box.Width(), w.TileBox);
+  EXPECT_LE(tile.box.Height(), w.TileBox);
+  EXPECT_LT(tile.box.Bottom, w.Margin + H / 4) << "the rows start above the screen";
+  int face = 0;
+  for (int y = tile.box.Top; y < tile.box.Bottom; ++y) {
+    for (int x = tile.box.Left; x < tile.box.Right; ++x) {
+      face += Near(w.WorkCanvas.GetPixel(x, y), colour, 1);
+    }
+  }
+  EXPECT_GE(face, 9);
+  const NonGrout shown = FindNonGrout(run->Screen());
+  EXPECT_LE(shown.count, tile.count);
+  if (shown.count > 0) {
+    EXPECT_GE(shown.box.Left, tile.box.Left - w.Margin);
+    EXPECT_LE(shown.box.Bottom, tile.box.Bottom - w.Margin);
+  }
+}
+
+TEST(HeadlessRunTest, FramesAreWrittenEveryKTicksAndNumbered) {
+  TempDir dir;
+  WriteQuadrantBmp(dir, "q.bmp");
+  RenderOptions o = SmallRun(pmCircle, dir / "q.bmp");
+  o.ticks = 10;
+  o.every = 3;
+  o.framesDir = Root(dir) + "frames/nested";
+  std::vector<Bitmap> seen;
+  o.onFrame = [&](int64_t number, const Bitmap& screen) {
+    EXPECT_EQ(number, static_cast<int64_t>(seen.size()) + 1);
+    seen.push_back(screen);
+  };
+  auto run = StartedRun(o);
+  run->RunToEnd();
+  EXPECT_EQ(run->Ticks(), 10);
+  EXPECT_EQ(run->FramesWritten(), 3);
+  ASSERT_EQ(seen.size(), 3u);
+  for (int n = 1; n <= 3; ++n) {
+    const Bitmap frame = ReadPng(FramePath(o.framesDir, n));
+    ASSERT_EQ(frame.Width(), W) << "frame " << n;
+    EXPECT_TRUE(SamePixels(frame, seen[static_cast<size_t>(n - 1)])) << "frame " << n;
+  }
+  EXPECT_FALSE(std::filesystem::exists(FramePath(o.framesDir, 4)));
+  EXPECT_EQ(FramePath(o.framesDir, 3), o.framesDir + "/frame-00003.png");
+
+  // Frame 3 is the screen after nine ticks.
+  RenderOptions nine = SmallRun(pmCircle, dir / "q.bmp");
+  nine.ticks = 9;
+  auto other = StartedRun(nine);
+  other->RunToEnd();
+  EXPECT_TRUE(SamePixels(other->Screen(), seen[2]));
+  EXPECT_FALSE(SamePixels(seen[1], seen[2]));
+}
+
+TEST(HeadlessRunTest, OverridesHoldAfterThePictureChange) {
+  TempDir dir;
+  WriteQuadrantBmp(dir, "q.bmp");
+  RenderOptions o = SmallRun(pmCircle, dir / "q.bmp");
+  o.speed = 12;  // a short pause
+  const std::string file =
+      "speed=2\nsize=24\nimpat=0\npatmode=3\nnumber of images=2\norder=1\ndir=/pictures\n"
+      "image#1=/nowhere/a.jpg\nimage#2=/nowhere/b.jpg\n";
+
+  // How long the first picture takes, then run on past its pause.
+  auto first = StartedRun(o, file);
+  first->RunToEnd();
+  ASSERT_TRUE(first->PictureFinished());
+  o.ticks = first->Ticks() + 40;
+  auto run = StartedRun(o, file);
+  run->RunToEnd();
+
+  const Program& p = run->GetProgram();
+  EXPECT_EQ(p.Settings.speed, 12);
+  EXPECT_EQ(p.Settings.size, 8);
+  EXPECT_EQ(p.Settings.patmode, pmCircle);
+  EXPECT_EQ(p.Settings.impat, 1);
+  EXPECT_EQ(p.Settings.imageCount, 1);
+  EXPECT_EQ(p.Settings.images, std::vector<std::string>{dir / "q.bmp"});
+  EXPECT_FALSE(p.Settings.fixedOrder);
+  EXPECT_EQ(p.Settings.dir, "/pictures") << "keys not overridden come from the file";
+  EXPECT_EQ(p.Pattern.PauseCount, 0);
+  EXPECT_GT(p.Pattern.PatternStage, 0) << "the second picture is being laid";
+  EXPECT_EQ(p.Work.SourcePicture.Width(), 64);
+  EXPECT_EQ(p.Work.SourcePicture.GetPixel(60, 44), BottomRightColour);
+  EXPECT_TRUE(run->Errors().empty());
+  EXPECT_EQ(run->BaseSettings().ReadString("Vesmar", "size", ""), "24") << "nothing written";
+}
+
+TEST(HeadlessRunTest, RandomPatternIsDrawnAgainForTheNextPicture) {
+  TempDir dir;
+  WriteQuadrantBmp(dir, "q.bmp");
+  RenderOptions o = SmallRun(pmRandom, dir / "q.bmp");
+  auto run = StartedRun(o, "patmode=2\n");
+  run->RunToEnd();
+  // The finish re-read the settings: "random" again, not the file's value.
+  EXPECT_EQ(run->GetProgram().Settings.patmode, pmRandom);
+}
+
+TEST(HeadlessRunTest, SameSeedSameScreenOtherSeedOtherScreen) {
+  RenderOptions o;
+  o.screenWidth = 160;
+  o.screenHeight = 120;
+  o.seed = 99;
+  o.ticks = 200;
+  auto a = StartedRun(o);
+  a->RunToEnd();
+  auto b = StartedRun(o);
+  b->RunToEnd();
+  o.seed = 100;
+  auto c = StartedRun(o);
+  c->RunToEnd();
+  EXPECT_TRUE(SamePixels(a->Screen(), b->Screen()));
+  EXPECT_FALSE(SamePixels(a->Screen(), c->Screen()));
+}
+
+TEST(HeadlessRunTest, DamagedPictureFailsAtShowAndTheRunIsDone) {
+  TempDir dir;
+  rendertest::WriteBytes(dir, "broken.jpg", "\xFF\xD8\xFF\xE0 not a jpeg");
+  auto run = std::make_unique<HeadlessRun>(SmallRun(pmCircle, dir / "broken.jpg"), SettingsFile());
+  EXPECT_THROW(run->Start(), DecodeError);
+  EXPECT_TRUE(run->Done());
+  EXPECT_FALSE(run->Tick());
+  EXPECT_EQ(run->View().Bounds(), (Rect{0, 0, W, H})) << "the window still covers the screen";
+}
+
+TEST(HeadlessRunTest, LaterPictureThatFailsIsReportedAndTheRunGoesOn) {
+  TempDir dir;
+  WriteQuadrantBmp(dir, "good.bmp");
+  rendertest::WriteBytes(dir, "bad.jpg", "garbage");
+  RenderOptions o = SmallRun(pmRectangle, {});
+  o.picture.reset();
+  o.speed = 12;
+  const std::string file = "impat=1\norder=0\nnumber of images=2\nimage#1=" + (dir / "good.bmp") +
+                           "\nimage#2=" + (dir / "bad.jpg") + "\n";
+  auto first = StartedRun(o, file);
+  first->RunToEnd();
+  ASSERT_TRUE(first->PictureFinished());
+  ASSERT_EQ(first->Errors().size(), 1u);
+  EXPECT_NE(first->Errors()[0].find("bad.jpg"), std::string::npos) << first->Errors()[0];
+
+  // The pause runs and the next pattern samples what the picture then holds.
+  o.ticks = first->Ticks() + 60;
+  auto run = StartedRun(o, file);
+  run->RunToEnd();
+  EXPECT_EQ(run->Ticks(), *o.ticks);
+  EXPECT_EQ(run->Errors().size(), 1u);
+  EXPECT_GT(run->GetProgram().Pattern.PatternStage, 0);
+}
+
+TEST(HeadlessRunTest, ProgressGrowsToOne) {
+  TempDir dir;
+  WriteQuadrantBmp(dir, "q.bmp");
+  for (uint8_t pattern : {pmCircle, pmRectangle, pmWaves}) {
+    auto run = StartedRun(SmallRun(pattern, dir / "q.bmp"));
+    double last = run->Progress();
+    EXPECT_EQ(last, 0.0);
+    bool halfway = false;
+    run->RunToEnd([&](const HeadlessRun& r) {
+      EXPECT_GE(r.Progress() + 0.05, last) << "pattern " << int(pattern);
+      last = std::max(last, r.Progress());
+      halfway = halfway || (r.Progress() > 0.3 && r.Progress() < 0.7);
+    });
+    EXPECT_EQ(run->Progress(), 1.0);
+    EXPECT_TRUE(halfway) << "pattern " << int(pattern);
+  }
+}
+
+// ---- the pieces ----
+
+TEST(HeadlessHostTest, ServesTheBuiltInPicturesAndRecordsMessages) {
+  MemoryProfileStore store;
+  HeadlessHost host(640, 480, store);
+  host.SetEchoToStderr(false);
+  EXPECT_EQ(&host.Profile(), &store);
+  EXPECT_EQ(host.ScreenWidth(), 640);
+  EXPECT_EQ(host.ScreenHeight(), 480);
+  EXPECT_EQ(host.ColourDepth(), 24);
+  EXPECT_EQ(host.Passwords(), nullptr);
+  std::unique_ptr<InstanceGuard> guard;
+  EXPECT_EQ(host.AcquireInstance("VesmarSemaphore", guard), InstanceOutcome::Unavailable);
+  EXPECT_EQ(guard, nullptr);
+
+  const int widths[] = {320, 240, 320, 200, 200};
+  for (int id = 1; id <= 5; ++id) {
+    const std::vector<uint8_t> bytes = host.ReadResource(id);
+    EXPECT_EQ(DecodeJpeg(bytes, "picture").Width(), widths[id - 1]) << id;
+  }
+  for (int id : {0, 6, -1}) EXPECT_THROW(host.ReadResource(id), Error) << id;
+
+  host.ShowMessage("hello");
+  host.ReportError("oops");
+  EXPECT_EQ(host.Messages(), std::vector<std::string>{"hello"});
+  EXPECT_EQ(host.Errors(), std::vector<std::string>{"oops"});
+  EXPECT_GT(host.Fonts().TextWidth(Font{}, "FOUND"), 0);
+  EXPECT_EQ(&host.Fonts(), &host.Fonts()) << "one engine, made once";
+}
+
+TEST(HeadlessHostTest, ReadsASettingsFileByPath) {
+  TempDir dir;
+  std::ofstream(dir / "control.ini") << "[Vesmar]\nsize=20\n";
+  HeadlessHost host(10, 10, dir / "control.ini");
+  EXPECT_EQ(host.Profile().ReadString("Vesmar", "size", ""), "20");
+}
+
+TEST(HeadlessSaverViewTest, KeepsWhatTheWindowWouldHave) {
+  HeadlessSaverView view;
+  EXPECT_EQ(view.WindowBitmap().Width(), 0);
+  view.SetBounds(0, 0, 30, 20);
+  EXPECT_EQ(view.Bounds(), (Rect{0, 0, 30, 20}));
+  ASSERT_EQ(view.WindowBitmap().Width(), 30);
+  ASSERT_EQ(view.WindowBitmap().Height(), 20);
+  EXPECT_EQ(view.WindowBitmap().GetPixel(29, 19), ClBlack);
+  EXPECT_EQ(view.WindowBitmap().GetCanvas().brush.Color, ClWhite) << "the brush is kept";
+  EXPECT_EQ(view.TakeChanges(), std::vector<Rect>{(Rect{0, 0, 30, 20})});
+  view.WindowBitmap().GetCanvas().FillRect(Rect{2, 3, 5, 7});
+  EXPECT_EQ(view.TakeChanges(), std::vector<Rect>{(Rect{2, 3, 5, 7})});
+
+  view.SetTimerInterval(40);
+  view.SetTimerEnabled(true);
+  EXPECT_EQ(view.TimerInterval(), 40);
+  EXPECT_TRUE(view.TimerEnabled());
+  view.SetMessageFilter(true);
+  EXPECT_TRUE(view.FilterInstalled());
+
+  EXPECT_TRUE(view.CursorVisible());
+  view.ShowCursor(false);
+  view.ShowCursor(false);
+  view.ShowCursor(true);
+  EXPECT_EQ(view.CursorCount(), -1);
+  EXPECT_FALSE(view.CursorVisible());
+
+  view.SetCursorPos(Point{7, 9});
+  EXPECT_EQ(view.CursorPos(), (Point{7, 9}));
+  EXPECT_EQ(view.RunSaveDialog(), std::nullopt);
+  view.SetSaveDialogAnswer("/tmp/shot.bmp");
+  EXPECT_EQ(view.RunSaveDialog(), std::optional<std::string>("/tmp/shot.bmp"));
+  EXPECT_EQ(view.SaveDialogRuns(), 2);
+
+  EXPECT_FALSE(view.Hidden() || view.ApplicationEnded());
+  view.Hide();
+  view.EndApplication();
+  EXPECT_TRUE(view.Hidden() && view.ApplicationEnded());
+}
+
+TEST(HeadlessSaverViewTest, TheSaverWindowClosesThroughIt) {
+  auto run = StartedRun([] {
+    RenderOptions o;
+    o.screenWidth = 64;
+    o.screenHeight = 48;
+    o.seed = 1;
+    return o;
+  }());
+  HeadlessSaverView& view = run->View();
+  EXPECT_EQ(view.TimerInterval(), 100);
+  EXPECT_TRUE(view.FilterInstalled());
+  EXPECT_EQ(view.CursorCount(), -1);
+  run->Form().FormKeyDown('Q');
+  EXPECT_TRUE(view.ApplicationEnded());
+  EXPECT_FALSE(view.TimerEnabled());
+  EXPECT_TRUE(run->Done());
+}
+
+TEST(SettingsOverridesTest, AnswersItsKeysAndPassesTheRestThrough) {
+  MemoryProfileStore inner("[Vesmar]\nsize=20\nspeed=3\ndir=/d\n[Other]\nsize=5\n");
+  SettingsOverrides store(inner);
+  store.OverrideTileSize(8);
+  EXPECT_EQ(store.ReadString("Vesmar", "size", "x"), "8");
+  EXPECT_EQ(store.ReadString("vesmar", "SIZE", "x"), "8");
+  EXPECT_EQ(store.ReadString("Vesmar", "speed", "x"), "3");
+  EXPECT_EQ(store.ReadString("Vesmar", "missing", "x"), "x");
+  EXPECT_EQ(store.ReadString("Other", "size", "x"), "5");
+  EXPECT_TRUE(store.IsOverridden("Size"));
+  EXPECT_FALSE(store.IsOverridden("speed"));
+
+  store.WriteString("Vesmar", "size", "12");
+  EXPECT_EQ(inner.ReadString("Vesmar", "size", ""), "12");
+  EXPECT_EQ(store.ReadString("Vesmar", "size", ""), "8");
+  EXPECT_EQ(store.FileName(), inner.FileName());
+}
+
+TEST(SettingsOverridesTest, PictureReplacesThePickedListForLoadSettings) {
+  // The file lists its keys, and has no "image#1": the override must still
+  // be read.
+  MemoryProfileStore inner(
+      "[Vesmar]\nimpat=0\nnumber of images=3\nimage#2=/b.jpg\nimage#3=/c.jpg\norder=1\n");
+  SettingsOverrides store(inner);
+  store.OverridePicture("/only.bmp");
+  store.OverridePattern(pmWaves);
+  store.OverrideSpeed(7);
+  Settings s;
+  LoadSettings(store, s);
+  EXPECT_EQ(s.impat, 1);
+  EXPECT_EQ(s.imageCount, 1);
+  EXPECT_EQ(s.images, std::vector<std::string>{"/only.bmp"});
+  EXPECT_EQ(s.patmode, pmWaves);
+  EXPECT_EQ(s.speed, 7);
+  EXPECT_FALSE(s.fixedOrder);
+
+  const auto names = store.ReadKeyNames("Vesmar");
+  ASSERT_TRUE(names.has_value());
+  EXPECT_EQ(std::count(names->begin(), names->end(), "image#1"), 1);
+  EXPECT_EQ(std::count_if(names->begin(), names->end(),
+                          [](const std::string& n) { return n == "impat"; }),
+            1)
+      << "a key the file has is not listed twice";
+}
+
+// ---- the command line ----
+
+std::vector<std::string> Split(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+TEST(RenderCommandLineTest, ReadsEveryOption) {
+  const RenderCommand c = ParseRenderCommandLine(
+      Split("--screen 640x480 --seed 4294967295 --settings s.ini --picture p.jpg --pattern waves "
+            "--tile-size 10 --speed 12 --ticks 0 --frames f --every 7 out.png"));
+  EXPECT_EQ(c.run.screenWidth, 640);
+  EXPECT_EQ(c.run.screenHeight, 480);
+  EXPECT_EQ(c.run.seed, 4294967295u);
+  EXPECT_EQ(c.settingsPath, "s.ini");
+  EXPECT_EQ(c.run.picture, "p.jpg");
+  EXPECT_EQ(c.run.pattern, pmWaves);
+  EXPECT_EQ(c.run.tileSize, 10);
+  EXPECT_EQ(c.run.speed, 12);
+  EXPECT_EQ(c.run.ticks, 0);
+  EXPECT_EQ(c.run.framesDir, "f");
+  EXPECT_EQ(c.run.every, 7);
+  EXPECT_EQ(c.output, "out.png");
+  EXPECT_FALSE(c.help || c.dumpSettings);
+}
+
+TEST(RenderCommandLineTest, DefaultsAndFlags) {
+  const RenderCommand c = ParseRenderCommandLine({"out.png"});
+  EXPECT_EQ(c.run.screenWidth, 1024);
+  EXPECT_EQ(c.run.screenHeight, 768);
+  EXPECT_FALSE(c.run.seed || c.settingsPath || c.run.picture || c.run.pattern || c.run.tileSize ||
+               c.run.speed || c.run.ticks);
+  EXPECT_TRUE(c.run.framesDir.empty());
+  EXPECT_EQ(c.run.every, 1);
+  EXPECT_TRUE(ParseRenderCommandLine({"--help"}).help);
+  EXPECT_TRUE(ParseRenderCommandLine({"--dump-settings"}).dumpSettings);
+  EXPECT_EQ(ParseRenderCommandLine({"--pattern=random", "o.png"}).run.pattern, pmRandom);
+  EXPECT_EQ(ParseRenderCommandLine({"--", "-odd.png"}).output, "-odd.png");
+}
+
+TEST(RenderCommandLineTest, RefusesBadCommandLines) {
+  const char* bad[] = {
+      "",                   // no output
+      "--bogus out.png",    // unknown option
+      "-x out.png",         // unknown short option
+      "a.png b.png",        // two outputs
+      "out.png --seed",     // missing value
+      "--seed -1 out.png",  // out of range
+      "--seed 4294967296 out.png",
+      "--seed 12abc out.png",
+      "--screen 640 out.png",  // not WxH
+      "--screen 0x480 out.png",
+      "--screen 640x-1 out.png",
+      "--screen 20000x10 out.png",
+      "--screen 10000x10000 out.png",
+      "--screen x out.png",
+      "--screen 640x480x2 out.png",
+      "--pattern spiral out.png",
+      "--pattern CIRCLE out.png",
+      "--tile-size 7 out.png",
+      "--tile-size 25 out.png",
+      "--speed 13 out.png",
+      "--ticks -5 out.png",
+      "--every 0 --frames f out.png",
+      "--every 2 out.png",  // --every without --frames
+      "--help=1",
+  };
+  for (const char* line : bad) {
+    EXPECT_THROW(ParseRenderCommandLine(Split(line)), UsageError) << "'" << line << "'";
+  }
+}
+
+TEST(RenderCommandLineTest, DumpListsEveryFieldAndPicture) {
+  Settings s;
+  s.speed = 4;
+  s.size = 12;
+  s.impat = 1;
+  s.patmode = pmRectangle;
+  s.imageCount = 2;
+  s.fixedOrder = false;
+  s.dir = "/home/me/pics";
+  s.images = {"/a.jpg", "/b c.bmp"};
+  EXPECT_EQ(DumpSettings(s),
+            "speed=4\nsize=12\nimpat=1\npatmode=2\nimageCount=2\nfixedOrder=0\n"
+            "dir=/home/me/pics\nimage#1=/a.jpg\nimage#2=/b c.bmp\n");
+}
+
+// ---- the real binary ----
+
+#ifdef VESMAR_RENDER_BIN
+
+struct ToolResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadText(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Runs vesmar-render with `args`, standard output and error into files.
+ToolResult RunTool(const TempDir& dir, const std::vector<std::string>& args) {
+  const std::string outPath = dir / "tool.out";
+  const std::string errPath = dir / "tool.err";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int in = open("/dev/null", O_RDONLY);
+    if (out < 0 || err < 0 || in < 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(VESMAR_RENDER_BIN));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(VESMAR_RENDER_BIN, argv.data());
+    _exit(127);
+  }
+  ToolResult result;
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    result.exitCode = WEXITSTATUS(status);
+  }
+  result.out = ReadText(outPath);
+  result.err = ReadText(errPath);
+  return result;
+}
+
+class RenderBinaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings = dir / "control.ini";
+    std::ofstream(settings) << "[Vesmar]\nspeed=3\nsize=12\npatmode=2\nimpat=0\n"
+                               "number of images=2\norder=0\ndir=/pics\n"
+                               "image#1=/pics/one.jpg\nimage#2=/pics/two.bmp\n";
+  }
+  ToolResult Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--settings", settings});
+    return RunTool(dir, args);
+  }
+  TempDir dir;
+  std::string settings;
+};
+
+TEST_F(RenderBinaryTest, HelpListsTheOptions) {
+  const ToolResult r = RunTool(dir, {"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* option :
+       {"--screen", "--seed", "--settings", "--picture", "--pattern", "--tile-size", "--speed",
+        "--ticks", "--frames", "--every", "--dump-settings", "--help"}) {
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_TRUE(r.err.empty());
+}
+
+TEST_F(RenderBinaryTest, BadCommandLinesExitWithTwoAndAHint) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--bogus", "o.png"},
+      {"--screen", "100", "o.png"},
+      {"--screen", "0x10", "o.png"},
+      {"--seed"},
+      {"--pattern", "spiral", "o.png"},
+      {"--every", "2", "o.png"},
+  };
+  for (const auto& args : cases) {
+    const ToolResult r = RunTool(dir, args);
+    EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(args);
+    EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(RenderBinaryTest, DumpSettingsShowsTheFileWithOverrides) {
+  ToolResult r = Run({"--dump-settings"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "speed=3\nsize=12\nimpat=0\npatmode=2\nimageCount=2\nfixedOrder=1\ndir=/pics\n"
+            "image#1=/pics/one.jpg\nimage#2=/pics/two.bmp\n");
+
+  r = Run({"--dump-settings", "--picture", "/x/only.jpg", "--pattern", "random", "--tile-size",
+           "20", "--speed", "9"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "speed=9\nsize=20\nimpat=1\npatmode=0\nimageCount=1\nfixedOrder=1\ndir=/pics\n"
+            "image#1=/x/only.jpg\n");
+}
+
+TEST_F(RenderBinaryTest, WritesThePngTheRunShows) {
+  WriteQuadrantBmp(dir, "q.bmp");
+  const ToolResult r =
+      Run({"--screen", "200x150", "--seed", "5", "--picture", dir / "q.bmp", "--pattern", "circle",
+           "--tile-size", "8", "--ticks", "300", dir / "out.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.err.empty()) << "no progress bar when standard error is not a terminal: " << r.err;
+
+  const std::string bytes = ReadText(dir / "out.png");
+  ASSERT_GT(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  const Bitmap png = ReadPng(dir / "out.png");
+  ASSERT_EQ(png.Width(), 200);
+  ASSERT_EQ(png.Height(), 150);
+
+  RenderOptions o;
+  o.screenWidth = 200;
+  o.screenHeight = 150;
+  o.seed = 5;
+  o.picture = dir / "q.bmp";
+  o.pattern = pmCircle;
+  o.tileSize = 8;
+  o.ticks = 300;
+  auto run =
+      std::make_unique<HeadlessRun>(o, std::make_unique<MemoryProfileStore>(ReadText(settings)));
+  run->RunToEnd();
+  EXPECT_TRUE(SamePixels(png, run->Screen())) << "the tool is the in-process run";
+}
+
+TEST_F(RenderBinaryTest, WritesNumberedFramesIntoANewFolder) {
+  const std::string frames = Root(dir) + "a/b";
+  const ToolResult r = Run({"--screen", "64x48", "--seed", "1", "--ticks", "12", "--frames", frames,
+                            "--every", "5", dir / "out.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadPng(frames + "/frame-00001.png").Width(), 64);
+  EXPECT_EQ(ReadPng(frames + "/frame-00002.png").Height(), 48);
+  EXPECT_FALSE(std::filesystem::exists(frames + "/frame-00003.png"));
+}
+
+TEST_F(RenderBinaryTest, UnwritableOutputExitsWithOne) {
+  ToolResult r = Run({"--ticks", "0", Root(dir) + "missing/out.png"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("missing"), std::string::npos) << r.err;
+  r = Run({"--ticks", "0", Root(dir)});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_FALSE(r.err.empty());
+}
+
+TEST_F(RenderBinaryTest, DamagedPictureExitsWithOne) {
+  rendertest::WriteBytes(dir, "broken.bmp", rendertest::DamagedPictureBytes);
+  const ToolResult r = Run({"--screen", "64x48", "--picture", dir / "broken.bmp", dir / "out.png"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("broken.bmp"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
+}
+
+TEST_F(RenderBinaryTest, MissingPictureWarnsAndShowsTheCard) {
+  const ToolResult r = Run({"--screen", "160x120", "--seed", "3", "--tile-size", "8", "--picture",
+                            dir / "nothere.jpg", dir / "out.png"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("warning"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("nothere.jpg"), std::string::npos) << r.err;
+  // The card is black words on white: the tiles are mostly light with some
+  // dark ones.
+  const Bitmap png = ReadPng(dir / "out.png");
+  ASSERT_EQ(png.Width(), 160);
+  int light = 0;
+  int dark = 0;
+  for (int y = 0; y < png.Height(); ++y) {
+    for (int x = 0; x < png.Width(); ++x) {
+      const Colour c = png.GetPixel(x, y);
+      light += Near(c, ClWhite, 16);
+      dark += Near(c, ClBlack, 16);
+    }
+  }
+  EXPECT_GT(light, 160 * 120 / 5);
+  EXPECT_GT(dark, 160 * 120 / 50);
+}
+
+TEST_F(RenderBinaryTest, LaterPictureErrorExitsWithOneButWritesTheScreen) {
+  WriteQuadrantBmp(dir, "good.bmp");
+  rendertest::WriteBytes(dir, "bad.jpg", "garbage");
+  std::ofstream(settings) << "[Vesmar]\nimpat=1\norder=0\nnumber of images=2\nimage#1="
+                          << (dir / "good.bmp") << "\nimage#2=" << (dir / "bad.jpg") << "\n";
+  const ToolResult r = Run({"--screen", "96x72", "--seed", "2", dir / "out.png"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("bad.jpg"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadPng(dir / "out.png").Width(), 96);
+}
+
+#endif  // VESMAR_RENDER_BIN
+
+}  // namespace
+}  // namespace vesmar
