@@ -72,6 +72,10 @@ bool RunWrite(PngJob* job) {
   png_set_write_fn(png, job, OnWrite, OnFlush);
   png_set_IHDR(png, info, job->width, job->height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Headless runs write many frames, and grout grain compresses poorly:
+  // level 3 is about twice as fast as zlib's default there, for a few
+  // percent more bytes.
+  png_set_compression_level(png, 3);
   png_write_info(png, info);
   png_set_bgr(png);  // our rows are blue, green, red
   for (uint32_t y = 0; y < job->height; ++y) png_write_row(png, job->pixels + y * job->rowBytes);
