@@ -82,6 +82,15 @@ Bytes Progressive() {
   return EncodeRawJpeg(spec);
 }
 
+// Two components: neither greyscale, nor colour, nor CMYK.
+Bytes TwoComponents() {
+  RawJpeg spec;
+  spec.width = 8, spec.height = 8, spec.components = 2;
+  spec.input = JCS_UNKNOWN, spec.stored = JCS_UNKNOWN;
+  spec.samples.assign(8 * 8 * 2, 100);
+  return EncodeRawJpeg(spec);
+}
+
 // The last scan of a progressive file repeated until the file has 600 scans.
 Bytes ManyScans() {
   Bytes jpeg = Progressive();
@@ -188,6 +197,7 @@ std::vector<DamagedCase> DamagedCases() {
       {"JpegZeroWidth", J, WithFrameSize(jpeg, 0, 24), "Empty JPEG image"},
       {"JpegTwelveBitPrecision", J, SetByte(jpeg, sof + 4, 12), "precision 12"},
       {"JpegTooManyScans", J, ManyScans(), "more than 500 scans"},
+      {"JpegTwoComponents", J, TwoComponents(), "2 components is not supported"},
   };
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <jpeglib.h>
 
@@ -79,6 +80,8 @@ struct DecodeJob {
   // From the header.
   int width;
   int height;
+  bool supported; // a colour space we can turn into 24-bit colour
+  int components;
   bool cmyk;      // decoded as four components and converted here
   bool inverted;  // Adobe CMYK: the file holds 255 - value
   // The output rows and, for CMYK, one row of four-byte pixels.
@@ -108,7 +111,9 @@ bool RunReadHeader(DecodeJob* job) {
   job->width = static_cast<int>(job->cinfo.image_width);
   job->height = static_cast<int>(job->cinfo.image_height);
   const J_COLOR_SPACE space = job->cinfo.jpeg_color_space;
+  job->components = job->cinfo.num_components;
   job->cmyk = space == JCS_CMYK || space == JCS_YCCK;
+  job->supported = job->cmyk || space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB;
   // Adobe applications write CMYK inverted and mark the file with their
   // APP14 segment; libjpeg leaves the values as stored.
   job->inverted = job->cmyk && job->cinfo.saw_Adobe_marker;
@@ -234,6 +239,11 @@ Bitmap DecodeJpeg(std::span<const uint8_t> bytes, std::string_view name) {
   DecompressCleanup cleanup{job};
   ReadHeader(job, bytes, name);
   CheckPictureSize(kKind, name, job.width, job.height);
+  if (!job.supported) {
+    throw PictureDecodeError(kKind, name,
+                             "its colour layout of " + std::to_string(job.components) +
+                                 " components is not supported");
+  }
 
   Bitmap bitmap(job.width, job.height);
   std::vector<uint8_t> cmykRow(job.cmyk ? static_cast<size_t>(job.width) * 4 : 0);
