@@ -4,9 +4,11 @@
 // reported during the run (the render still completes); 2 a bad command line.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -24,19 +26,19 @@ using namespace vesmar;
 
 constexpr const char* Name = "vesmar-render";
 
-// A one-line bar on a terminal, redrawn when the shown value changes.
+// A one-line bar on a terminal, redrawn at most ten times a second.
 class ProgressBar {
  public:
   explicit ProgressBar(bool enabled) : enabled_(enabled) {}
   ~ProgressBar() { Finish(); }
 
-  void Show(double share, int64_t ticks) {
+  void Show(double share, int64_t ticks, bool force = false) {
     if (!enabled_) return;
-    const int percent = static_cast<int>(share * 100.0);
-    if (percent == lastPercent_ && ticks - lastTicks_ < 250) return;
-    lastPercent_ = percent;
-    lastTicks_ = ticks;
+    const auto now = std::chrono::steady_clock::now();
+    if (drawn_ && !force && now - lastDrawn_ < std::chrono::milliseconds(100)) return;
+    lastDrawn_ = now;
     constexpr int width = 40;
+    const int percent = static_cast<int>(share * 100.0);
     const int filled = percent * width / 100;
     std::fprintf(stderr, "\r%s [%s%s] %3d%%  tick %lld", Name,
                  std::string(static_cast<size_t>(filled), '#').c_str(),
@@ -50,7 +52,6 @@ class ProgressBar {
     if (!drawn_) return;
     std::fputs("\r\033[K", stderr);
     drawn_ = false;
-    lastPercent_ = -1;
   }
   void Finish() {
     if (drawn_) std::fputc('\n', stderr);
@@ -60,8 +61,7 @@ class ProgressBar {
  private:
   bool enabled_;
   bool drawn_ = false;
-  int lastPercent_ = -1;
-  int64_t lastTicks_ = 0;
+  std::chrono::steady_clock::time_point lastDrawn_{};
 };
 
 int Fail(const std::string& message) {
@@ -108,8 +108,13 @@ int Run(const std::vector<std::string>& args) {
     return 0;
   }
 
+  // A missing default file reads as the default settings, as it does for
+  // the saver; a file named on the command line must be there.
   const std::string settingsPath =
       command.settingsPath ? *command.settingsPath : DefaultSettingsPath();
+  if (command.settingsPath && (!FileExists(settingsPath) || !std::ifstream(settingsPath))) {
+    return Fail("cannot read the settings file " + settingsPath);
+  }
 
   if (command.dumpSettings) {
     IniFileStore store(settingsPath);
@@ -146,7 +151,7 @@ int Run(const std::vector<std::string>& args) {
       bar.Show(run.Progress(), run.Ticks());
     }
     showErrors();
-    bar.Show(1.0, run.Ticks());
+    bar.Show(1.0, run.Ticks(), /*force=*/true);
     bar.Finish();
     run.WriteScreen(command.output);
   } catch (const std::exception& e) {

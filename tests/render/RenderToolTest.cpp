@@ -76,7 +76,7 @@ struct PatternCase {
 
 class EachPattern : public ::testing::TestWithParam<PatternCase> {
  protected:
-  TempDir dir;
+  TempFolder dir;
 };
 
 TEST_P(EachPattern, NoTicksShowsOnlyTheGrout) {
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, EachPattern,
 
 class CentreTile : public ::testing::TestWithParam<PatternCase> {
  protected:
-  TempDir dir;
+  TempFolder dir;
 };
 
 TEST_P(CentreTile, FirstTickLaysTheCentreTileInThePictureColour) {
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, CentreTile,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeadlessRunTest, FirstWaveTickLaysOneTileAtTheTop) {
-  TempDir dir;
+  TempFolder dir;
   const Colour colour = Rgb(200, 60, 150);
   WriteSolidBmp(dir, "solid.bmp", colour);
   RenderOptions o = SmallRun(pmWaves, dir / "solid.bmp");
@@ -205,7 +205,7 @@ TEST(HeadlessRunTest, FirstWaveTickLaysOneTileAtTheTop) {
 }
 
 TEST(HeadlessRunTest, FramesAreWrittenEveryKTicksAndNumbered) {
-  TempDir dir;
+  TempFolder dir;
   WriteQuadrantBmp(dir, "q.bmp");
   RenderOptions o = SmallRun(pmCircle, dir / "q.bmp");
   o.ticks = 10;
@@ -239,7 +239,7 @@ TEST(HeadlessRunTest, FramesAreWrittenEveryKTicksAndNumbered) {
 }
 
 TEST(HeadlessRunTest, OverridesHoldAfterThePictureChange) {
-  TempDir dir;
+  TempFolder dir;
   WriteQuadrantBmp(dir, "q.bmp");
   RenderOptions o = SmallRun(pmCircle, dir / "q.bmp");
   o.speed = 12;  // a short pause
@@ -273,7 +273,7 @@ TEST(HeadlessRunTest, OverridesHoldAfterThePictureChange) {
 }
 
 TEST(HeadlessRunTest, RandomPatternIsDrawnAgainForTheNextPicture) {
-  TempDir dir;
+  TempFolder dir;
   WriteQuadrantBmp(dir, "q.bmp");
   RenderOptions o = SmallRun(pmRandom, dir / "q.bmp");
   auto run = StartedRun(o, "patmode=2\n");
@@ -300,7 +300,7 @@ TEST(HeadlessRunTest, SameSeedSameScreenOtherSeedOtherScreen) {
 }
 
 TEST(HeadlessRunTest, DamagedPictureFailsAtShowAndTheRunIsDone) {
-  TempDir dir;
+  TempFolder dir;
   rendertest::WriteBytes(dir, "broken.jpg", "\xFF\xD8\xFF\xE0 not a jpeg");
   auto run = std::make_unique<HeadlessRun>(SmallRun(pmCircle, dir / "broken.jpg"), SettingsFile());
   EXPECT_THROW(run->Start(), DecodeError);
@@ -310,7 +310,7 @@ TEST(HeadlessRunTest, DamagedPictureFailsAtShowAndTheRunIsDone) {
 }
 
 TEST(HeadlessRunTest, LaterPictureThatFailsIsReportedAndTheRunGoesOn) {
-  TempDir dir;
+  TempFolder dir;
   WriteQuadrantBmp(dir, "good.bmp");
   rendertest::WriteBytes(dir, "bad.jpg", "garbage");
   RenderOptions o = SmallRun(pmRectangle, {});
@@ -334,7 +334,7 @@ TEST(HeadlessRunTest, LaterPictureThatFailsIsReportedAndTheRunGoesOn) {
 }
 
 TEST(HeadlessRunTest, ProgressGrowsToOne) {
-  TempDir dir;
+  TempFolder dir;
   WriteQuadrantBmp(dir, "q.bmp");
   for (uint8_t pattern : {pmCircle, pmRectangle, pmWaves}) {
     auto run = StartedRun(SmallRun(pattern, dir / "q.bmp"));
@@ -382,7 +382,7 @@ TEST(HeadlessHostTest, ServesTheBuiltInPicturesAndRecordsMessages) {
 }
 
 TEST(HeadlessHostTest, ReadsASettingsFileByPath) {
-  TempDir dir;
+  TempFolder dir;
   std::ofstream(dir / "control.ini") << "[Vesmar]\nsize=20\n";
   HeadlessHost host(10, 10, dir / "control.ini");
   EXPECT_EQ(host.Profile().ReadString("Vesmar", "size", ""), "20");
@@ -637,7 +637,7 @@ class RenderBinaryTest : public ::testing::Test {
     args.insert(args.begin(), {"--settings", settings});
     return RunTool(dir, args);
   }
-  TempDir dir;
+  TempFolder dir;
   std::string settings;
 };
 
@@ -730,6 +730,14 @@ TEST_F(RenderBinaryTest, UnwritableOutputExitsWithOne) {
   r = Run({"--ticks", "0", Root(dir)});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_FALSE(r.err.empty());
+}
+
+TEST_F(RenderBinaryTest, SettingsFileThatIsNotThereExitsWithOne) {
+  for (const char* args : {"--dump-settings", "out.png"}) {
+    const ToolResult r = RunTool(dir, {"--settings", Root(dir) + "none.ini", args});
+    EXPECT_EQ(r.exitCode, 1) << args;
+    EXPECT_NE(r.err.find("none.ini"), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(RenderBinaryTest, DamagedPictureExitsWithOne) {
