@@ -1,0 +1,433 @@
+// One tile: where its colour is sampled in the picture, and how it is drawn
+// on the work canvas and carried to the window.
+#include "core/render/Tiles.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/gfx/DrawingHelpers.h"
+#include "support/PictureFiles.h"
+#include "support/PixelChecks.h"
+#include "support/RenderRig.h"
+
+namespace vesmar {
+namespace {
+
+using rendertest::BuiltinSettings;
+using rendertest::CarriedSquare;
+using rendertest::DiffBox;
+using rendertest::Inside;
+using rendertest::PositionPicture;
+using rendertest::RectText;
+using rendertest::RenderRig;
+using rendertest::SameColour;
+using rendertest::SolidPicture;
+
+constexpr Colour Sentinel = Rgb(1, 2, 3);
+
+// A reset rig on a screen of the given size and tile size, the window filled
+// with the sentinel colour.
+struct TileRig : RenderRig {
+  TileRig(int size, int screenWidth = 1024, int screenHeight = 768)
+      : RenderRig(screenWidth, screenHeight, 77) {
+    Store(BuiltinSettings(pmCircle, size));
+    Reset(Sentinel);
+  }
+  void Draw(const TileQuad& q, Colour colour) { DrawTile(program, q, colour, Window()); }
+};
+
+// Every window pixel inside the carried square (as far as it lies on the
+// window) shows the work canvas; every other one still holds the sentinel.
+::testing::AssertionResult CarriedExactly(const Bitmap& window, const WorkArea& w,
+                                          const Rect& square) {
+  for (int y = 0; y < window.Height(); ++y) {
+    for (int x = 0; x < window.Width(); ++x) {
+      const bool inside = x >= square.Left && x < square.Right && y >= square.Top &&
+                          y < square.Bottom;
+      const Colour expected = inside ? w.WorkCanvas.GetPixel(x + w.Margin, y + w.Margin) : Sentinel;
+      if (window.GetPixel(x, y) != expected) {
+        return ::testing::AssertionFailure()
+               << "window pixel (" << x << "," << y << ") is "
+               << rendertest::ColourText(window.GetPixel(x, y)) << ", expected "
+               << rendertest::ColourText(expected) << (inside ? " from the work canvas" : "");
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+const TileQuad WorkedExample{100, 100, 116, 100, 100, 116, 116, 116};
+
+TEST(DrawTile, WorkedExampleInsetsShadesAndCarries) {
+  TileRig rig(16);
+  const Bitmap before = rig.Work().WorkCanvas;
+  rig.Draw(WorkedExample, Rgb(250, 5, 128));
+  const Bitmap& wc = rig.Work().WorkCanvas;
+
+  EXPECT_TRUE(rig.Pattern().TileDrawn);
+  // Edges through the inset corners (102,102)..(114,114), shaded -12 (top,
+  // left) and +12 (bottom, right); the face in the tile's colour.
+  EXPECT_TRUE(SameColour(wc.GetPixel(108, 102), Rgb(255, 17, 140))) << "top edge";
+  EXPECT_TRUE(SameColour(wc.GetPixel(102, 108), Rgb(255, 17, 140))) << "left edge";
+  EXPECT_TRUE(SameColour(wc.GetPixel(108, 114), Rgb(238, 0, 116))) << "bottom edge";
+  EXPECT_TRUE(SameColour(wc.GetPixel(114, 108), Rgb(238, 0, 116))) << "right edge";
+  EXPECT_TRUE(SameColour(wc.GetPixel(108, 108), Rgb(250, 5, 128))) << "face";
+  // The uninset outline would run through rows and columns 100 and 116.
+  for (const Point p : {Point{100, 108}, Point{108, 100}, Point{116, 108}, Point{108, 116},
+                        Point{100, 100}, Point{116, 116}}) {
+    EXPECT_TRUE(SameColour(wc.GetPixel(p.X, p.Y), before.GetPixel(p.X, p.Y)))
+        << "(" << p.X << "," << p.Y << ") lies outside the inset tile";
+  }
+  EXPECT_TRUE(Inside(DiffBox(before, wc), Rect{99, 99, 117, 117}))
+      << "changed " << RectText(DiffBox(before, wc));
+
+  // The square (95,95)-(121,121) lands at (72,72)-(98,98), nothing else moves.
+  const Rect square = CarriedSquare(rig.Work(), 108, 108);
+  EXPECT_EQ(square, (Rect{72, 72, 99, 99}));
+  EXPECT_TRUE(CarriedExactly(rig.window, rig.Work(), square));
+  // The tile buffer is 27 wide with the centre pixel at 13.
+  const Bitmap& buffer = rig.Work().TileBuffer;
+  ASSERT_EQ(buffer.Width(), 27);
+  EXPECT_TRUE(SameColour(buffer.GetPixel(13, 13), wc.GetPixel(108, 108)));
+  EXPECT_TRUE(SameColour(buffer.GetPixel(0, 0), wc.GetPixel(95, 95)));
+  EXPECT_TRUE(SameColour(buffer.GetPixel(26, 26), wc.GetPixel(121, 121)));
+  EXPECT_TRUE(SameColour(buffer.GetPixel(13, 7), wc.GetPixel(108, 102)));
+
+  // Pen width back to 1, the pen in the last edge's (left, lighter) colour,
+  // the brush in the tile's.
+  const Canvas& canvas = wc.GetCanvas();
+  EXPECT_EQ(canvas.pen.Width, 1);
+  EXPECT_TRUE(SameColour(canvas.pen.Color, Rgb(255, 17, 140)));
+  EXPECT_TRUE(SameColour(canvas.brush.Color, Rgb(250, 5, 128)));
+}
+
+struct ShadeCase {
+  Colour tile, lighter, darker;
+};
+
+class EdgeShades : public ::testing::TestWithParam<ShadeCase> {};
+
+TEST_P(EdgeShades, TwelveEitherWayClampedPerChannel) {
+  TileRig rig(16);
+  rig.Draw(WorkedExample, GetParam().tile);
+  const Bitmap& wc = rig.Work().WorkCanvas;
+  EXPECT_TRUE(SameColour(wc.GetPixel(108, 102), GetParam().lighter));
+  EXPECT_TRUE(SameColour(wc.GetPixel(102, 108), GetParam().lighter));
+  EXPECT_TRUE(SameColour(wc.GetPixel(108, 114), GetParam().darker));
+  EXPECT_TRUE(SameColour(wc.GetPixel(114, 108), GetParam().darker));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, EdgeShades,
+    ::testing::Values(ShadeCase{Rgb(250, 5, 128), Rgb(255, 17, 140), Rgb(238, 0, 116)},
+                      ShadeCase{Rgb(100, 150, 200), Rgb(112, 162, 212), Rgb(88, 138, 188)},
+                      ShadeCase{Rgb(0, 255, 11), Rgb(12, 255, 23), Rgb(0, 243, 0)},
+                      ShadeCase{Rgb(244, 12, 243), Rgb(255, 24, 255), Rgb(232, 0, 231)}));
+
+// A turned tile: each edge's shade is twice its midpoint's offset from the
+// centre, so the upper-left edge is lighter and the lower-right darker.
+TEST(DrawTile, DiamondEdgesShadeByTheirMidpoints) {
+  TileRig rig(16);
+  // Corners top (200,180), right (220,200), left (180,200), bottom (200,220),
+  // centre (200,200); inset to (200,182), (218,200), (182,200), (200,218).
+  // Edge 2 -> 4 (lower right): 18 + 18 = 36 darker; edge 3 -> 1 (upper
+  // left): -36, lighter; the other two: 0.
+  const TileQuad diamond{200, 180, 220, 200, 180, 200, 200, 220};
+  const Colour tile = Rgb(100, 100, 100);
+  rig.Draw(diamond, tile);
+  const Bitmap& wc = rig.Work().WorkCanvas;
+  EXPECT_TRUE(SameColour(wc.GetPixel(209, 209), Rgb(64, 64, 64))) << "lower-right edge";
+  EXPECT_TRUE(SameColour(wc.GetPixel(191, 191), Rgb(136, 136, 136))) << "upper-left edge";
+  EXPECT_TRUE(SameColour(wc.GetPixel(200, 200), tile)) << "face";
+  EXPECT_TRUE(SameColour(wc.GetCanvas().pen.Color, Rgb(136, 136, 136))) << "last edge";
+}
+
+struct PenCase {
+  int size, width;
+};
+
+class PenWidth : public ::testing::TestWithParam<PenCase> {};
+
+TEST_P(PenWidth, SetsTheEdgeWidthAndTheInset) {
+  TileRig rig(GetParam().size, 240, 200);
+  const Bitmap before = rig.Work().WorkCanvas;
+  rig.Draw(WorkedExample, Rgb(100, 150, 200));
+  const Bitmap& wc = rig.Work().WorkCanvas;
+  // The inset corners lie w inside the tile, so an edge's midpoint is 8 - w
+  // from the centre and its shade twice that.
+  const int shade = 2 * (8 - GetParam().width);
+  const Colour lighter = Rgb(100 + shade, 150 + shade, 200 + shade);
+  const Colour darker = Rgb(100 - shade, 150 - shade, 200 - shade);
+  int top = 0, bottom = 0, left = 0, right = 0;
+  for (int i = 95; i <= 121; ++i) {
+    top += wc.GetPixel(108, i) == lighter;
+    bottom += wc.GetPixel(108, i) == darker;
+    left += wc.GetPixel(i, 108) == lighter;
+    right += wc.GetPixel(i, 108) == darker;
+  }
+  EXPECT_EQ(top, GetParam().width);
+  EXPECT_EQ(bottom, GetParam().width);
+  EXPECT_EQ(left, GetParam().width);
+  EXPECT_EQ(right, GetParam().width);
+  // Inset by the width, nothing reaches the tile's own corner lines.
+  for (const Point p : {Point{100, 108}, Point{108, 100}, Point{116, 108}, Point{108, 116}}) {
+    EXPECT_TRUE(SameColour(wc.GetPixel(p.X, p.Y), before.GetPixel(p.X, p.Y)))
+        << "(" << p.X << "," << p.Y << ")";
+  }
+  EXPECT_EQ(wc.GetCanvas().pen.Width, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PenWidth,
+                         ::testing::Values(PenCase{8, 1}, PenCase{15, 1}, PenCase{16, 2},
+                                           PenCase{24, 2}));
+
+struct DegenerateCase {
+  const char* name;
+  TileQuad quad;
+  Rect allowed;  // every changed pixel lies here
+};
+
+class DegenerateTile : public ::testing::TestWithParam<DegenerateCase> {};
+
+// A coordinate equal to the centre's is not moved: a tile on one line stays
+// on that line, and nothing divides by a zero distance.
+TEST_P(DegenerateTile, StaysOnItsLine) {
+  TileRig rig(16, 400, 400);
+  const Bitmap before = rig.Work().WorkCanvas;
+  rig.Draw(GetParam().quad, Rgb(30, 200, 90));
+  EXPECT_TRUE(rig.Pattern().TileDrawn);
+  const Rect changed = DiffBox(before, rig.Work().WorkCanvas);
+  EXPECT_FALSE(changed.IsEmpty());
+  EXPECT_TRUE(Inside(changed, GetParam().allowed)) << "changed " << RectText(changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DegenerateTile,
+    ::testing::Values(
+        DegenerateCase{"vertical", {200, 100, 200, 110, 200, 120, 200, 130}, {199, 100, 202, 131}},
+        DegenerateCase{"horizontal", {100, 200, 110, 200, 120, 200, 130, 200}, {100, 199, 131, 202}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BoundsCase {
+  const char* name;
+  // Offsets from the work canvas's far edges (W, H) for the x and y values
+  // relative to W and H; a tile of side 16 at the far corner or the near one.
+  bool nearCorner;
+  int dx, dy;
+  bool drawn;
+};
+
+class BoundsTest : public ::testing::TestWithParam<BoundsCase> {};
+
+TEST_P(BoundsTest, ARejectedTileChangesNothing) {
+  const BoundsCase c = GetParam();
+  for (const bool drawnBefore : {false, true}) {
+    TileRig rig(16, 200, 160);
+    const int W = rig.Work().WorkCanvas.Width();
+    const int H = rig.Work().WorkCanvas.Height();
+    TileQuad q = c.nearCorner ? TileQuad{0, 0, 16, 0, 0, 16, 16, 16}
+                              : TileQuad{W - 16, H - 16, W, H - 16, W - 16, H, W, H};
+    q.x1 += c.dx; q.x2 += c.dx; q.x3 += c.dx; q.x4 += c.dx;
+    q.y1 += c.dy; q.y2 += c.dy; q.y3 += c.dy; q.y4 += c.dy;
+
+    Canvas& canvas = rig.Work().WorkCanvas.GetCanvas();
+    canvas.pen.Color = Rgb(9, 8, 7);
+    canvas.pen.Width = 5;
+    canvas.brush.Color = Rgb(6, 5, 4);
+    rig.Pattern().TileDrawn = drawnBefore;
+    const Bitmap work = rig.Work().WorkCanvas;
+    const Bitmap window = rig.window;
+    const Bitmap buffer = rig.Work().TileBuffer;
+
+    rig.Draw(q, Rgb(200, 100, 50));
+
+    if (c.drawn) {
+      EXPECT_TRUE(rig.Pattern().TileDrawn);
+      EXPECT_FALSE(DiffBox(work, rig.Work().WorkCanvas).IsEmpty());
+      EXPECT_EQ(canvas.pen.Width, 1);
+      EXPECT_TRUE(CarriedExactly(rig.window, rig.Work(), CarriedSquare(rig.Work(), q)));
+      continue;
+    }
+    EXPECT_EQ(rig.Pattern().TileDrawn, drawnBefore);
+    EXPECT_TRUE(DiffBox(work, rig.Work().WorkCanvas).IsEmpty());
+    EXPECT_TRUE(DiffBox(window, rig.window).IsEmpty());
+    EXPECT_TRUE(DiffBox(buffer, rig.Work().TileBuffer).IsEmpty());
+    EXPECT_TRUE(SameColour(canvas.pen.Color, Rgb(9, 8, 7)));
+    EXPECT_EQ(canvas.pen.Width, 5);
+    EXPECT_TRUE(SameColour(canvas.brush.Color, Rgb(6, 5, 4)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, BoundsTest,
+    ::testing::Values(BoundsCase{"FarCornerOnTheEdge", false, 0, 0, true},
+                      BoundsCase{"NearCornerOnTheEdge", true, 0, 0, true},
+                      BoundsCase{"OnePastTheRight", false, 1, 0, false},
+                      BoundsCase{"OnePastTheBottom", false, 0, 1, false},
+                      BoundsCase{"OneAboveTheTop", true, 0, -1, false},
+                      BoundsCase{"OneLeftOfTheLeft", true, -1, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A tile that lies on the work canvas but straddles the screen's edge shows
+// exactly the part of its square that falls on the window.
+TEST(DrawTile, CarriesOnlyWhatFallsOnTheWindow) {
+  TileRig rig(16, 200, 160);
+  for (const TileQuad q : {TileQuad{10, 30, 26, 30, 10, 46, 26, 46},
+                           TileQuad{200, 170, 216, 170, 200, 186, 216, 186},
+                           TileQuad{4, 4, 20, 4, 4, 20, 20, 20}}) {
+    rig.window.GetCanvas().brush.Color = Sentinel;
+    rig.window.GetCanvas().FillRect(rig.window.Bounds());
+    rig.Draw(q, Rgb(10, 90, 250));
+    EXPECT_TRUE(CarriedExactly(rig.window, rig.Work(), CarriedSquare(rig.Work(), q)))
+        << rendertest::QuadText(q);
+  }
+}
+
+// Sampling reference: the 3 x 3 neighbourhood of (px, py) row by row, the
+// pixels off the picture skipped, three jitter draws per pixel in the order
+// red, green, blue, the average truncated.
+Colour ReferenceSample(const Bitmap& pic, int px, int py, RandomGenerator& random) {
+  int red = 0, green = 0, blue = 0, count = 0;
+  for (int y = py - 1; y <= py + 1; ++y) {
+    for (int x = px - 1; x <= px + 1; ++x) {
+      if (x < 0 || y < 0 || x >= pic.Width() || y >= pic.Height()) continue;
+      const Colour c = pic.GetPixel(x, y);
+      red += RedOf(c) - 1 + random.Random(3);
+      green += GreenOf(c) - 1 + random.Random(3);
+      blue += BlueOf(c) - 1 + random.Random(3);
+      ++count;
+    }
+  }
+  if (count == 0) count = 1;
+  return Rgb(Clamp(red / count, 0, 255), Clamp(green / count, 0, 255),
+             Clamp(blue / count, 0, 255));
+}
+
+struct MappingCase {
+  const char* name;
+  TileQuad quad;
+  int px, py;
+};
+
+class SampleMapping : public ::testing::TestWithParam<MappingCase> {};
+
+// ScreenWidth 1024 and Margin 23 over a 320 x 240 picture.
+TEST_P(SampleMapping, PicksTheNeighbourhoodAndTheDrawOrder) {
+  TileRig rig(16);
+  rig.SetSourcePicture(PositionPicture(320, 240));
+  for (uint32_t seed : {1u, 500u, 77777u}) {
+    rig.program.Random.Seed(seed);
+    RandomGenerator replay(seed);
+    const Colour expected =
+        ReferenceSample(rig.Work().SourcePicture, GetParam().px, GetParam().py, replay);
+    EXPECT_TRUE(SameColour(SampleTileColour(rig.program, GetParam().quad), expected))
+        << "seed " << seed;
+    EXPECT_EQ(rig.program.Random.State(), replay.State()) << "seed " << seed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, SampleMapping,
+    ::testing::Values(
+        // Centred at work x 535: cx 512, px 160; y 407: cy 384, py 120.
+        MappingCase{"Centre", {527, 399, 543, 399, 527, 415, 543, 415}, 160, 120},
+        // Centre in the left margin: cx -13 clamps to px 1.
+        MappingCase{"LeftMargin", {2, 399, 18, 399, 2, 415, 18, 415}, 1, 120},
+        MappingCase{"TopLeftMargin", {0, 0, 16, 0, 0, 16, 16, 16}, 1, 1},
+        // Corner sum 155 truncates to 38 (screen 15): 15 * 320 div 1024 = 4.
+        MappingCase{"CornerSumTruncates", {30, 399, 46, 399, 30, 415, 49, 415}, 4, 120},
+        // Screen (9, 9): 2.8125 and 2.8125 truncate to 2.
+        MappingCase{"MappingTruncates", {24, 24, 40, 24, 24, 40, 40, 40}, 2, 2},
+        // Screen x 1023: px 319, the neighbourhood loses column 320.
+        MappingCase{"RightEdge", {1038, 399, 1054, 399, 1038, 415, 1054, 415}, 319, 120},
+        MappingCase{"BottomEdge", {527, 782, 543, 782, 527, 798, 543, 798}, 160, 239},
+        MappingCase{"BeyondTheRight", {1060, 399, 1076, 399, 1060, 415, 1076, 415}, 319, 120}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TinyPictureCase {
+  int width, height;
+};
+
+class SampleTinyPicture : public ::testing::TestWithParam<TinyPictureCase> {};
+
+// A picture one pixel wide (or high) is sampled only in its column (row) 0;
+// an empty one samples as black and draws nothing.
+TEST_P(SampleTinyPicture, VisitsOnlyPixelsThatExist) {
+  TileRig rig(16);
+  const TinyPictureCase c = GetParam();
+  rig.SetSourcePicture(c.width == 0 ? Bitmap() : PositionPicture(c.width, c.height));
+  const TileQuad centre{527, 399, 543, 399, 527, 415, 543, 415};
+  rig.program.Random.Seed(4321);
+  RandomGenerator replay(4321);
+  const int px = Clamp(512 * c.width / 1024, 1, c.width - 1);
+  const int py = Clamp(384 * c.height / 768, 1, c.height - 1);
+  const Colour expected = ReferenceSample(rig.Work().SourcePicture, px, py, replay);
+  EXPECT_TRUE(SameColour(SampleTileColour(rig.program, centre), expected));
+  EXPECT_EQ(rig.program.Random.State(), replay.State());
+  if (c.width == 0) {
+    EXPECT_EQ(expected, ClBlack);
+    EXPECT_EQ(replay.State(), 4321u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SampleTinyPicture,
+                         ::testing::Values(TinyPictureCase{0, 0}, TinyPictureCase{1, 240},
+                                           TinyPictureCase{320, 1}, TinyPictureCase{1, 1},
+                                           TinyPictureCase{2, 2}));
+
+TEST(SampleTileColour, OnePixelWideSamplesColumnZero) {
+  TileRig rig(16);
+  Bitmap column = SolidPicture(1, 240, Rgb(0, 0, 0));
+  for (int y = 0; y < 240; ++y) column.SetPixel(0, y, Rgb(200, 100, y));
+  rig.SetSourcePicture(column);
+  // Centre row 120: rows 119..121 of column 0 average to blue 120.
+  const Colour c = SampleTileColour(rig.program, {527, 399, 543, 399, 527, 415, 543, 415});
+  EXPECT_NEAR(RedOf(c), 200, 1);
+  EXPECT_NEAR(GreenOf(c), 100, 1);
+  EXPECT_NEAR(BlueOf(c), 120, 1);
+}
+
+struct UniformCase {
+  Colour picture;
+  int low, high;
+  int common;  // the value most samples give
+};
+
+class SampleUniform : public ::testing::TestWithParam<UniformCase> {};
+
+TEST_P(SampleUniform, JitterStaysWithinOneAndIsClamped) {
+  TileRig rig(16);
+  rig.SetSourcePicture(SolidPicture(320, 240, GetParam().picture));
+  std::set<int> seen;
+  RandomGenerator where(99);
+  for (int n = 0; n < 400; ++n) {
+    const int x = where.Random(1070 - 16), y = where.Random(814 - 16);
+    const Colour c = SampleTileColour(rig.program, {x, y, x + 16, y, x, y + 16, x + 16, y + 16});
+    for (int channel : {RedOf(c), GreenOf(c), BlueOf(c)}) {
+      ASSERT_GE(channel, GetParam().low) << rendertest::ColourText(c);
+      ASSERT_LE(channel, GetParam().high) << rendertest::ColourText(c);
+      seen.insert(channel);
+    }
+  }
+  EXPECT_TRUE(seen.count(GetParam().common));
+}
+
+INSTANTIATE_TEST_SUITE_P(Extremes, SampleUniform,
+                         ::testing::Values(UniformCase{ClBlack, 0, 1, 0},
+                                           UniformCase{ClWhite, 254, 255, 255},
+                                           UniformCase{Rgb(128, 128, 128), 127, 129, 128}));
+
+TEST(SampleTileColour, WhiteReachesBothValues) {
+  // 255 * 9 plus jitter below zero truncates to 254, above zero clamps to 255.
+  TileRig rig(16);
+  rig.SetSourcePicture(SolidPicture(320, 240, ClWhite));
+  std::set<int> reds;
+  for (int n = 0; n < 100; ++n) {
+    reds.insert(RedOf(SampleTileColour(rig.program, {527, 399, 543, 399, 527, 415, 543, 415})));
+  }
+  EXPECT_EQ(reds, (std::set<int>{254, 255}));
+}
+
+}  // namespace
+}  // namespace vesmar
