@@ -299,20 +299,35 @@ TEST(HeadlessRunTest, SameSeedSameScreenOtherSeedOtherScreen) {
   EXPECT_FALSE(SamePixels(a->Screen(), c->Screen()));
 }
 
+TEST(HeadlessRunTest, TickStartsARunThatWasNotStarted) {
+  RenderOptions o;
+  o.screenWidth = 64;
+  o.screenHeight = 48;
+  o.seed = 8;
+  o.ticks = 3;
+  HeadlessRun run(o, SettingsFile());
+  EXPECT_FALSE(run.Done());
+  EXPECT_TRUE(run.Tick());
+  EXPECT_EQ(run.Ticks(), 1);
+  EXPECT_TRUE(run.Tick());
+  EXPECT_FALSE(run.Tick());
+  EXPECT_EQ(run.Ticks(), 3);
+}
+
 TEST(HeadlessRunTest, DamagedPictureFailsAtShowAndTheRunIsDone) {
   TempFolder dir;
-  rendertest::WriteBytes(dir, "broken.jpg", "\xFF\xD8\xFF\xE0 not a jpeg");
+  WriteText(dir / "broken.jpg", "\xFF\xD8\xFF\xE0 not a jpeg");
   auto run = std::make_unique<HeadlessRun>(SmallRun(pmCircle, dir / "broken.jpg"), SettingsFile());
   EXPECT_THROW(run->Start(), DecodeError);
   EXPECT_TRUE(run->Done());
   EXPECT_FALSE(run->Tick());
-  EXPECT_EQ(run->View().Bounds(), (Rect{0, 0, W, H})) << "the window still covers the screen";
+  EXPECT_TRUE(run->View().Bounds() == (Rect{0, 0, W, H})) << "the window still covers the screen";
 }
 
 TEST(HeadlessRunTest, LaterPictureThatFailsIsReportedAndTheRunGoesOn) {
   TempFolder dir;
   WriteQuadrantBmp(dir, "good.bmp");
-  rendertest::WriteBytes(dir, "bad.jpg", "garbage");
+  WriteText(dir / "bad.jpg", "garbage");
   RenderOptions o = SmallRun(pmRectangle, {});
   o.picture.reset();
   o.speed = 12;
@@ -383,7 +398,7 @@ TEST(HeadlessHostTest, ServesTheBuiltInPicturesAndRecordsMessages) {
 
 TEST(HeadlessHostTest, ReadsASettingsFileByPath) {
   TempFolder dir;
-  std::ofstream(dir / "control.ini") << "[Vesmar]\nsize=20\n";
+  WriteText(dir / "control.ini", "[Vesmar]\nsize=20\n");
   HeadlessHost host(10, 10, dir / "control.ini");
   EXPECT_EQ(host.Profile().ReadString("Vesmar", "size", ""), "20");
 }
@@ -392,14 +407,14 @@ TEST(HeadlessSaverViewTest, KeepsWhatTheWindowWouldHave) {
   HeadlessSaverView view;
   EXPECT_EQ(view.WindowBitmap().Width(), 0);
   view.SetBounds(0, 0, 30, 20);
-  EXPECT_EQ(view.Bounds(), (Rect{0, 0, 30, 20}));
+  EXPECT_TRUE(view.Bounds() == (Rect{0, 0, 30, 20}));
   ASSERT_EQ(view.WindowBitmap().Width(), 30);
   ASSERT_EQ(view.WindowBitmap().Height(), 20);
   EXPECT_EQ(view.WindowBitmap().GetPixel(29, 19), ClBlack);
   EXPECT_EQ(view.WindowBitmap().GetCanvas().brush.Color, ClWhite) << "the brush is kept";
-  EXPECT_EQ(view.TakeChanges(), std::vector<Rect>{(Rect{0, 0, 30, 20})});
+  EXPECT_TRUE(view.TakeChanges() == std::vector<Rect>{(Rect{0, 0, 30, 20})});
   view.WindowBitmap().GetCanvas().FillRect(Rect{2, 3, 5, 7});
-  EXPECT_EQ(view.TakeChanges(), std::vector<Rect>{(Rect{2, 3, 5, 7})});
+  EXPECT_TRUE(view.TakeChanges() == std::vector<Rect>{(Rect{2, 3, 5, 7})});
 
   view.SetTimerInterval(40);
   view.SetTimerEnabled(true);
@@ -416,7 +431,7 @@ TEST(HeadlessSaverViewTest, KeepsWhatTheWindowWouldHave) {
   EXPECT_FALSE(view.CursorVisible());
 
   view.SetCursorPos(Point{7, 9});
-  EXPECT_EQ(view.CursorPos(), (Point{7, 9}));
+  EXPECT_TRUE(view.CursorPos() == (Point{7, 9}));
   EXPECT_EQ(view.RunSaveDialog(), std::nullopt);
   view.SetSaveDialogAnswer("/tmp/shot.bmp");
   EXPECT_EQ(view.RunSaveDialog(), std::optional<std::string>("/tmp/shot.bmp"));
@@ -590,13 +605,8 @@ struct ToolResult {
   std::string err;
 };
 
-std::string ReadText(const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadFileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 // Runs vesmar-render with `args`, standard output and error into files.
-ToolResult RunTool(const TempDir& dir, const std::vector<std::string>& args) {
+ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>& args) {
   const std::string outPath = dir / "tool.out";
   const std::string errPath = dir / "tool.err";
   const pid_t pid = fork();
@@ -741,7 +751,7 @@ TEST_F(RenderBinaryTest, SettingsFileThatIsNotThereExitsWithOne) {
 }
 
 TEST_F(RenderBinaryTest, DamagedPictureExitsWithOne) {
-  rendertest::WriteBytes(dir, "broken.bmp", rendertest::DamagedPictureBytes);
+  WriteText(dir / "broken.bmp", "BM this is not a picture at all, only text");
   const ToolResult r = Run({"--screen", "64x48", "--picture", dir / "broken.bmp", dir / "out.png"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("broken.bmp"), std::string::npos) << r.err;
@@ -773,7 +783,7 @@ TEST_F(RenderBinaryTest, MissingPictureWarnsAndShowsTheCard) {
 
 TEST_F(RenderBinaryTest, LaterPictureErrorExitsWithOneButWritesTheScreen) {
   WriteQuadrantBmp(dir, "good.bmp");
-  rendertest::WriteBytes(dir, "bad.jpg", "garbage");
+  WriteText(dir / "bad.jpg", "garbage");
   std::ofstream(settings) << "[Vesmar]\nimpat=1\norder=0\nnumber of images=2\nimage#1="
                           << (dir / "good.bmp") << "\nimage#2=" << (dir / "bad.jpg") << "\n";
   const ToolResult r = Run({"--screen", "96x72", "--seed", "2", dir / "out.png"});

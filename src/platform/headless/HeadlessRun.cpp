@@ -69,6 +69,7 @@ bool HeadlessRun::Done() const {
 }
 
 bool HeadlessRun::Tick() {
+  if (!started_) Start();
   if (Done()) return false;
   Dispatch(host_, [this] { form_->Timer1Timer(); });
   ++ticks_;

@@ -67,8 +67,9 @@ class HeadlessRun {
   // first picture cannot be read, ...) and WriteError when the frames folder
   // cannot be made; the run is then done.
   void Start();
-  // One timer tick, unless the run is done. Throws WriteError when a frame
-  // cannot be written. Returns false once the run is done.
+  // One timer tick, unless the run is done (starting it first if Start was
+  // not called). Throws WriteError when a frame cannot be written. Returns
+  // false once the run is done.
   bool Tick();
   // Start, then tick until done; `afterTick` is called after every tick.
   void RunToEnd(const std::function<void(const HeadlessRun&)>& afterTick = {});

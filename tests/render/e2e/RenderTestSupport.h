@@ -1,7 +1,7 @@
 // Helpers for the headless run and vesmar-render tests: coloured pictures
 // made by the test, PNG files read back, and what a person would call grout
-// or a colour close to another. Folders and picture files come from the
-// renderer tests' own support.
+// or a colour close to another. Folders and whole-file reads and writes come
+// from the settings tests' support.
 #pragma once
 
 #include <png.h>
@@ -13,19 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Files.h"
+#include "core/codecs/Bmp.h"
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/Colour.h"
+#include "core/gfx/DrawingHelpers.h"
 #include "core/settings/MemoryProfileStore.h"
-#include "render/support/PictureFiles.h"
-#include "render/support/PixelChecks.h"
+#include "settings/SettingsTestSupport.h"  // TempFolder, ReadText, WriteText
 
 namespace vesmar::headlesstest {
 
-using rendertest::TempDir;
-
-// The folder itself, ending in a separator; unlike `dir / name`, appending
-// to it makes no folders.
-inline std::string Root(const TempDir& dir) { return dir / ""; }
+// The folder itself, ending in a separator.
+inline std::string Root(const TempFolder& dir) { return dir.Path().string() + "/"; }
 
 // Quadrant colours far from the grout (whose blue is always 112 or more
 // while its red exceeds it by 32) and from each other.
@@ -43,16 +42,22 @@ inline Colour QuadrantColour(int x, int y, int width, int height) {
 
 // A 64 x 48 picture (already 4:3, so framing adds nothing) in four coloured
 // quadrants, written as a BMP file; returns its path.
-inline std::string WriteQuadrantBmp(const TempDir& dir, const std::string& name) {
+inline std::string WriteQuadrantBmp(const TempFolder& dir, const std::string& name) {
   Bitmap b(64, 48);
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 64; ++x) b.SetPixel(x, y, QuadrantColour(x, y, 64, 48));
   }
-  return rendertest::WriteBmp(dir, name, b);
+  const std::string path = dir / name;
+  WriteFileBytes(path, EncodeBmp(b));
+  return path;
 }
 
-inline std::string WriteSolidBmp(const TempDir& dir, const std::string& name, Colour colour) {
-  return rendertest::WriteBmp(dir, name, rendertest::SolidPicture(40, 30, colour));
+inline std::string WriteSolidBmp(const TempFolder& dir, const std::string& name, Colour colour) {
+  Bitmap b(40, 30);
+  FillBitmap(b, colour);
+  const std::string path = dir / name;
+  WriteFileBytes(path, EncodeBmp(b));
+  return path;
 }
 
 // Grout and its speckles: red 16 above green, green 16 above blue.
