@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
-# Builds Vesmar and runs the saver; without a display it renders headless.
+# Builds Vesmar and runs the saver full screen on the current X display; with
+# no usable display it renders a picture headless instead and says where it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESMAR_TESTS=OFF -DVESMAR_BENCH=OFF >/dev/null
 cmake --build build -j "$(nproc)" >/dev/null
-echo "The saver is not built yet."
+
+# xdpyinfo (x11-utils) tells whether the display can really be opened.
+if [ -n "${DISPLAY:-}" ]; then ensure_packages x11-utils; fi
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  echo "Running the saver on $DISPLAY: move the mouse or press a key to end it (S saves the screen)."
+  exec build/src/main/vesmar /S
+fi
+
+echo "No usable X display: rendering headless instead."
+mkdir -p out
+build/src/main/vesmar-render --screen 1024x768 out/vesmar.png
+echo "The picture is in $(pwd)/out/vesmar.png"

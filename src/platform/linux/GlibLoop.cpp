@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 namespace vesmar {
 
@@ -69,6 +70,9 @@ void TickStats::Record(std::chrono::steady_clock::duration tick) {
   ++count_;
 }
 
+TimerSource::TimerSource(std::function<void()> tick)
+    : tick_(std::move(tick)), stats_(std::getenv("VESMAR_TICK_STATS")) {}
+
 void TimerSource::SetInterval(int milliseconds) {
   if (milliseconds == interval_) return;
   interval_ = milliseconds;
@@ -100,7 +104,9 @@ void TimerSource::Stop() {
 gboolean TimerSource::OnTick(gpointer self) {
   auto* timer = static_cast<TimerSource*>(self);
   const guint running = g_source_get_id(g_main_current_source());
+  const auto start = std::chrono::steady_clock::now();
   timer->tick_();
+  if (timer->stats_.Active()) timer->stats_.Record(std::chrono::steady_clock::now() - start);
   // The tick may have stopped or restarted the timer; a stopped source has
   // already been removed, and a restarted one is a different source.
   return running == timer->id_ ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;

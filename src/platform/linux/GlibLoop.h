@@ -56,10 +56,12 @@ class TickStats {
   long count_ = 0;
 };
 
-// A repeating GLib timeout standing for the form's Timer1.
+// A repeating GLib timeout standing for the form's Timer1. When the
+// environment variable VESMAR_TICK_STATS names a file, the durations of the
+// ticks are recorded there (for the CPU benchmark).
 class TimerSource {
  public:
-  explicit TimerSource(std::function<void()> tick) : tick_(std::move(tick)) {}
+  explicit TimerSource(std::function<void()> tick);
   ~TimerSource() { Stop(); }
   TimerSource(const TimerSource&) = delete;
   TimerSource& operator=(const TimerSource&) = delete;
@@ -74,6 +76,7 @@ class TimerSource {
   void Stop();
 
   std::function<void()> tick_;
+  TickStats stats_;
   int interval_ = 1000;
   bool enabled_ = false;
   guint id_ = 0;

@@ -1,6 +1,5 @@
 #include "platform/linux/HostedSaver.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "core/base/Errors.h"
@@ -81,12 +80,7 @@ HostedSaverView::HostedSaverView(Host& host, GdkDisplay* display, unsigned long 
     : host_(host),
       loop_(loop),
       window_(display, static_cast<Window>(window)),
-      timer_([this] {
-        const auto start = std::chrono::steady_clock::now();
-        Forward([this] { form_->Timer1Timer(); });
-        if (stats_.Active()) stats_.Record(std::chrono::steady_clock::now() - start);
-      }),
-      stats_(std::getenv("VESMAR_TICK_STATS")) {
+      timer_([this] { Forward([this] { form_->Timer1Timer(); }); }) {
   bitmap_.SetTrackChanges(true);
   window_.OnExposed = [this] { Forward([this] { form_->FormPaint(); }); };
   window_.OnResized = [this] {

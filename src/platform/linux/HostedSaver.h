@@ -83,7 +83,6 @@ class HostedSaverView : public SaverWindowView {
   ForeignWindow window_;
   Bitmap bitmap_;
   TimerSource timer_;
-  TickStats stats_;
 };
 
 }  // namespace vesmar

@@ -12,6 +12,7 @@
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/HostedSaver.h"
+#include "platform/linux/Monitor.h"
 #include "platform/linux/PreviewWindow.h"
 #include "platform/linux/SaverWindow.h"
 #include "platform/posix/FreeTypeFontEngine.h"
@@ -28,14 +29,6 @@ constexpr const char* kApplicationErrorTitle = "Application Error";
 void PrintError(const std::string& message) {
   std::fprintf(stderr, "vesmar: %s\n", message.c_str());
   std::fflush(stderr);
-}
-
-GdkRectangle PrimaryMonitorArea(GdkDisplay* display) {
-  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
-  GdkRectangle area{0, 0, 0, 0};
-  if (monitor != nullptr) gdk_monitor_get_geometry(monitor, &area);
-  return area;
 }
 
 }  // namespace

@@ -3,25 +3,17 @@
 #include <gdk/gdkx.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/forms/Dispatch.h"
 #include "platform/linux/Dialogs.h"
+#include "platform/linux/Monitor.h"
 #include "platform/linux/PixelCopy.h"
 #include "platform/linux/VirtualKeys.h"
 
 namespace vesmar {
 
 namespace {
-
-GdkRectangle PrimaryMonitorArea(GdkDisplay* display) {
-  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
-  GdkRectangle area{0, 0, 0, 0};
-  if (monitor != nullptr) gdk_monitor_get_geometry(monitor, &area);
-  return area;
-}
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -32,12 +24,7 @@ SaverWindow::SaverWindow(Host& host, MainLoop& loop)
       loop_(loop),
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       blank_(gdk_cursor_new_for_display(gtk_widget_get_display(window_), GDK_BLANK_CURSOR)),
-      timer_([this] {
-        const auto start = std::chrono::steady_clock::now();
-        Forward([this] { form_->Timer1Timer(); });
-        if (stats_.Active()) stats_.Record(std::chrono::steady_clock::now() - start);
-      }),
-      stats_(std::getenv("VESMAR_TICK_STATS")) {
+      timer_([this] { Forward([this] { form_->Timer1Timer(); }); }) {
   GtkWindow* w = GTK_WINDOW(window_);
   gtk_window_set_title(w, "mainscreen");
   gtk_window_set_decorated(w, FALSE);
@@ -92,13 +79,7 @@ void SaverWindow::SetBounds(int left, int top, int width, int height) {
   gtk_window_resize(w, std::max(width, 1), std::max(height, 1));
   if (width == monitor.width && height == monitor.height) {
     GdkScreen* screen = gtk_widget_get_screen(window_);
-    GdkDisplay* display = gdk_screen_get_display(screen);
-    GdkMonitor* primary = gdk_display_get_primary_monitor(display);
-    int index = 0;
-    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
-      if (gdk_display_get_monitor(display, i) == primary) index = i;
-    }
-    gtk_window_fullscreen_on_monitor(w, screen, index);
+    gtk_window_fullscreen_on_monitor(w, screen, PrimaryMonitorIndex(gdk_screen_get_display(screen)));
   }
   if (bitmap_.Width() == width && bitmap_.Height() == height && surface_ != nullptr) return;
   // A new size: the window is black, the form's colour, until painted.

@@ -67,7 +67,6 @@ class SaverWindow : public SaverWindowView {
   Bitmap bitmap_;
   cairo_surface_t* surface_ = nullptr;
   TimerSource timer_;
-  TickStats stats_;
   bool filter_ = false;
   int cursorCount_ = 0;
   // The activation state the form last saw; the window starts active.

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# CPU cost of the running saver: runs `vesmar /S` on a 1920x1080 Xvfb screen
+# for a while at speed 1 and at speed 12 and reports the processor time it
+# used (user + system) and its longest timer tick, a picture change included
+# (the back end records tick durations when VESMAR_TICK_STATS names a file).
+#
+#   bash bench/saver_cpu.sh [BUILD_DIR] [SECONDS]     (defaults: build-linux, 60)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-linux}
+seconds=${2:-60}
+vesmar=$build/src/main/vesmar
+[ -x "$vesmar" ] || { echo "error: $vesmar is not built" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "error: Xvfb is not installed" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "error: Xvfb did not start" >&2; exit 1; }
+display=":$(head -n1 "$work/display")"
+
+printf '%-6s %-8s %-10s %-10s %-12s %-12s %s\n' speed seconds user_s sys_s cpu_percent max_tick_ms ticks
+for speed in 1 12; do
+  mkdir -p "$work/config/vesmar" "$work/run"
+  chmod 700 "$work/run"
+  printf '[Vesmar]\nspeed=%s\n' "$speed" >"$work/config/vesmar/control.ini"
+  rm -f "$work/ticks"
+  TIMEFORMAT='%U %S'
+  cpu=$( { time env DISPLAY="$display" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" \
+             HOME="$work" NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory VESMAR_TICK_STATS="$work/ticks" \
+             timeout -s TERM "$seconds" "$vesmar" /S >/dev/null 2>"$work/vesmar.err" || true; } 2>&1 )
+  read -r user sys <<<"$cpu"
+  max=$(awk '$1=="max_ms"{print $2}' "$work/ticks" 2>/dev/null || echo "?")
+  ticks=$(awk '$1=="ticks"{print $2}' "$work/ticks" 2>/dev/null || echo "?")
+  percent=$(awk -v u="$user" -v s="$sys" -v t="$seconds" 'BEGIN{printf "%.1f", 100*(u+s)/t}')
+  printf '%-6s %-8s %-10s %-10s %-12s %-12s %s\n' "$speed" "$seconds" "$user" "$sys" "$percent" "${max:-?}" "${ticks:-?}"
+done

@@ -1,0 +1,169 @@
+// The Linux back end's pieces that need no display: the pixel copies into X
+// formats, the key codes, the locker options and the single-instance lock.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/base/Errors.h"
+#include "platform/linux/HostedSaver.h"
+#include "platform/linux/PixelCopy.h"
+#include "platform/linux/VirtualKeys.h"
+#include "platform/posix/InstanceLock.h"
+
+namespace vesmar {
+namespace {
+
+TEST(PixelCopy, CopiesOnlyTheAreaAsXrgbWords) {
+  Bitmap b(4, 3);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) b.SetPixel(x, y, Rgb(10 * x + 1, 20 * y + 2, 3));
+  }
+  std::vector<uint32_t> target(4 * 3, 0xDEADBEEF);
+  CopyToXrgb32(b, Rect{1, 1, 3, 5}, reinterpret_cast<uint8_t*>(target.data()), 16);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const uint32_t got = target[static_cast<size_t>(y * 4 + x)];
+      if (x >= 1 && x < 3 && y >= 1) {
+        EXPECT_EQ(got, (static_cast<uint32_t>(10 * x + 1) << 16) |
+                           (static_cast<uint32_t>(20 * y + 2) << 8) | 3u)
+            << x << "," << y;
+      } else {
+        EXPECT_EQ(got, 0xDEADBEEFu) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(PixelCopy, PacksChannelsIntoAnyTrueColourLayout) {
+  const PixelMasks rgb565{0xF800, 0x07E0, 0x001F};
+  EXPECT_EQ(PackPixel(rgb565, 255, 255, 255), 0xFFFFul);
+  EXPECT_EQ(PackPixel(rgb565, 0x80, 0x40, 0x08), (0x10ul << 11) | (0x10ul << 5) | 0x01ul);
+  const PixelMasks bgr{0x0000FF, 0x00FF00, 0xFF0000};
+  EXPECT_EQ(PackPixel(bgr, 1, 2, 3), 0x030201ul);
+  const PixelMasks deep{0x3FF00000, 0x000FFC00, 0x000003FF};  // 10 bits a channel
+  EXPECT_EQ(PackPixel(deep, 255, 0, 1), (0x3FCul << 20) | 0x004ul);
+}
+
+struct KeyCase {
+  unsigned long keysym;
+  int code;
+};
+
+class VirtualKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(VirtualKeyTest, MapsTheKeyToItsWindowsCode) {
+  EXPECT_EQ(VirtualKeyFromKeysym(GetParam().keysym), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, VirtualKeyTest,
+    ::testing::Values(KeyCase{XK_s, 83}, KeyCase{XK_S, 83}, KeyCase{XK_a, 65}, KeyCase{XK_z, 90},
+                      KeyCase{XK_0, 48}, KeyCase{XK_9, 57}, KeyCase{XK_F1, 112},
+                      KeyCase{XK_F4, 115}, KeyCase{XK_F12, 123}, KeyCase{XK_Escape, 27},
+                      KeyCase{XK_Return, 13}, KeyCase{XK_space, 32}, KeyCase{XK_Left, 37},
+                      KeyCase{XK_Up, 38}, KeyCase{XK_Right, 39}, KeyCase{XK_Down, 40},
+                      KeyCase{XK_KP_5, 101}, KeyCase{XK_Shift_L, 16}, KeyCase{XK_eacute, 255},
+                      KeyCase{XK_ssharp, 255}));
+
+TEST(VirtualKeys, OnlyTheSKeyTakesTheScreenshotCode) {
+  for (unsigned long keysym = 0x20; keysym < 0x10000; ++keysym) {
+    const int code = VirtualKeyFromKeysym(keysym);
+    EXPECT_NE(code, 0) << keysym;
+    if (keysym != XK_s && keysym != XK_S) {
+      EXPECT_NE(code, 83) << std::hex << keysym;
+    }
+  }
+}
+
+TEST(HostedArguments, FindsTheLockerOptions) {
+  using T = HostedArguments::Target;
+  EXPECT_EQ(FindHostedArguments({"/S"}).target, T::Unset);
+  EXPECT_FALSE(IsHostedCommandLine({"/S"}));
+  EXPECT_FALSE(IsHostedCommandLine({"/p", "123"}));
+  EXPECT_TRUE(IsHostedCommandLine({"-root"}));
+  EXPECT_EQ(FindHostedArguments({"--root"}).target, T::Root);
+  EXPECT_EQ(FindHostedArguments({"-root"}).target, T::Root);
+  const HostedArguments w = FindHostedArguments({"-window-id", "0x1e00004"});
+  EXPECT_EQ(w.target, T::WindowId);
+  EXPECT_EQ(w.windowId, "0x1e00004");
+  // A window id wins over --root, in either order.
+  EXPECT_EQ(FindHostedArguments({"--root", "--window-id", "7"}).target, T::WindowId);
+  EXPECT_EQ(FindHostedArguments({"--window-id", "7", "--root"}).target, T::WindowId);
+  EXPECT_THROW(FindHostedArguments({"--window-id"}), Error);
+}
+
+TEST(HostedArguments, ReadsDecimalAndHexadecimalWindowIds) {
+  EXPECT_EQ(ParseWindowId("12345"), 12345ul);
+  EXPECT_EQ(ParseWindowId("0x1e00004"), 0x1e00004ul);
+  EXPECT_EQ(ParseWindowId("0X1E00004"), 0x1e00004ul);
+  EXPECT_EQ(ParseWindowId("0"), 0ul);
+  for (const char* bad : {"", "0x", "12a", "-5", " 5", "0x1g", "99999999999", "0x20000000"}) {
+    EXPECT_FALSE(ParseWindowId(bad).has_value()) << bad;
+  }
+}
+
+TEST(HostedArguments, RootTakesTheLockersWindowFromTheEnvironment) {
+  HostedArguments root;
+  root.target = HostedArguments::Target::Root;
+  EXPECT_EQ(ResolveHostedWindow(root, nullptr, 0x25a), 0x25aul);
+  EXPECT_EQ(ResolveHostedWindow(root, "", 0x25a), 0x25aul);
+  EXPECT_EQ(ResolveHostedWindow(root, "4194311", 0x25a), 4194311ul);
+  EXPECT_EQ(ResolveHostedWindow(root, "0x400007", 0x25a), 0x400007ul);
+  EXPECT_THROW(ResolveHostedWindow(root, "window", 0x25a), Error);
+  HostedArguments id;
+  id.target = HostedArguments::Target::WindowId;
+  id.windowId = "0x99";
+  EXPECT_EQ(ResolveHostedWindow(id, "0x400007", 0x25a), 0x99ul);
+  id.windowId = "x";
+  EXPECT_THROW(ResolveHostedWindow(id, nullptr, 0x25a), Error);
+}
+
+class InstanceLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vesmar-lock-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string dir;
+};
+
+TEST_F(InstanceLockTest, SecondHolderIsTurnedAwayUntilTheFirstReleases) {
+  const std::string path = dir + "/VesmarSemaphore";
+  std::unique_ptr<InstanceGuard> first;
+  ASSERT_EQ(AcquireInstanceLock(path, first), InstanceOutcome::Acquired);
+  ASSERT_NE(first, nullptr);
+  std::unique_ptr<InstanceGuard> second;
+  EXPECT_EQ(AcquireInstanceLock(path, second), InstanceOutcome::AlreadyRunning);
+  EXPECT_EQ(second, nullptr);
+  first.reset();
+  EXPECT_EQ(AcquireInstanceLock(path, second), InstanceOutcome::Acquired);
+}
+
+TEST_F(InstanceLockTest, ALockFileThatCannotBeMadeLeavesTheRunUnguarded) {
+  std::unique_ptr<InstanceGuard> guard;
+  EXPECT_EQ(AcquireInstanceLock(dir + "/missing/VesmarSemaphore", guard),
+            InstanceOutcome::Unavailable);
+  EXPECT_EQ(guard, nullptr);
+  // A planted link is not followed.
+  std::filesystem::create_symlink(dir + "/elsewhere", dir + "/VesmarSemaphore");
+  EXPECT_EQ(AcquireInstanceLock(dir + "/VesmarSemaphore", guard), InstanceOutcome::Unavailable);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/elsewhere"));
+}
+
+TEST(InstanceLockPath, PrefersTheRuntimeFolderAndKeepsUsersApartInTmp) {
+  EXPECT_EQ(InstanceLockPathFor("VesmarSemaphore", "/run/user/1000", "/var/tmp", 1000),
+            "/run/user/1000/VesmarSemaphore");
+  EXPECT_EQ(InstanceLockPathFor("VesmarSemaphore", nullptr, "/var/tmp", 1000),
+            "/var/tmp/VesmarSemaphore-1000");
+  EXPECT_EQ(InstanceLockPathFor("VesmarSemaphore", "relative", nullptr, 7),
+            "/tmp/VesmarSemaphore-7");
+}
+
+}  // namespace
+}  // namespace vesmar

@@ -1,0 +1,378 @@
+// The real vesmar program on a private Xvfb server per test: the saver
+// window and its input, the screenshot through the GTK save dialog, the
+// single-instance guard, the preview in a window of the test's own, the
+// runs in a screen locker's window, and the start without a display.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <sstream>
+#include <thread>
+
+#include "XSession.h"
+#include "core/base/Files.h"
+#include "core/codecs/Bmp.h"
+
+namespace vesmar::xtest {
+namespace {
+
+constexpr auto kStillRunning = 1500ms;  // how long "keeps running" is watched
+
+std::string Hex(unsigned long v) {
+  std::ostringstream s;
+  s << "0x" << std::hex << v;
+  return s.str();
+}
+
+class X11Test : public ::testing::Test {
+ protected:
+  explicit X11Test(int width = 640, int height = 480) : server(width, height), session(server) {}
+
+  // Waits until the screen is the saver's: grout all over, tiles at most in
+  // the middle.
+  void WaitForGroutScreen(Process& vesmar) {
+    ASSERT_TRUE(WaitFor([&] {
+      if (!vesmar.Running()) return true;
+      const Bitmap shot = server.CaptureScreen();
+      const int w = shot.Width();
+      const int h = shot.Height();
+      for (const Rect& corner : {Rect{0, 0, 40, 40}, Rect{w - 40, 0, w, 40}, Rect{0, h - 40, 40, h},
+                                 Rect{w - 40, h - 40, w, h}}) {
+        if (CountPixels(shot, corner, IsGrout) != 40 * 40) return false;
+      }
+      return true;
+    })) << "the screen never showed grout";
+    ASSERT_TRUE(vesmar.Running()) << vesmar.Stderr();
+  }
+
+  // Non-grout, non-black pixels within `area` of the screen: tiles.
+  int TilePixels(const Rect& area) {
+    const Bitmap shot = server.CaptureScreen();
+    return CountPixels(shot, area, [](Colour c) { return !IsGrout(c) && !IsBlack(c); });
+  }
+
+  void ExpectEndsWith(Process& p, int code) {
+    const std::optional<int> exit = p.WaitExit();
+    ASSERT_TRUE(exit.has_value()) << "still running";
+    EXPECT_EQ(*exit, code) << p.Stderr();
+  }
+
+  XServer server;
+  Session session;
+};
+
+class Saver : public X11Test {};
+
+TEST_F(Saver, CoversTheScreenWithGroutThenLaysTilesFromTheCentre) {
+  auto vesmar = session.StartVesmar({"/S"});
+  WaitForGroutScreen(*vesmar);
+  const Bitmap first = server.CaptureScreen();
+  // Grout covers the whole screen apart from the first tiles in the middle.
+  const Rect middle{220, 140, 420, 340};
+  const int outside = CountPixels(first, first.Bounds(), IsGrout) - CountPixels(first, middle, IsGrout);
+  EXPECT_EQ(outside, 640 * 480 - 200 * 200);
+  EXPECT_TRUE(WaitFor([&] { return TilePixels(middle) > 2000; })) << "no tiles were laid";
+  EXPECT_TRUE(vesmar->Running());
+}
+
+TEST_F(Saver, AMoveOfFivePixelsKeepsItRunningSixEndIt) {
+  ASSERT_TRUE(session.Xdotool({"mousemove", "320", "240"}));
+  auto vesmar = session.StartVesmar({"/S"});
+  WaitForGroutScreen(*vesmar);
+  ASSERT_TRUE(session.Xdotool({"mousemove", "325", "245"}));
+  ASSERT_TRUE(session.Xdotool({"mousemove", "315", "235"}));
+  EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value()) << "ended on a small move";
+  ASSERT_TRUE(session.Xdotool({"mousemove", "326", "240"}));
+  ExpectEndsWith(*vesmar, 0);
+}
+
+class SaverKey : public X11Test, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SaverKey, EndsTheSaver) {
+  auto vesmar = session.StartVesmar({"/S"});
+  WaitForGroutScreen(*vesmar);
+  ASSERT_TRUE(session.Xdotool({"key", GetParam()}));
+  ExpectEndsWith(*vesmar, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SaverKey, ::testing::Values("x", "Escape", "F4", "space", "Shift_L"));
+
+TEST_F(Saver, AButtonPressEndsIt) {
+  auto vesmar = session.StartVesmar({"/S"});
+  WaitForGroutScreen(*vesmar);
+  ASSERT_TRUE(session.Xdotool({"click", "1"}));
+  ExpectEndsWith(*vesmar, 0);
+}
+
+TEST_F(Saver, AnotherWindowTakingTheFocusEndsIt) {
+  auto vesmar = session.StartVesmar({"/S"});
+  WaitForGroutScreen(*vesmar);
+  EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value()) << "ended by its own activation";
+  const Window other = server.CreateWindow(0, 0, 50, 50);
+  XSetInputFocus(server.X(), other, RevertToParent, CurrentTime);
+  XSync(server.X(), False);
+  ExpectEndsWith(*vesmar, 0);
+}
+
+TEST_F(Saver, ASecondSaverEndsAtOnceShowingNothing) {
+  auto first = session.StartVesmar({"/S"});
+  WaitForGroutScreen(*first);
+  const Bitmap before = server.CaptureScreen();
+  auto second = session.StartVesmar({"/s"});
+  ExpectEndsWith(*second, 0);
+  EXPECT_EQ(second->Stderr(), "");
+  EXPECT_TRUE(first->Running());
+  // Only the first saver's window is on the screen.
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  XQueryTree(server.X(), server.Root(), &root, &parent, &children, &count);
+  int mapped = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(server.X(), children[i], &a) && a.map_state == IsViewable) ++mapped;
+  }
+  XFree(children);
+  EXPECT_EQ(mapped, 1);
+}
+
+class Screenshot : public X11Test {
+ protected:
+  // Room beside the chooser, which is about 1100 by 820 pixels on a screen
+  // without a window manager.
+  Screenshot() : X11Test(1600, 1200) {}
+};
+
+TEST_F(Screenshot, TheSKeySavesWhatTheScreenShowsAndTheSaverRunsOn) {
+  auto vesmar = session.StartVesmar({"/S"});
+  WaitForGroutScreen(*vesmar);
+  const Rect middle{600, 400, 1000, 800};
+  ASSERT_TRUE(WaitFor([&] { return TilePixels(middle) > 2000; }));
+  ASSERT_TRUE(session.Xdotool({"key", "s"}));
+  const std::optional<Window> dialog = session.FindWindow("^Save As$");
+  ASSERT_TRUE(dialog.has_value()) << "no save dialog";
+  // The timer is off while the dialog is open: the screen stands still.
+  Bitmap screen;
+  Rect box;
+  ASSERT_TRUE(WaitFor([&] {
+    box = server.ScreenRect(*dialog);
+    Bitmap a = server.CaptureScreen();
+    std::this_thread::sleep_for(300ms);
+    Bitmap b = server.CaptureScreen();
+    const bool still = std::equal(a.ScanLine(0), a.ScanLine(0) + a.RowBytes() * a.Height(), b.ScanLine(0));
+    screen = std::move(b);
+    return still;
+  }));
+  EXPECT_TRUE(vesmar->Running());
+
+  const std::string path = session.Folder() + "/shot.bmp";
+  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*dialog)}));
+  ASSERT_TRUE(session.Xdotool({"type", "--delay", "30", path}));
+  std::optional<Bitmap> saved;
+  // The first Return may only close the chooser's completion list: press it
+  // again while the dialog is still there.
+  ASSERT_TRUE(WaitFor([&] {
+    if (!FileExists(path)) {
+      if (server.WindowExists(*dialog) && server.ScreenRect(*dialog).Width() > 1) {
+        session.Xdotool({"key", "--window", std::to_string(*dialog), "Return"});
+      }
+      std::this_thread::sleep_for(500ms);
+      return false;
+    }
+    try {
+      saved = LoadBmpFile(path);
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  })) << "nothing was saved";
+  ASSERT_EQ(saved->Width(), 1600);
+  ASSERT_EQ(saved->Height(), 1200);
+  // Outside the dialog the file holds the screen pixel for pixel.
+  const Rect dialogArea{box.Left - 8, box.Top - 8, box.Right + 8, box.Bottom + 8};
+  int compared = 0;
+  int differing = 0;
+  for (int y = 0; y < 1200; ++y) {
+    for (int x = 0; x < 1600; ++x) {
+      if (x >= dialogArea.Left && x < dialogArea.Right && y >= dialogArea.Top && y < dialogArea.Bottom) continue;
+      ++compared;
+      if (saved->GetPixel(x, y) != screen.GetPixel(x, y)) ++differing;
+    }
+  }
+  EXPECT_GT(compared, 1600 * 1200 / 4) << box.Left << "," << box.Top << " " << box.Right << "," << box.Bottom;
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(CountPixels(*saved, middle, [](Colour c) { return !IsGrout(c) && !IsBlack(c); }), 2000);
+
+  // The saver goes on, and ends on the next key.
+  EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value()) << vesmar->Stderr();
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  ExpectEndsWith(*vesmar, 0);
+}
+
+class PreviewRun : public X11Test {};
+
+TEST_F(PreviewRun, GrowsBevelledCellsFromTheCentreAndEndsWithTheWindow) {
+  const Window box = server.CreateWindow(40, 30, 152, 112);
+  auto vesmar = session.StartVesmar({"/p", std::to_string(box)});
+  // The first cells appear in the middle while the corners are still dark.
+  Bitmap shot;
+  ASSERT_TRUE(WaitFor([&] {
+    shot = server.Capture(box);
+    return CountPixels(shot, Rect{68, 48, 84, 64}, [](Colour c) { return !IsBlack(c); }) > 0;
+  })) << vesmar->Stderr();
+  EXPECT_EQ(CountPixels(shot, Rect{0, 0, 16, 16}, IsBlack), 256);
+  EXPECT_EQ(CountPixels(shot, Rect{136, 96, 152, 112}, IsBlack), 256);
+  // Then the whole box; each cell lighter at its top left than at its
+  // bottom right.
+  ASSERT_TRUE(WaitFor([&] {
+    shot = server.Capture(box);
+    return CountPixels(shot, shot.Bounds(), IsBlack) < 152 * 112 / 100;
+  }));
+  int bevelled = 0;
+  for (int y = 0; y + 4 <= 112; y += 4) {
+    for (int x = 0; x + 4 <= 152; x += 4) {
+      const Colour tl = shot.GetPixel(x, y);
+      const Colour br = shot.GetPixel(x + 3, y + 3);
+      bevelled += RedOf(tl) + GreenOf(tl) + BlueOf(tl) > RedOf(br) + GreenOf(br) + BlueOf(br);
+    }
+  }
+  EXPECT_GT(bevelled, 38 * 28 * 9 / 10);
+  XDestroyWindow(server.X(), box);
+  XSync(server.X(), False);
+  ExpectEndsWith(*vesmar, 0);
+}
+
+TEST_F(PreviewRun, EndsWhenTheWindowIsHidden) {
+  const Window box = server.CreateWindow(0, 0, 100, 80);
+  auto vesmar = session.StartVesmar({"/P", std::to_string(box)});
+  ASSERT_TRUE(WaitFor([&] {
+    return CountPixels(server.Capture(box), Rect{40, 30, 60, 50}, [](Colour c) { return !IsBlack(c); }) > 0;
+  }));
+  XUnmapWindow(server.X(), box);
+  XSync(server.X(), False);
+  ExpectEndsWith(*vesmar, 0);
+}
+
+TEST_F(PreviewRun, OfAWindowThatDoesNotExistEndsWithinSeconds) {
+  ASSERT_FALSE(server.WindowExists(12345));
+  auto vesmar = session.StartVesmar({"/P", "12345"});
+  const std::optional<int> code = vesmar->WaitExit(20s);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 0);
+}
+
+TEST_F(PreviewRun, OfAWindowThatIsNeverMappedEndsWithinSeconds) {
+  const int screen = DefaultScreen(server.X());
+  const Window hidden = XCreateSimpleWindow(server.X(), server.Root(), 0, 0, 50, 50, 0,
+                                            BlackPixel(server.X(), screen), BlackPixel(server.X(), screen));
+  XSync(server.X(), False);
+  auto vesmar = session.StartVesmar({"/P", std::to_string(hidden)});
+  const std::optional<int> code = vesmar->WaitExit(30s);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 0);
+}
+
+TEST_F(PreviewRun, WithoutAWindowNumberReportsTheConversionErrorAndFails) {
+  auto vesmar = session.StartVesmar({"/P"});
+  const std::optional<Window> box = session.FindWindow("^Application Error$");
+  ASSERT_TRUE(box.has_value()) << vesmar->Stderr();
+  EXPECT_NE(vesmar->Stderr().find("'' is not a valid integer value"), std::string::npos) << vesmar->Stderr();
+  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*box)}));
+  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
+  ExpectEndsWith(*vesmar, 1);
+}
+
+class OtherModes : public X11Test, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(OtherModes, ConfigureShowsThatTheDialogIsMissingAndEnds) {
+  auto vesmar = session.StartVesmar(GetParam());
+  const std::optional<Window> box = session.FindWindow("^vesmar$");
+  ASSERT_TRUE(box.has_value()) << vesmar->Stderr();
+  EXPECT_TRUE(vesmar->Running());
+  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*box)}));
+  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
+  ExpectEndsWith(*vesmar, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, OtherModes,
+                         ::testing::Values(std::vector<std::string>{"/c"},
+                                           std::vector<std::string>{},
+                                           std::vector<std::string>{"-C:1234"}));
+
+TEST_F(X11Test, ChangePasswordEndsSilently) {
+  auto vesmar = session.StartVesmar({"/a", "1234"});
+  ExpectEndsWith(*vesmar, 0);
+  EXPECT_EQ(vesmar->Stderr(), "");
+}
+
+class LockerWindow : public X11Test {};
+
+TEST_F(LockerWindow, WindowIdDrawsIntoItFollowsItsSizeIgnoresInputAndEndsOnSigterm) {
+  const Window w = server.CreateWindow(20, 20, 320, 240);
+  auto vesmar = session.StartVesmar({"--window-id", Hex(w)});
+  ASSERT_TRUE(WaitFor([&] {
+    return CountPixels(server.Capture(w), Rect{0, 0, 320, 240}, IsGrout) > 320 * 240 / 2;
+  })) << vesmar->Stderr();
+  // Input belongs to the locker.
+  ASSERT_TRUE(session.Xdotool({"mousemove", "100", "100"}));
+  ASSERT_TRUE(session.Xdotool({"mousemove", "200", "200"}));
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value());
+  // A larger window is covered anew.
+  XResizeWindow(server.X(), w, 480, 400);
+  XSync(server.X(), False);
+  EXPECT_TRUE(WaitFor([&] {
+    return CountPixels(server.Capture(w), Rect{400, 320, 480, 400}, IsGrout) == 80 * 80;
+  }));
+  vesmar->Signal(SIGTERM);
+  ExpectEndsWith(*vesmar, 0);
+}
+
+TEST_F(LockerWindow, RootDrawsIntoTheWindowOfTheEnvironmentAndEndsWhenItIsDestroyed) {
+  const Window w = server.CreateWindow(100, 50, 300, 200);
+  auto vesmar = session.StartVesmar({"--root"}, {"XSCREENSAVER_WINDOW=" + std::to_string(w)});
+  ASSERT_TRUE(WaitFor([&] {
+    return CountPixels(server.Capture(w), Rect{0, 0, 300, 200}, IsGrout) > 300 * 200 / 2;
+  })) << vesmar->Stderr();
+  // Nothing outside the window.
+  EXPECT_EQ(CountPixels(server.CaptureScreen(), Rect{0, 0, 100, 50}, IsGrout), 0);
+  XDestroyWindow(server.X(), w);
+  XSync(server.X(), False);
+  ExpectEndsWith(*vesmar, 0);
+}
+
+TEST_F(LockerWindow, RootWithoutTheVariableDrawsOnTheScreenAndEndsOnSigint) {
+  auto vesmar = session.StartVesmar({"-root"});
+  ASSERT_TRUE(WaitFor([&] {
+    return CountPixels(server.CaptureScreen(), Rect{0, 0, 640, 480}, IsGrout) > 640 * 480 / 2;
+  })) << vesmar->Stderr();
+  vesmar->Signal(SIGINT);
+  ExpectEndsWith(*vesmar, 0);
+}
+
+TEST_F(LockerWindow, ABadWindowIdFails) {
+  auto vesmar = session.StartVesmar({"--window-id", "0xnothing"});
+  ExpectEndsWith(*vesmar, 1);
+  EXPECT_NE(vesmar->Stderr().find("'0xnothing' is not a valid window id"), std::string::npos);
+}
+
+TEST(NoDisplay, TheSaverSaysSoAndFails) {
+  TempDir home;
+  std::vector<std::string> env{"HOME=" + home.Path(), "PATH=/usr/bin:/bin"};
+  if (const char* asan = std::getenv("ASAN_OPTIONS")) env.push_back(std::string("ASAN_OPTIONS=") + asan);
+  if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
+  for (const char* arg : {"/S", "/P"}) {
+    Process vesmar({VESMAR_BINARY, arg}, env, home.Path() + "/run");
+    const std::optional<int> code = vesmar.WaitExit();
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 1);
+    const std::string err = vesmar.Stderr();
+    EXPECT_NE(err.find("DISPLAY"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Gtk"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Gdk"), std::string::npos) << err;
+  }
+}
+
+}  // namespace
+}  // namespace vesmar::xtest

@@ -1,0 +1,304 @@
+#include "XSession.h"
+
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace vesmar::xtest {
+
+namespace fs = std::filesystem;
+
+bool WaitFor(const std::function<bool()>& condition, Clock::duration limit) {
+  const auto end = Clock::now() + limit;
+  for (;;) {
+    if (condition()) return true;
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "vesmar-it-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+namespace {
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const std::string& logStem, int passFd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, (logStem + ".out").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, (logStem + ".err").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
+  return pid;
+}
+
+std::vector<std::string> CurrentEnvironment() {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  return env;
+}
+
+void SetVariable(std::vector<std::string>& env, const std::string& entry) {
+  const size_t eq = entry.find('=');
+  const std::string name = entry.substr(0, eq);
+  std::erase_if(env, [&](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
+  if (eq != std::string::npos) env.push_back(entry);
+}
+
+std::string Variable(const std::vector<std::string>& env, const std::string& name) {
+  for (const std::string& e : env) {
+    if (e.compare(0, name.size() + 1, name + "=") == 0) return e.substr(name.size() + 1);
+  }
+  return {};
+}
+
+}  // namespace
+
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                 const std::string& logStem, int passFd)
+    : logStem_(logStem) {
+  pid_ = Spawn(argv, env, logStem, passFd);
+}
+
+Process::~Process() {
+  if (Running()) {
+    ::kill(pid_, SIGKILL);
+    Reap(true);
+  }
+}
+
+bool Process::Reap(bool block) {
+  if (status_) return true;
+  int status = 0;
+  const pid_t r = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+  if (r != pid_) return false;
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return true;
+}
+
+bool Process::Running() { return !Reap(false); }
+
+std::optional<int> Process::WaitExit(Clock::duration limit) {
+  WaitFor([this] { return Reap(false); }, limit);
+  return status_;
+}
+
+void Process::Signal(int signal) {
+  if (Running()) ::kill(pid_, signal);
+}
+
+std::string Process::Stdout() const { return ReadWhole(logStem_ + ".out"); }
+std::string Process::Stderr() const { return ReadWhole(logStem_ + ".err"); }
+
+XServer::XServer(int width, int height) : width_(width), height_(height) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  // Away from the low numbers, so that the child's fd 3 is a real copy.
+  const int writeEnd = ::fcntl(fds[1], F_DUPFD_CLOEXEC, 100);
+  ::close(fds[1]);
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  server_ = std::make_unique<Process>(
+      std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten",
+                               "tcp", "-noreset"},
+      CurrentEnvironment(), dir_.Path() + "/xvfb", writeEnd);
+  ::close(writeEnd);
+  std::string number;
+  const auto end = Clock::now() + kDeadline;
+  while (number.find('\n') == std::string::npos && Clock::now() < end) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (::poll(&p, 1, 100) > 0) {
+      char buf[32];
+      const ssize_t n = ::read(fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      number.append(buf, static_cast<size_t>(n));
+    }
+  }
+  ::close(fds[0]);
+  if (number.find('\n') == std::string::npos) throw std::runtime_error("Xvfb did not start");
+  name_ = ":" + number.substr(0, number.find('\n'));
+  WaitFor([this] { return (display_ = XOpenDisplay(name_.c_str())) != nullptr; });
+  if (display_ == nullptr) throw std::runtime_error("cannot connect to " + name_);
+}
+
+XServer::~XServer() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+  server_->Signal(SIGTERM);
+  server_->WaitExit(10s);  // then killed, if it must be
+}
+
+Bitmap XServer::Capture(Window window) {
+  XWindowAttributes a{};
+  XGetWindowAttributes(display_, window, &a);
+  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(a.width),
+                            static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+  if (image == nullptr) throw std::runtime_error("XGetImage failed");
+  Bitmap b(a.width, a.height);
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      const unsigned long p = XGetPixel(image, x, y);
+      b.SetPixel(x, y, Rgb(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                           static_cast<int>(p & 0xFF)));
+    }
+  }
+  XDestroyImage(image);
+  return b;
+}
+
+Window XServer::CreateWindow(int x, int y, int width, int height) {
+  const int screen = DefaultScreen(display_);
+  Window w = XCreateSimpleWindow(display_, Root(), x, y, static_cast<unsigned>(width),
+                                 static_cast<unsigned>(height), 0, BlackPixel(display_, screen),
+                                 BlackPixel(display_, screen));
+  XSelectInput(display_, w, StructureNotifyMask);
+  XMapWindow(display_, w);
+  XSync(display_, False);
+  // Mapped once the server says so.
+  XEvent e;
+  WaitFor([&] { return XCheckTypedWindowEvent(display_, w, MapNotify, &e) != 0; });
+  XSelectInput(display_, w, NoEventMask);
+  return w;
+}
+
+namespace {
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+}  // namespace
+
+bool XServer::WindowExists(Window window) {
+  XErrorHandler old = XSetErrorHandler(&IgnoreErrors);
+  XWindowAttributes a{};
+  const bool exists = XGetWindowAttributes(display_, window, &a) != 0;
+  XSync(display_, False);
+  XSetErrorHandler(old);
+  return exists;
+}
+
+Rect XServer::ScreenRect(Window window) {
+  XWindowAttributes a{};
+  XGetWindowAttributes(display_, window, &a);
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, Root(), 0, 0, &x, &y, &child);
+  return Rect{x, y, x + a.width, y + a.height};
+}
+
+std::vector<std::string> Session::Environment(const std::vector<std::string>& extra) const {
+  std::vector<std::string> env = CurrentEnvironment();
+  const std::string home = dir_.Path();
+  fs::create_directories(home + "/config");
+  fs::create_directories(home + "/run");
+  fs::permissions(home + "/run", fs::perms::owner_all, fs::perm_options::replace);
+  for (const std::string& e :
+       {"DISPLAY=" + server_.Name(), "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config",
+        "XDG_RUNTIME_DIR=" + home + "/run", "XDG_DATA_HOME=" + home + "/data",
+        "XDG_CACHE_HOME=" + home + "/cache", std::string("NO_AT_BRIDGE=1"),
+        std::string("GSETTINGS_BACKEND=memory"), std::string("GDK_BACKEND"),
+        std::string("XSCREENSAVER_WINDOW"), std::string("VESMAR_TICK_STATS")}) {
+    SetVariable(env, e);
+  }
+#ifdef VESMAR_LSAN_SUPPRESSIONS
+  // The toolkit keeps caches for the life of the process; only our own leaks
+  // are of interest.
+  std::string lsan = Variable(env, "LSAN_OPTIONS");
+  lsan += std::string(lsan.empty() ? "" : ":") + "suppressions=" VESMAR_LSAN_SUPPRESSIONS +
+          ":print_suppressions=0";
+  SetVariable(env, "LSAN_OPTIONS=" + lsan);
+#endif
+  for (const std::string& e : extra) SetVariable(env, e);
+  return env;
+}
+
+std::unique_ptr<Process> Session::StartVesmar(const std::vector<std::string>& args,
+                                              const std::vector<std::string>& extraEnv) {
+  std::vector<std::string> argv{VESMAR_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return std::make_unique<Process>(argv, Environment(extraEnv),
+                                   dir_.Path() + "/vesmar" + std::to_string(++runs_));
+}
+
+bool Session::Xdotool(const std::vector<std::string>& args, std::string* output) {
+  std::vector<std::string> argv{"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  Process tool(argv, Environment(), dir_.Path() + "/xdotool" + std::to_string(++runs_));
+  const std::optional<int> code = tool.WaitExit();
+  if (output != nullptr) *output = tool.Stdout();
+  return code == 0;
+}
+
+std::optional<Window> Session::FindWindow(const std::string& pattern) {
+  std::optional<Window> found;
+  WaitFor([&] {
+    std::string out;
+    if (!Xdotool({"search", "--onlyvisible", "--name", pattern}, &out)) return false;
+    found = static_cast<Window>(std::stoul(out));
+    return true;
+  });
+  return found;
+}
+
+void Session::WriteSettings(const std::string& text) {
+  fs::create_directories(dir_.Path() + "/config/vesmar");
+  std::ofstream(dir_.Path() + "/config/vesmar/control.ini") << text;
+}
+
+bool IsGrout(Colour c) {
+  const int r = RedOf(c);
+  const int g = GreenOf(c);
+  const int b = BlueOf(c);
+  return r >= 144 && r - g == 16 && g - b == 16;
+}
+
+bool IsBlack(Colour c) { return c == Rgb(0, 0, 0); }
+
+int CountPixels(const Bitmap& b, const Rect& area, bool (*test)(Colour)) {
+  const Rect r = Intersect(area, b.Bounds());
+  int n = 0;
+  for (int y = r.Top; y < r.Bottom; ++y) {
+    for (int x = r.Left; x < r.Right; ++x) n += test(b.GetPixel(x, y)) ? 1 : 0;
+  }
+  return n;
+}
+
+}  // namespace vesmar::xtest

@@ -1,0 +1,142 @@
+// Support for the integration tests: a private Xvfb server for each test, the
+// real vesmar program and the input tool xdotool as child processes with
+// deadlines, and screen captures. Every wait polls for its condition until a
+// generous deadline, so that the tests hold under parallel load and under the
+// sanitizers, where everything is slower.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/gfx/Bitmap.h"
+
+namespace vesmar::xtest {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// How long any condition may take to come true.
+inline constexpr auto kDeadline = 60s;
+
+// Polls `condition` every few milliseconds until it holds or `limit` passes.
+bool WaitFor(const std::function<bool()>& condition, Clock::duration limit = kDeadline);
+
+// A folder that is removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// A child process. Killed (SIGKILL) and reaped when destroyed still running.
+class Process {
+ public:
+  // `env` replaces the environment; standard output and error go to files
+  // beside each other at `logStem`.out and .err; `passFd`, when given,
+  // becomes the child's descriptor 3.
+  Process(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+          const std::string& logStem, int passFd = -1);
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  bool Running();
+  // The exit code (128 + n for a signal n), or empty when still running
+  // after `limit`.
+  std::optional<int> WaitExit(Clock::duration limit = kDeadline);
+  void Signal(int signal);
+  std::string Stdout() const;
+  std::string Stderr() const;
+
+ private:
+  bool Reap(bool block);
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  std::string logStem_;
+};
+
+// A private X server on a free display, with a connection of the test's own.
+class XServer {
+ public:
+  XServer(int width = 640, int height = 480);
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  const std::string& Name() const { return name_; }
+  Display* X() const { return display_; }
+  Window Root() const { return DefaultRootWindow(display_); }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // The pixels of `window` (the root window: the screen), as a bitmap.
+  Bitmap Capture(Window window);
+  Bitmap CaptureScreen() { return Capture(Root()); }
+  // A mapped window of the test's own, black, at the given place.
+  Window CreateWindow(int x, int y, int width, int height);
+  // Whether `window` is a window (a server query).
+  bool WindowExists(Window window);
+  // The window's rectangle on the screen.
+  Rect ScreenRect(Window window);
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<Process> server_;
+  std::string name_;
+  Display* display_ = nullptr;
+  int width_;
+  int height_;
+};
+
+// Runs vesmar and the tools with the environment of a test: the display, and
+// a home, settings folder and runtime folder of its own (so that parallel
+// tests never see each other's single-instance lock or settings).
+class Session {
+ public:
+  explicit Session(XServer& server) : server_(server) {}
+  XServer& Server() { return server_; }
+  const std::string& Folder() const { return dir_.Path(); }
+
+  // The environment for a child; `extra` entries ("NAME=value") are added,
+  // and "NAME" alone removes the variable.
+  std::vector<std::string> Environment(const std::vector<std::string>& extra = {}) const;
+
+  std::unique_ptr<Process> StartVesmar(const std::vector<std::string>& args,
+                                       const std::vector<std::string>& extraEnv = {});
+  // Runs xdotool to its end; true when it succeeded. `output` gets its
+  // standard output.
+  bool Xdotool(const std::vector<std::string>& args, std::string* output = nullptr);
+  // The first window whose name matches `pattern` (a regular expression), by
+  // xdotool's search, once one is mapped.
+  std::optional<Window> FindWindow(const std::string& pattern);
+  // Writes the settings file.
+  void WriteSettings(const std::string& text);
+
+ private:
+  XServer& server_;
+  TempDir dir_;
+  int runs_ = 0;
+};
+
+// The colours of grout: the base colour and its speckles, all with red 16
+// over green and green 16 over blue.
+bool IsGrout(Colour c);
+bool IsBlack(Colour c);
+// How many pixels of `area` of `b` satisfy `test`.
+int CountPixels(const Bitmap& b, const Rect& area, bool (*test)(Colour));
+
+}  // namespace vesmar::xtest
