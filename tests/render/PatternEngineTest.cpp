@@ -2,6 +2,7 @@
 // picture), the circle pattern, and runs with settings the dialog never
 // writes.
 #include "core/render/PatternEngine.h"
+#include "core/render/Tiles.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -142,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         RingTileCase{2, 13, 100, 5, {531, 378, 518, 384, 526, 363, 510, 370}},
         RingTileCase{7, 44, 301, 10, {449, 341, 440, 353, 436, 332, 428, 345}},
         // ring 8: the moved corners as they are
-        RingTileCase{8, 50, 200, 3, {642, 342, 632, 328, 654, 333, 644, 319}}));
+        RingTileCase{8, 50, 200, 3, {642, 342, 632, 328, 654, 333, 644, 319}},
+        RingTileCase{8, 50, 0, 3, {581, 523, 596, 516, 588, 538, 603, 531}}));
 
 TEST(CirclePattern, RingSizesAndTheirStartAngles) {
   RenderRig rig(1024, 768);
@@ -263,28 +265,78 @@ TEST_F(PictureFinish, AFinishInTheMiddleOfATickLaysNothingMore) {
   EXPECT_TRUE(DiffBox(window, rig.window).IsEmpty()) << "the finished picture stays shown";
 }
 
-TEST_F(PictureFinish, PauseAtNineTilesATick) {
-  Start(12);
+struct PauseCase {
+  int32_t speed;
+  int32_t tiles;
+  int ticks;  // that the pause lasts: 320 / tiles rounded up
+};
+
+class PictureFinishPause : public PictureFinish,
+                           public ::testing::WithParamInterface<PauseCase> {};
+
+// The pause counts down by the tiles per tick with the finished picture on
+// the window; the tick that takes it to 0 or below shows the fresh grout and
+// lays nothing; the next one starts the next pattern. The stored pattern is
+// kept throughout.
+TEST_P(PictureFinishPause, ShowsTheGroutOnTheLastTickAndThenStartsAgain) {
+  const PauseCase c = GetParam();
+  Start(c.speed);
   NearTheEnd();
   rig.Tick();
   ASSERT_EQ(rig.Pattern().PauseCount, 320);
   const Bitmap finished = rig.window;
-  for (int tick = 1; tick <= 35; ++tick) {
+  for (int tick = 1; tick < c.ticks; ++tick) {
     rig.Tick();
-    ASSERT_EQ(rig.Pattern().PauseCount, 320 - 9 * tick);
+    ASSERT_EQ(rig.Pattern().PauseCount, 320 - c.tiles * tick);
     ASSERT_TRUE(DiffBox(finished, rig.window).IsEmpty()) << "pause tick " << tick;
     ASSERT_EQ(rig.Pattern().PatternStage, 0);
+    ASSERT_EQ(rig.program.Settings.patmode, pmRectangle);
   }
-  EXPECT_EQ(rig.Pattern().PauseCount, 5);
-  rig.Tick();  // the 36th shows the fresh grout and lays nothing
+  rig.Tick();  // the last tick of the pause
   EXPECT_EQ(rig.Pattern().PauseCount, 0);
   EXPECT_EQ(rig.Pattern().PatternStage, 0);
   EXPECT_TRUE(ShowsWorkCanvas(rig.window, rig.Work()));
   EXPECT_TRUE(IsFreshGrout(rig.Work().WorkCanvas, rig.Work().Margin));
-  rig.Tick();  // the 37th starts the next pattern
-  EXPECT_NE(rig.Pattern().PatternStage, 0);
+  rig.Tick();  // the next pattern
+  EXPECT_GT(rig.Pattern().PatternStage, 0);
   EXPECT_TRUE(rig.Pattern().TileDrawn);
+  EXPECT_EQ(rig.program.Settings.patmode, pmRectangle);
   EXPECT_FALSE(IsFreshGrout(rig.Work().WorkCanvas, rig.Work().Margin));
+}
+
+// At 9 a tick 35 ticks leave 5, the 36th shows the grout; at 1 and 2 a tick
+// the count reaches exactly 0.
+INSTANTIATE_TEST_SUITE_P(Speeds, PictureFinishPause,
+                         ::testing::Values(PauseCase{12, 9, 36}, PauseCase{1, 1, 320},
+                                           PauseCase{5, 2, 160}, PauseCase{10, 7, 46},
+                                           PauseCase{11, 8, 40}));
+
+TEST_F(PictureFinish, PauseAtNineTilesATickLeavesFiveAfter35Ticks) {
+  Start(12);
+  NearTheEnd();
+  rig.Tick();
+  for (int tick = 0; tick < 35; ++tick) rig.Tick();
+  EXPECT_EQ(rig.Pattern().PauseCount, 5);
+}
+
+// Tiles that DrawTile leaves out are sampled all the same: the draws of the
+// sample are made.
+TEST(LayTile, SamplesATileOffTheWorkCanvasToo) {
+  RenderRig rig(320, 240, 6);
+  rig.Store(BuiltinSettings(pmCircle, 16));
+  rig.Reset();
+  const TileQuad off{-40, 100, -24, 100, -40, 116, -24, 116};
+  const uint32_t before = rig.program.Random.State();
+  SampleTileColour(rig.program, off);
+  const uint32_t sampled = rig.program.Random.State();
+  ASSERT_NE(sampled, before);
+  rig.program.Random.Seed(before);
+  rig.Pattern().TileDrawn = false;
+  const Bitmap work = rig.Work().WorkCanvas;
+  LayTile(rig.program, off, rig.Window());
+  EXPECT_EQ(rig.program.Random.State(), sampled);
+  EXPECT_FALSE(rig.Pattern().TileDrawn);
+  EXPECT_TRUE(DiffBox(work, rig.Work().WorkCanvas).IsEmpty());
 }
 
 TEST_F(PictureFinish, ReloadsTheSettingsBeforeTheNextPicture) {

@@ -58,7 +58,9 @@ class PictureSource : public ::testing::Test {
   void Next() { NextPicture(rig.program); }
   int32_t Index() { return rig.Work().PictureIndex; }
   const Bitmap& Picture() { return rig.Work().SourcePicture; }
-  Colour Middle() { return Picture().GetPixel(Picture().Width() / 2, Picture().Height() / 2); }
+  Colour Middle() {
+    return Picture().GetCanvas().Pixel(Picture().Width() / 2, Picture().Height() / 2);
+  }
 
   // Three files told apart by their colour.
   std::vector<std::string> ThreeFiles() {

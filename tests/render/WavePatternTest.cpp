@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/render/PatternEngine.h"
+#include "core/render/Tiles.h"
 #include "support/PixelChecks.h"
 #include "support/RenderRig.h"
 
@@ -134,8 +135,24 @@ TEST_P(WaveRowEnd, CompletesTheRowAndTestsTheEnd) {
   p.PatternPhase = 40;
   p.PatternCount = c.row;
   p.Quad.x2 = c.x2Before;
+  const uint32_t before = rig.program.Random.State();
   WaveStep(rig.program, rig.Window());
   EXPECT_EQ(p.Quad.x1, c.x2Before + c.size / 16 + 1);
+  // The tile is sampled first (with the draws of its neighbourhood); the
+  // restart offset Random(size) is drawn after that.
+  const uint32_t after = rig.program.Random.State();
+  const int32_t restartX2 = p.Quad.x2;
+  TileQuad tile = p.Quad;  // as laid: x2 = x4 - d, d being y1 - y2
+  tile.x2 = p.Quad.x4 - (p.Quad.y1 - p.Quad.y2);
+  rig.program.Random.Seed(before);
+  SampleTileColour(rig.program, tile);
+  RandomGenerator replay(rig.program.Random.State());
+  if (c.complete) {
+    EXPECT_EQ(restartX2, p.Quad.x1 - rowEnd - c.size * 5 / 8 - replay.Random(c.size));
+  }
+  if (!c.finishes) {
+    EXPECT_EQ(after, replay.State()) << "no other draw in the step";
+  }
   EXPECT_EQ(p.PatternCount, c.complete ? c.row + 1 : c.row);
   if (c.complete) {
     // Back left of the work canvas: the overshoot, 5/8 of a tile and
