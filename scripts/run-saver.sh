@@ -5,8 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESMAR_TESTS=OFF -DVESMAR_BENCH=OFF >/dev/null
-cmake --build build -j "$(nproc)" >/dev/null
+# A fresh build needs none of the test packages; an existing build keeps its
+# options (scripts/test.sh shares it), and only the two programs are built.
+if [ -f build/CMakeCache.txt ]; then
+  cmake -S . -B build >/dev/null
+else
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESMAR_TESTS=OFF -DVESMAR_BENCH=OFF >/dev/null
+fi
+cmake --build build -j "$(nproc)" --target vesmar vesmar-render >/dev/null
 
 # xdpyinfo (x11-utils) tells whether the display can really be opened.
 if [ -n "${DISPLAY:-}" ]; then ensure_packages x11-utils; fi

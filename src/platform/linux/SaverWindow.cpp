@@ -173,7 +173,12 @@ gboolean SaverWindow::CheckActivation(gpointer self) {
   auto* view = static_cast<SaverWindow*>(self);
   view->focusCheck_ = 0;
   const bool active = gtk_window_has_toplevel_focus(GTK_WINDOW(view->window_)) != 0;
-  // Only a change counts: the first activation of the fresh window is none.
+  // The first activation of the freshly shown window is no change, nor is
+  // anything before it: only from then on does a change count.
+  if (!view->activated_) {
+    view->activated_ = active;
+    return G_SOURCE_REMOVE;
+  }
   if (active != view->active_) {
     view->active_ = active;
     if (view->filter_) {
@@ -205,9 +210,11 @@ Point SaverWindow::CursorPos() {
 
 std::optional<std::string> SaverWindow::RunSaveDialog() {
   std::optional<std::string> path = RunBitmapSaveDialog(GTK_WINDOW(window_));
-  // The dialog took the activation and gives it back as it closes; neither
-  // is a change of the saver's own.
+  // The dialog took the activation; the window takes it back, as an owner
+  // does when its modal dialog closes, and that is no change of its own.
+  activated_ = false;
   active_ = true;
+  gtk_window_present(GTK_WINDOW(window_));
   return path;
 }
 

@@ -69,7 +69,9 @@ class SaverWindow : public SaverWindowView {
   TimerSource timer_;
   bool filter_ = false;
   int cursorCount_ = 0;
-  // The activation state the form last saw; the window starts active.
+  // Whether the window has been activated since it was shown (or since the
+  // save dialog closed), and the activation state the form last saw.
+  bool activated_ = false;
   bool active_ = true;
   guint focusCheck_ = 0;
   bool ended_ = false;
