@@ -10,7 +10,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 jobs=$(nproc)
 run_suite() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DVESMAR_WERROR=ON "$@"
+  cmake -S . -B "$dir" -G Ninja -DVESMAR_WERROR=ON -DVESMAR_TESTS=ON -DVESMAR_BENCH=ON "$@"
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }

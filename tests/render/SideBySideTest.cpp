@@ -44,6 +44,9 @@ struct SideBySideCase {
   std::string settingsFile;  // the [Vesmar] section's body
 };
 
+// Keeps test listings readable: name the case, not its bytes.
+void PrintTo(const SideBySideCase& c, std::ostream* os) { *os << c.name; }
+
 std::unique_ptr<HeadlessRun> MakeRun(const SideBySideCase& c, Recorded& into) {
   RenderOptions o = c.options;
   o.every = 1;

@@ -78,12 +78,9 @@ IniDocument::IniDocument(std::string_view text) {
       break;
     }
     size_t end = br;
-    std::string eol = "\n";
-    if (end > pos && text[end - 1] == '\r') {
-      --end;
-      eol = "\r\n";
-    }
-    lines_.push_back({std::string(text.substr(pos, end - pos)), std::move(eol)});
+    const bool crlf = end > pos && text[end - 1] == '\r';
+    if (crlf) --end;
+    lines_.push_back({std::string(text.substr(pos, end - pos)), crlf ? "\r\n" : "\n"});
     pos = br + 1;
   }
   // A byte-order mark from an editor must not hide the first section.
@@ -164,7 +161,9 @@ bool IniDocument::Write(std::string_view section, std::string_view key, std::str
     if (!lines_.empty() && !TrimView(Content(lines_.size() - 1)).empty()) {
       InsertLine(lines_.size(), "");
     }
-    InsertLine(lines_.size(), "[" + std::string(TrimView(section)) + "]");
+    std::string headerLine(1, '[');
+    headerLine.append(TrimView(section)).append(1, ']');
+    InsertLine(lines_.size(), std::move(headerLine));
     InsertLine(lines_.size(), std::move(keyLine));
     return true;
   }

@@ -42,7 +42,11 @@ struct Overloaded : F... {
 
 constexpr std::string_view ImagePrefix = "image#";
 
-std::string ImageKey(int32_t n) { return std::string(ImagePrefix) + std::to_string(n); }
+std::string ImageKey(int32_t n) {
+  std::string key(ImagePrefix);
+  key.append(std::to_string(n));
+  return key;
+}
 
 // The highest n for which a listed key is the one ImageKey(n) looks up (case
 // aside); 0 when there is none.
@@ -70,7 +74,7 @@ int32_t ReadProfileInteger(ProfileStore& store, std::string_view section, std::s
                            int32_t fallback) {
   std::string text = store.ReadString(section, key, "");
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    text = "$" + text.substr(2);
+    text.replace(0, 2, 1, '$');
   }
   return TryStrToInt(text).value_or(fallback);
 }
