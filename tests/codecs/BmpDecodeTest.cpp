@@ -37,13 +37,13 @@ Colour Ramp16(int i) { return Rgb(i * 16, 255 - i * 16, i); }
 
 std::vector<DecodeCase> Cases() {
   std::vector<DecodeCase> cases;
-  const auto add = [&](std::string label, const BmpSpec& spec, std::vector<Colour> expected) {
-    cases.push_back({std::move(label), MakeBmp(spec), spec.width, std::abs(spec.height),
+  const auto add = [&](std::string label, const BmpLayout& layout, std::vector<Colour> expected) {
+    cases.push_back({std::move(label), MakeBmp(layout), layout.width, std::abs(layout.height),
                      std::move(expected)});
   };
   {
     // Ten pixels cross a byte; the unused low bits of the last byte are set.
-    BmpSpec s;
+    BmpLayout s;
     s.width = 10, s.height = 2, s.bitCount = 1;
     s.palette = Palette({R, G});
     s.pixels = Rows({{0x4D, 0x3F}, {0xB2, 0xFF}});  // bottom row first
@@ -52,7 +52,7 @@ std::vector<DecodeCase> Cases() {
          R, G, R, R, G, G, R, G, R, R});
   }
   {
-    BmpSpec s;  // colorsUsed 0: the full 16 entries
+    BmpLayout s;  // colorsUsed 0: the full 16 entries
     s.width = 3, s.height = 2, s.bitCount = 4;
     s.palette.clear();
     for (int i = 0; i < 16; ++i) {
@@ -65,20 +65,20 @@ std::vector<DecodeCase> Cases() {
          Ramp16(2), Ramp16(10), Ramp16(0)});
   }
   {
-    BmpSpec s;  // three entries; index 200 lies beyond them and reads black
+    BmpLayout s;  // three entries; index 200 lies beyond them and reads black
     s.width = 3, s.height = 2, s.bitCount = 8, s.colorsUsed = 3;
     s.palette = Palette({R, G, B});
     s.pixels = Rows({{1, 1, 2}, {2, 200, 0}});
     add("EightBitShortPalette", s, {B, K, R, G, G, B});
   }
   {
-    BmpSpec s;  // BI_RGB 16 bits is 5-5-5; the top bit is not colour
+    BmpLayout s;  // BI_RGB 16 bits is 5-5-5; the top bit is not colour
     s.width = 2, s.height = 2, s.bitCount = 16;
     s.pixels = Rows({{0x43, 0x04, 0x00, 0x80}, {0x00, 0x7C, 0xF0, 0x03}});
     add("SixteenBit555", s, {Rgb(255, 0, 0), Rgb(0, 255, 132), Rgb(8, 16, 25), K});
   }
   {
-    BmpSpec s;  // 5-6-5 masks in the 12-byte block after the 40-byte header
+    BmpLayout s;  // 5-6-5 masks in the 12-byte block after the 40-byte header
     s.width = 2, s.height = 2, s.bitCount = 16, s.compression = 3;
     s.masks[0] = 0xF800, s.masks[1] = 0x07E0, s.masks[2] = 0x001F;
     s.masksAfterHeader = true;
@@ -87,7 +87,7 @@ std::vector<DecodeCase> Cases() {
         {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(132, 130, 132)});
   }
   {
-    BmpSpec s;  // 4-4-4 masks in a V4 header
+    BmpLayout s;  // 4-4-4 masks in a V4 header
     s.headerSize = 108;
     s.width = 2, s.height = 1, s.bitCount = 16, s.compression = 3;
     s.masks[0] = 0x0F00, s.masks[1] = 0x00F0, s.masks[2] = 0x000F;
@@ -95,25 +95,25 @@ std::vector<DecodeCase> Cases() {
     add("SixteenBit444V4", s, {Rgb(255, 136, 0), Rgb(17, 34, 51)});
   }
   {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 3, s.height = 2;
     s.pixels = Rows({Bgr({Y, W, K}), Bgr({R, G, B})});
     add("TwentyFourBitBottomUp", s, {R, G, B, Y, W, K});
   }
   {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 3, s.height = -2;
     s.pixels = Rows({Bgr({R, G, B}), Bgr({Y, W, K})});
     add("TwentyFourBitTopDown", s, {R, G, B, Y, W, K});
   }
   {
-    BmpSpec s;  // the fourth byte is ignored
+    BmpLayout s;  // the fourth byte is ignored
     s.width = 2, s.height = 1, s.bitCount = 32;
     s.pixels = {20, 10, 200, 0x7F, 220, 60, 5, 0x00};
     add("ThirtyTwoBit", s, {R, B});
   }
   {
-    BmpSpec s;  // 10-10-10 masks in a V5 header; the top two bits are not colour
+    BmpLayout s;  // 10-10-10 masks in a V5 header; the top two bits are not colour
     s.headerSize = 124;
     s.width = 2, s.height = 1, s.bitCount = 32, s.compression = 3;
     s.masks[0] = 0x3FF00000, s.masks[1] = 0x000FFC00, s.masks[2] = 0x000003FF;
@@ -126,7 +126,7 @@ std::vector<DecodeCase> Cases() {
     // Run, end of line with a pixel left unwritten, literal with padding,
     // delta over a whole row, early end of bitmap. Skipped pixels take
     // palette entry 0 (R here, so that they are told from black).
-    BmpSpec s;
+    BmpLayout s;
     s.width = 4, s.height = 4, s.bitCount = 8, s.compression = 1, s.colorsUsed = 4;
     s.palette = Palette({R, G, B, Y});
     s.pixels = {0x03, 0x01, 0x00, 0x00,                                      // row 0 (bottom)
@@ -142,7 +142,7 @@ std::vector<DecodeCase> Cases() {
   }
   {
     // Two-colour run, odd literal (three bytes, padded to four), delta.
-    BmpSpec s;
+    BmpLayout s;
     s.width = 5, s.height = 3, s.bitCount = 4, s.compression = 2, s.colorsUsed = 4;
     s.palette = Palette({R, G, B, Y});
     s.pixels = {0x05, 0x12, 0x00, 0x00,                          // row 0 (bottom)
@@ -154,7 +154,7 @@ std::vector<DecodeCase> Cases() {
          G, B, G, B, G});
   }
   {
-    BmpSpec s;
+    BmpLayout s;
     s.headerSize = 12;
     s.width = 2, s.height = 2, s.bitCount = 1;
     s.palette = Palette({Y, B}, true);
@@ -162,14 +162,14 @@ std::vector<DecodeCase> Cases() {
     add("Os2OneBit", s, {B, Y, Y, B});
   }
   {
-    BmpSpec s;
+    BmpLayout s;
     s.headerSize = 12;
     s.width = 2, s.height = 1, s.bitCount = 24;
     s.pixels = Rows({Bgr({G, R})});
     add("Os2TwentyFourBit", s, {G, R});
   }
   {
-    BmpSpec s;  // two palette entries, as the pixel data offset tells
+    BmpLayout s;  // two palette entries, as the pixel data offset tells
     s.headerSize = 12;
     s.width = 3, s.height = 1, s.bitCount = 8;
     s.palette = Palette({G, Y}, true);
@@ -242,7 +242,7 @@ TEST(BmpLoad, ReadsTheFileAndNamesItInErrors) {
   std::filesystem::create_directories(dir);
   const std::string good = (dir / "good.bmp").string();
   const std::string bad = (dir / "bad.bmp").string();
-  BmpSpec s;
+  BmpLayout s;
   s.width = 1, s.height = 1;
   s.pixels = Rows({Bgr({Y})});
   WriteFileBytes(good, MakeBmp(s));

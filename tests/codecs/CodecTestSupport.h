@@ -55,7 +55,7 @@ inline void Patch32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 
 // Every field of a bitmap file. The defaults make a valid file once width,
 // height, bitCount, palette and pixels agree.
-struct BmpSpec {
+struct BmpLayout {
   uint32_t headerSize = 40;  // 12 writes the OS/2 core header
   int32_t width = 1;
   int32_t height = 1;
@@ -71,7 +71,7 @@ struct BmpSpec {
   std::optional<uint32_t> offset; // default: right after the palette
 };
 
-inline std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
+inline std::vector<uint8_t> MakeBmp(const BmpLayout& s) {
   ByteBuilder header;
   if (s.headerSize == 12) {
     header.U32(12).U16(static_cast<uint16_t>(s.width)).U16(static_cast<uint16_t>(s.height));
@@ -163,7 +163,7 @@ struct RawJpeg {
   std::vector<uint8_t> samples;      // rows from the top, `components` per pixel
 };
 
-inline std::vector<uint8_t> EncodeRawJpeg(const RawJpeg& spec) {
+inline std::vector<uint8_t> EncodeRawJpeg(const RawJpeg& layout) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr err{};
   cinfo.err = jpeg_std_error(&err);
@@ -171,19 +171,19 @@ inline std::vector<uint8_t> EncodeRawJpeg(const RawJpeg& spec) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(spec.width);
-  cinfo.image_height = static_cast<JDIMENSION>(spec.height);
-  cinfo.input_components = spec.components;
-  cinfo.in_color_space = spec.input;
+  cinfo.image_width = static_cast<JDIMENSION>(layout.width);
+  cinfo.image_height = static_cast<JDIMENSION>(layout.height);
+  cinfo.input_components = layout.components;
+  cinfo.in_color_space = layout.input;
   jpeg_set_defaults(&cinfo);
-  jpeg_set_colorspace(&cinfo, spec.stored);
-  if (!spec.adobeMarker) cinfo.write_Adobe_marker = FALSE;
-  jpeg_set_quality(&cinfo, spec.quality, TRUE);
-  if (spec.progressive) jpeg_simple_progression(&cinfo);
+  jpeg_set_colorspace(&cinfo, layout.stored);
+  if (!layout.adobeMarker) cinfo.write_Adobe_marker = FALSE;
+  jpeg_set_quality(&cinfo, layout.quality, TRUE);
+  if (layout.progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
-  const size_t rowBytes = static_cast<size_t>(spec.width) * spec.components;
+  const size_t rowBytes = static_cast<size_t>(layout.width) * layout.components;
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<uint8_t*>(spec.samples.data() + cinfo.next_scanline * rowBytes);
+    JSAMPROW row = const_cast<uint8_t*>(layout.samples.data() + cinfo.next_scanline * rowBytes);
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);

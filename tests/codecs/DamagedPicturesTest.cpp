@@ -25,14 +25,14 @@ constexpr size_t kOffBits = 10, kHeaderSize = 14, kWidth = 18, kHeight = 22, kPl
                  kMaskBlock = 54;
 
 Bytes Bmp24() {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 4, s.height = 3;
   s.pixels = Rows({Bytes(12, 0x11), Bytes(12, 0x22), Bytes(12, 0x33)});
   return MakeBmp(s);
 }
 
 Bytes Bmp8() {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 4, s.height = 2, s.bitCount = 8, s.colorsUsed = 4;
   s.palette = Palette({Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9), Rgb(10, 11, 12)});
   s.pixels = Rows({{0, 1, 2, 3}, {3, 2, 1, 0}});
@@ -40,7 +40,7 @@ Bytes Bmp8() {
 }
 
 Bytes Bmp565() {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 2, s.height = 1, s.bitCount = 16, s.compression = 3, s.masksAfterHeader = true;
   s.masks[0] = 0xF800, s.masks[1] = 0x07E0, s.masks[2] = 0x001F;
   s.pixels = Rows({{0x00, 0xF8, 0xE0, 0x07}});
@@ -48,7 +48,7 @@ Bytes Bmp565() {
 }
 
 Bytes Rle8(Bytes data, uint32_t sizeImage = 0) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 4, s.height = 2, s.bitCount = 8, s.compression = 1, s.colorsUsed = 2;
   s.palette = Palette({Rgb(0, 0, 0), Rgb(9, 9, 9)});
   s.sizeImage = sizeImage;
@@ -57,7 +57,7 @@ Bytes Rle8(Bytes data, uint32_t sizeImage = 0) {
 }
 
 Bytes Os2Eight() {
-  BmpSpec s;
+  BmpLayout s;
   s.headerSize = 12;
   s.width = 2, s.height = 1, s.bitCount = 8;
   s.palette = Palette({Rgb(1, 2, 3), Rgb(4, 5, 6)}, true);
@@ -68,27 +68,27 @@ Bytes Os2Eight() {
 Bytes Jpeg() { return EncodeJpeg(Gradient(32, 24), 90); }
 
 Bytes Progressive() {
-  RawJpeg spec;
-  spec.width = 32, spec.height = 16, spec.progressive = true;
+  RawJpeg layout;
+  layout.width = 32, layout.height = 16, layout.progressive = true;
   const Bitmap g = Gradient(32, 16);
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 32; ++x) {
       const Colour c = g.GetPixel(x, y);
-      spec.samples.insert(spec.samples.end(), {static_cast<uint8_t>(RedOf(c)),
+      layout.samples.insert(layout.samples.end(), {static_cast<uint8_t>(RedOf(c)),
                                                static_cast<uint8_t>(GreenOf(c)),
                                                static_cast<uint8_t>(BlueOf(c))});
     }
   }
-  return EncodeRawJpeg(spec);
+  return EncodeRawJpeg(layout);
 }
 
 // Two components: neither greyscale, nor colour, nor CMYK.
 Bytes TwoComponents() {
-  RawJpeg spec;
-  spec.width = 8, spec.height = 8, spec.components = 2;
-  spec.input = JCS_UNKNOWN, spec.stored = JCS_UNKNOWN;
-  spec.samples.assign(8 * 8 * 2, 100);
-  return EncodeRawJpeg(spec);
+  RawJpeg layout;
+  layout.width = 8, layout.height = 8, layout.components = 2;
+  layout.input = JCS_UNKNOWN, layout.stored = JCS_UNKNOWN;
+  layout.samples.assign(8 * 8 * 2, 100);
+  return EncodeRawJpeg(layout);
 }
 
 // The last scan of a progressive file repeated until the file has 600 scans.

@@ -45,14 +45,14 @@ std::vector<uint8_t> BlockSamples(int components, const auto& sampleOf) {
 
 RawJpeg BlockJpeg(int components, J_COLOR_SPACE input, J_COLOR_SPACE stored,
                   const auto& sampleOf) {
-  RawJpeg spec;
-  spec.width = kBlock * kBlocks;
-  spec.height = kBlock;
-  spec.components = components;
-  spec.input = input;
-  spec.stored = stored;
-  spec.samples = BlockSamples(components, sampleOf);
-  return spec;
+  RawJpeg layout;
+  layout.width = kBlock * kBlocks;
+  layout.height = kBlock;
+  layout.components = components;
+  layout.input = input;
+  layout.stored = stored;
+  layout.samples = BlockSamples(components, sampleOf);
+  return layout;
 }
 
 struct ColourCase {
