@@ -3,8 +3,8 @@
 #include <iostream>
 #include <utility>
 
-#include "EmbeddedPictures.h"
 #include "core/base/Errors.h"
+#include "platform/posix/EmbeddedResources.h"
 #include "platform/posix/FreeTypeFontEngine.h"
 #include "platform/posix/IniFileStore.h"
 
@@ -32,9 +32,7 @@ FontEngine& HeadlessHost::Fonts() {
 }
 
 std::vector<uint8_t> HeadlessHost::ReadResource(int id) {
-  const std::span<const uint8_t> bytes = EmbeddedPicture(id);
-  if (bytes.empty()) throw Error("There is no built-in picture " + std::to_string(id) + ".");
-  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  return ReadEmbeddedResource(id);
 }
 
 void HeadlessHost::SetScreenSize(int width, int height) {

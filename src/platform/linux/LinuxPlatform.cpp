@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "EmbeddedPictures.h"
 #include "core/app/Preview.h"
 #include "core/base/Errors.h"
 #include "core/forms/Tmainscreen.h"
@@ -15,6 +14,7 @@
 #include "platform/linux/Monitor.h"
 #include "platform/linux/PreviewWindow.h"
 #include "platform/linux/SaverWindow.h"
+#include "platform/posix/EmbeddedResources.h"
 #include "platform/posix/FreeTypeFontEngine.h"
 #include "platform/posix/IniFileStore.h"
 #include "platform/posix/InstanceLock.h"
@@ -70,9 +70,7 @@ FontEngine& LinuxPlatform::Fonts() {
 }
 
 std::vector<uint8_t> LinuxPlatform::ReadResource(int id) {
-  const std::span<const uint8_t> bytes = EmbeddedPicture(id);
-  if (bytes.empty()) throw Error("Resource " + std::to_string(id) + " not found");
-  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  return ReadEmbeddedResource(id);
 }
 
 int LinuxPlatform::ScreenWidth() {
