@@ -1,8 +1,10 @@
 #include "platform/linux/HostedSaver.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "core/base/Errors.h"
+#include "core/base/Strings.h"
 #include "core/forms/Dispatch.h"
 
 namespace vesmar {
@@ -38,26 +40,16 @@ HostedArguments FindHostedArguments(const std::vector<std::string>& args) {
 }
 
 std::optional<unsigned long> ParseWindowId(const std::string& text) {
-  constexpr unsigned long kLargestId = (1UL << 29) - 1;
+  constexpr int32_t kLargestId = (1 << 29) - 1;
   const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
   const std::string digits = hex ? text.substr(2) : text;
-  if (digits.empty() || digits.size() > 10) return std::nullopt;
-  unsigned long value = 0;
-  for (char c : digits) {
-    int d;
-    if (c >= '0' && c <= '9') {
-      d = c - '0';
-    } else if (hex && c >= 'a' && c <= 'f') {
-      d = c - 'a' + 10;
-    } else if (hex && c >= 'A' && c <= 'F') {
-      d = c - 'A' + 10;
-    } else {
-      return std::nullopt;
-    }
-    value = value * (hex ? 16 : 10) + static_cast<unsigned long>(d);
+  // Digits only: no blanks, signs or "$" that the run-time conversion takes.
+  if (digits.empty() || digits.size() > 10 || !std::isxdigit(static_cast<unsigned char>(digits[0]))) {
+    return std::nullopt;
   }
-  if (value > kLargestId) return std::nullopt;
-  return value;
+  const std::optional<int32_t> value = TryStrToInt(hex ? "$" + digits : digits);
+  if (!value || *value < 0 || *value > kLargestId) return std::nullopt;
+  return static_cast<unsigned long>(*value);
 }
 
 unsigned long ResolveHostedWindow(const HostedArguments& args, const char* screensaverWindow,
