@@ -169,17 +169,20 @@ TEST_F(Screenshot, TheSKeySavesWhatTheScreenShowsAndTheSaverRunsOn) {
   const std::string path = session.Folder() + "/shot.bmp";
   ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*dialog)}));
   ASSERT_TRUE(session.Xdotool({"type", "--delay", "30", path}));
-  std::optional<Bitmap> saved;
   // The first Return may only close the chooser's completion list: press it
-  // again while the dialog is still there.
+  // again, but only while the dialog plainly stays open. A Return sent while
+  // the dialog is closing could reach the saver, and a key ends the saver.
+  const std::string dialogId = std::to_string(*dialog);
+  const auto dialogOpen = [&] {
+    return server.WindowExists(*dialog) && server.ScreenRect(*dialog).Width() > 1;
+  };
+  for (int attempt = 0; attempt < 5 && !FileExists(path) && dialogOpen(); ++attempt) {
+    session.Xdotool({"key", "--window", dialogId, "Return"});
+    WaitFor([&] { return FileExists(path) || !dialogOpen(); }, 3s);
+  }
+  std::optional<Bitmap> saved;
   ASSERT_TRUE(WaitFor([&] {
-    if (!FileExists(path)) {
-      if (server.WindowExists(*dialog) && server.ScreenRect(*dialog).Width() > 1) {
-        session.Xdotool({"key", "--window", std::to_string(*dialog), "Return"});
-      }
-      std::this_thread::sleep_for(500ms);
-      return false;
-    }
+    if (!FileExists(path)) return false;
     try {
       saved = LoadBmpFile(path);
       return true;
