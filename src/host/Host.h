@@ -1,9 +1,9 @@
 // The platform interface: the few abstract classes through which the core
 // reaches windows, timers, input, dialogs, fonts and system services. Each
 // back end (src/platform/headless, linux, win32) implements them; the core
-// never includes a platform header. Back ends forward their events to the
-// handlers of the core's form classes and report errors that escape a
-// handler through Host::ReportError.
+// never includes a platform header. Back ends drive the core's runs (the
+// saver run, the preview) through their few entry points, which report an
+// error that escapes a handler through Host::ReportError.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/FontEngine.h"
 #include "core/gfx/Geometry.h"
+#include "core/gfx/WindowSurface.h"
 #include "core/settings/ProfileStore.h"
 
 namespace vesmar {
@@ -77,22 +78,17 @@ class Host {
                                           std::unique_ptr<InstanceGuard>& guard) = 0;
 };
 
-// What the saver window form needs of its window.
-class SaverWindowView {
+// What the saver window form needs of its window. The window's pixels are
+// the core's (a WindowSurface); the back end only shows what Present hands
+// it, and learns the window's size from SetBounds.
+class SaverWindowView : public SurfacePresenter {
  public:
-  virtual ~SaverWindowView() = default;
-
-  // The window's canvas: a bitmap the size of the window that records the
-  // rectangles drawn on it; the back end copies those to the screen.
-  virtual Bitmap& WindowBitmap() = 0;
-  // Places the window (and resizes its bitmap).
+  // Places the window.
   virtual void SetBounds(int left, int top, int width, int height) = 0;
 
   virtual void SetTimerInterval(int milliseconds) = 0;
   virtual void SetTimerEnabled(bool enabled) = 0;
 
-  // Installs or removes the application-wide message filter (AppMessage).
-  virtual void SetMessageFilter(bool installed) = 0;
   // Raises (true) or lowers (false) the display count of the mouse cursor.
   virtual void ShowCursor(bool show) = 0;
   // Removes any application-wide cursor override.

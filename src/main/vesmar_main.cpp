@@ -14,6 +14,12 @@ int main(int argc, char** argv) {
   g_set_prgname("vesmar");
   const std::vector<std::string> args(argv + 1, argv + argc);
   vesmar::LinuxPlatform platform;
-  if (vesmar::IsHostedCommandLine(args)) return platform.RunHosted(args);
-  return vesmar::RunVesmar(args, platform);
+  if (!vesmar::IsHostedCommandLine(args)) return vesmar::RunVesmar(args, platform);
+  try {
+    platform.UseLockerWindow(vesmar::FindHostedArguments(args));
+  } catch (const std::exception& e) {
+    platform.ShowApplicationError(e.what());
+    return 1;
+  }
+  return vesmar::RunVesmar(args, platform, {.seed = std::nullopt, .lockerWindow = true});
 }

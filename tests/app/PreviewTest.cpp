@@ -18,18 +18,21 @@ class FakePreviewView : public PreviewView {
   long visibleChecks = -1;      // -1: visible for ever
   long checks = 0;
   int sleeps = 0;
-  int flushes = 0;
-  Bitmap bitmap;
+  int presents = 0;
+  std::vector<Rect> presented;  // the rectangles of the last present
 
-  FakePreviewView() { bitmap.SetSize(rect.Width(), rect.Height()); }
   bool WaitUntilVisible() override { return becomesVisible; }
   bool IsWindowVisible() override {
     ++checks;
     return visibleChecks < 0 || checks <= visibleChecks;
   }
   Rect WindowRect() override { return rect; }
-  Bitmap& WindowBitmap() override { return bitmap; }
-  void Flush() override { ++flushes; }
+  void Present(const Bitmap& pixels, std::span<const Rect> changed) override {
+    EXPECT_EQ(pixels.Width(), rect.Width());
+    EXPECT_EQ(pixels.Height(), rect.Height());
+    ++presents;
+    presented.assign(changed.begin(), changed.end());
+  }
   void Sleep(int ms) override {
     EXPECT_EQ(ms, 70);
     ++sleeps;
@@ -69,24 +72,20 @@ TEST_F(PreviewFixture, A152By112WindowGives33PassesPerPicture) {
 TEST_F(PreviewFixture, FirstPassShowsOnlyTheCentreCellWhenHalvesAreMultiplesOfFour) {
   // 160 x 120 picture (window rect 159 x 119): centre (80, 60).
   view.rect = Rect{0, 0, 159, 119};
-  view.bitmap.SetSize(159, 119);
   Preview preview(program, view);
   ASSERT_TRUE(preview.Start());
-  FillBitmap(view.bitmap, Rgb(1, 2, 3));
-  view.bitmap.SetTrackChanges(true);
   ASSERT_TRUE(preview.Pass());
-  auto changes = view.bitmap.TakeChanges();
-  ASSERT_EQ(changes.size(), 1u);
-  EXPECT_EQ(changes[0], (Rect{80, 60, 84, 64}));
+  ASSERT_EQ(view.presents, 1);
+  ASSERT_EQ(view.presented.size(), 1u);
+  EXPECT_EQ(view.presented[0], (Rect{80, 60, 84, 64}));
 
   // 150 x 110: the centre (75, 55) is no cell's corner, so nothing is copied.
   view.rect = Rect{0, 0, 149, 109};
-  view.bitmap.SetSize(149, 109);
+  view.presents = 0;
   Preview other(program, view);
   ASSERT_TRUE(other.Start());
-  view.bitmap.TakeChanges();
   ASSERT_TRUE(other.Pass());
-  EXPECT_TRUE(view.bitmap.TakeChanges().empty());
+  EXPECT_EQ(view.presents, 0);
 }
 
 TEST_F(PreviewFixture, NextPictureIsAlwaysOneOfTheOtherFour) {
@@ -130,10 +129,12 @@ TEST_F(PreviewFixture, RevealedCellsComeFromTheBevelledPicture) {
   // compare the bevel pattern instead: top-left pixels of cells are lighter
   // than the bottom-right ones for every cell.)
   int lighter = 0, cells = 0;
-  for (int y = 0; y + 3 < view.bitmap.Height(); y += 4) {
-    for (int x = 0; x + 3 < view.bitmap.Width(); x += 4) {
-      const Colour a = view.bitmap.GetPixel(x, y);
-      const Colour b = view.bitmap.GetPixel(x + 3, y + 3);
+  const Bitmap& window = preview.Surface().Pixels();
+  ASSERT_EQ(window.Width(), 152);
+  for (int y = 0; y + 3 < window.Height(); y += 4) {
+    for (int x = 0; x + 3 < window.Width(); x += 4) {
+      const Colour a = window.GetPixel(x, y);
+      const Colour b = window.GetPixel(x + 3, y + 3);
       ++cells;
       if (RedOf(a) + GreenOf(a) + BlueOf(a) >= RedOf(b) + GreenOf(b) + BlueOf(b)) ++lighter;
     }

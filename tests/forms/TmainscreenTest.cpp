@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/codecs/Bmp.h"
-#include "core/forms/Dispatch.h"
+#include "host/Dispatch.h"
 #include "support/FakeHost.h"
 
 namespace vesmar {
@@ -30,7 +30,8 @@ class SaverWindow : public ::testing::Test {
     form->Show();
     form->FormPaint();
   }
-  void Move(int x, int y) { form->AppMessage(WM_MOUSEMOVE_, 0, MousePosParam(x, y)); }
+  void Move(int x, int y) { form->Input(PointerMoved{Point{x, y}}); }
+  Bitmap& Window() { return form->Surface().Pixels(); }
 
   FakeHost host;
   FakeSaverView view;
@@ -43,11 +44,11 @@ TEST_F(SaverWindow, ShowCoversTheScreenAndPreparesTheRun) {
   view.cursor = Point{40, 50};
   form->Show();
   EXPECT_EQ(view.bounds, (Rect{0, 0, 320, 240}));
-  EXPECT_EQ(view.bitmap.Width(), 320);
+  EXPECT_EQ(Window().Width(), 320);
   EXPECT_FALSE(program->Flags.Saving);
   EXPECT_EQ(view.interval, 100);  // speed 1
   EXPECT_EQ(program->Flags.StartCursorPos, (Point{40, 50}));
-  EXPECT_TRUE(view.filter);
+  EXPECT_TRUE(form->FilterInstalled());
   EXPECT_EQ(view.cursorCount, -1);
   EXPECT_FALSE(view.timer) << "only the first paint starts the timer";
   EXPECT_FALSE(program->Flags.Stopped);
@@ -64,7 +65,7 @@ TEST_F(SaverWindow, PaintShowsTheMiddleOfTheWorkCanvasAndStartsTheTimer) {
   ShowAndPaint();
   const int m = program->Work.Margin;
   for (Point p : {Point{0, 0}, Point{319, 239}, Point{160, 120}}) {
-    EXPECT_EQ(view.bitmap.GetPixel(p.X, p.Y), program->Work.WorkCanvas.GetPixel(p.X + m, p.Y + m));
+    EXPECT_EQ(Window().GetPixel(p.X, p.Y), program->Work.WorkCanvas.GetPixel(p.X + m, p.Y + m));
   }
   EXPECT_TRUE(view.timer);
 }
@@ -96,19 +97,32 @@ TEST_F(SaverWindow, SmallMovesNeverAddUp) {
   EXPECT_FALSE(view.ended);
 }
 
-TEST_F(SaverWindow, ActivationMessagesEndTheSaverOthersDoNot) {
-  for (uint32_t msg : {WM_ACTIVATE_, WM_ACTIVATEAPP_, WM_NCACTIVATE_}) {
+TEST_F(SaverWindow, ActivationChangesEndTheSaverOtherFilteredEventsDoNot) {
+  for (bool active : {false, true}) {
     view = FakeSaverView();
     Build(rmSaver, true);
     ShowAndPaint();
-    form->AppMessage(msg, 0, 0);
-    EXPECT_TRUE(view.ended) << msg;
+    form->AppMessage(ActivationChanged{active});
+    EXPECT_TRUE(view.ended) << active;
   }
   view = FakeSaverView();
   Build(rmSaver, true);
   ShowAndPaint();
-  for (uint32_t msg : {0u, 15u, 256u, 513u, 514u}) form->AppMessage(msg, 0, 0);
+  for (const InputEvent& e : {InputEvent{ButtonPressed{}}, InputEvent{KeyPressed{Key::Escape}},
+                              InputEvent{PointerMoved{Point{100, 100}}}}) {
+    form->AppMessage(e);
+  }
+  EXPECT_FALSE(view.ended) << "the filter leaves clicks and keys to their handlers";
+}
+
+TEST_F(SaverWindow, EventsPassTheFilterOnlyWhileItIsInstalled) {
+  ShowAndPaint();
+  form->FormHide();  // removes the filter, as a hidden window has none
+  form->Input(PointerMoved{Point{300, 200}});
+  form->Input(ActivationChanged{false});
   EXPECT_FALSE(view.ended);
+  form->Input(KeyPressed{Key::Escape});
+  EXPECT_TRUE(view.ended) << "a key still reaches the window's own handler";
 }
 
 TEST_F(SaverWindow, ClicksAndKeysOtherThanSEndTheSaver) {
@@ -118,7 +132,7 @@ TEST_F(SaverWindow, ClicksAndKeysOtherThanSEndTheSaver) {
   view = FakeSaverView();
   Build(rmSaver, true);
   ShowAndPaint();
-  form->FormKeyDown(115);  // F4
+  form->FormKeyDown(FunctionKey(4));
   EXPECT_TRUE(view.ended);
 }
 
@@ -134,10 +148,10 @@ TEST_F(SaverWindow, CloseStopsTheRunAndReloadsTheSettings) {
   EXPECT_EQ(program->Settings.patmode, 0);
 
   // Paints after the close draw nothing and do not restart the timer.
-  view.bitmap.GetCanvas().brush.Color = Rgb(1, 2, 3);
-  view.bitmap.GetCanvas().FillRect(view.bitmap.Bounds());
+  Window().GetCanvas().brush.Color = Rgb(1, 2, 3);
+  Window().GetCanvas().FillRect(Window().Bounds());
   form->FormPaint();
-  EXPECT_EQ(view.bitmap.GetPixel(10, 10), Rgb(1, 2, 3));
+  EXPECT_EQ(Window().GetPixel(10, 10), Rgb(1, 2, 3));
   EXPECT_FALSE(view.timer);
 }
 
@@ -150,8 +164,8 @@ TEST_F(SaverWindow, ScreenshotSavesWhatTheWindowShowsAndRunsOn) {
   for (int i = 0; i < 5; ++i) form->Timer1Timer();
   view.saveAnswer = path;
   view.cursor = Point{10, 20};
-  const Bitmap before = view.bitmap;
-  form->FormKeyDown(VK_S);
+  const Bitmap before = Window();
+  form->FormKeyDown(Key::S);
 
   EXPECT_EQ(view.saveDialogs, 1);
   EXPECT_FALSE(view.timerDuringDialog);
@@ -175,12 +189,12 @@ TEST_F(SaverWindow, ScreenshotSavesWhatTheWindowShowsAndRunsOn) {
 TEST_F(SaverWindow, CancelledOrFailedScreenshotReturnsToRunning) {
   ShowAndPaint();
   view.saveAnswer.reset();
-  form->FormKeyDown(VK_S);
+  form->FormKeyDown(Key::S);
   EXPECT_TRUE(host.errors.empty());
   EXPECT_TRUE(view.timer);
 
   view.saveAnswer = "/nonexistent-dir/sub/shot.bmp";
-  form->FormKeyDown(VK_S);
+  form->FormKeyDown(Key::S);
   ASSERT_EQ(host.errors.size(), 1u);
   EXPECT_TRUE(view.timer);
   EXPECT_FALSE(program->Flags.Saving);
@@ -193,7 +207,7 @@ TEST_F(SaverWindow, InputWhileSavingIsIgnored) {
   ShowAndPaint();
   program->Flags.Saving = true;
   Move(200, 200);
-  form->AppMessage(WM_ACTIVATE_, 0, 0);
+  form->Input(ActivationChanged{false});
   form->RequestClose();
   EXPECT_FALSE(view.ended);
 }
@@ -248,13 +262,13 @@ TEST_F(SaverWindow, TestRunAndConfigureModeCloseAtOnceAndOnlyHide) {
     Build(mode, false);
     program->Flags.TestRun = testRun;
     ShowAndPaint();
-    form->FormKeyDown(27);
+    form->FormKeyDown(Key::Escape);
     EXPECT_EQ(passwords.verifyCalls, 0);
     EXPECT_FALSE(program->Flags.TestRun);
     EXPECT_TRUE(view.hidden);
     EXPECT_FALSE(view.ended);
     EXPECT_FALSE(form->Visible());
-    EXPECT_FALSE(view.filter) << "no filter is left installed";
+    EXPECT_FALSE(form->FilterInstalled()) << "no filter is left installed";
     EXPECT_FALSE(view.timer);
     EXPECT_EQ(view.cursorCount, 0);
   }
@@ -271,7 +285,7 @@ TEST_F(SaverWindow, TestRunCanBeShownAgain) {
   EXPECT_FALSE(program->Flags.Stopped);
   form->FormPaint();
   EXPECT_TRUE(view.timer);
-  EXPECT_TRUE(view.filter);
+  EXPECT_TRUE(form->FilterInstalled());
 }
 
 TEST_F(SaverWindow, AnUnreadablePictureIsReportedAndTheSaverStillRuns) {
@@ -287,7 +301,7 @@ TEST_F(SaverWindow, AnUnreadablePictureIsReportedAndTheSaverStillRuns) {
   Build(rmSaver, true);
   Dispatch(host, [&] { form->Show(); });
   EXPECT_EQ(host.errors.size(), 1u);
-  EXPECT_TRUE(view.filter);
+  EXPECT_TRUE(form->FilterInstalled());
   EXPECT_EQ(view.bounds, (Rect{0, 0, 320, 240}));
   EXPECT_GT(program->Work.TileBox, 0);
   form->FormPaint();

@@ -11,7 +11,7 @@
 #include "core/base/Errors.h"
 #include "platform/linux/HostedSaver.h"
 #include "platform/linux/PixelCopy.h"
-#include "platform/linux/VirtualKeys.h"
+#include "platform/linux/KeyMap.h"
 #include "platform/posix/InstanceLock.h"
 
 namespace vesmar {
@@ -50,31 +50,31 @@ TEST(PixelCopy, PacksChannelsIntoAnyTrueColourLayout) {
 
 struct KeyCase {
   unsigned long keysym;
-  int code;
+  Key key;
 };
 
-class VirtualKeyTest : public ::testing::TestWithParam<KeyCase> {};
+class KeyMapTest : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(VirtualKeyTest, MapsTheKeyToItsWindowsCode) {
-  EXPECT_EQ(VirtualKeyFromKeysym(GetParam().keysym), GetParam().code);
+TEST_P(KeyMapTest, MapsTheSymbolToItsPortableKey) {
+  EXPECT_EQ(KeyFromKeysym(GetParam().keysym), GetParam().key);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, VirtualKeyTest,
-    ::testing::Values(KeyCase{XK_s, 83}, KeyCase{XK_S, 83}, KeyCase{XK_a, 65}, KeyCase{XK_z, 90},
-                      KeyCase{XK_0, 48}, KeyCase{XK_9, 57}, KeyCase{XK_F1, 112},
-                      KeyCase{XK_F4, 115}, KeyCase{XK_F12, 123}, KeyCase{XK_Escape, 27},
-                      KeyCase{XK_Return, 13}, KeyCase{XK_space, 32}, KeyCase{XK_Left, 37},
-                      KeyCase{XK_Up, 38}, KeyCase{XK_Right, 39}, KeyCase{XK_Down, 40},
-                      KeyCase{XK_KP_5, 101}, KeyCase{XK_Shift_L, 16}, KeyCase{XK_eacute, 255},
-                      KeyCase{XK_ssharp, 255}));
+    Keys, KeyMapTest,
+    ::testing::Values(KeyCase{XK_s, Key::S}, KeyCase{XK_S, Key::S}, KeyCase{XK_a, Key::A},
+                      KeyCase{XK_z, Key::Z}, KeyCase{XK_0, Key::Digit0}, KeyCase{XK_9, Key::Digit9},
+                      KeyCase{XK_F1, Key::F1}, KeyCase{XK_F4, FunctionKey(4)},
+                      KeyCase{XK_F12, FunctionKey(12)}, KeyCase{XK_Escape, Key::Escape},
+                      KeyCase{XK_Return, Key::Return}, KeyCase{XK_space, Key::Space},
+                      KeyCase{XK_Left, Key::Left}, KeyCase{XK_Up, Key::Up},
+                      KeyCase{XK_Right, Key::Right}, KeyCase{XK_Down, Key::Down},
+                      KeyCase{XK_KP_5, KeyOfCharacter('5')}, KeyCase{XK_Shift_L, Key::Shift},
+                      KeyCase{XK_eacute, Key::Other}, KeyCase{XK_ssharp, Key::Other}));
 
-TEST(VirtualKeys, OnlyTheSKeyTakesTheScreenshotCode) {
+TEST(KeyMap, OnlyTheSKeyIsS) {
   for (unsigned long keysym = 0x20; keysym < 0x10000; ++keysym) {
-    const int code = VirtualKeyFromKeysym(keysym);
-    EXPECT_NE(code, 0) << keysym;
     if (keysym != XK_s && keysym != XK_S) {
-      EXPECT_NE(code, 83) << std::hex << keysym;
+      EXPECT_NE(KeyFromKeysym(keysym), Key::S) << std::hex << keysym;
     }
   }
 }

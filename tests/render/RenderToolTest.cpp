@@ -394,23 +394,18 @@ TEST(HeadlessHostTest, ReadsASettingsFileByPath) {
 
 TEST(HeadlessSaverViewTest, KeepsWhatTheWindowWouldHave) {
   HeadlessSaverView view;
-  EXPECT_EQ(view.WindowBitmap().Width(), 0);
   view.SetBounds(0, 0, 30, 20);
   EXPECT_TRUE(view.Bounds() == (Rect{0, 0, 30, 20}));
-  ASSERT_EQ(view.WindowBitmap().Width(), 30);
-  ASSERT_EQ(view.WindowBitmap().Height(), 20);
-  EXPECT_EQ(view.WindowBitmap().GetPixel(29, 19), ClBlack);
-  EXPECT_EQ(view.WindowBitmap().GetCanvas().brush.Color, ClWhite) << "the brush is kept";
-  EXPECT_TRUE(view.TakeChanges() == std::vector<Rect>{(Rect{0, 0, 30, 20})});
-  view.WindowBitmap().GetCanvas().FillRect(Rect{2, 3, 5, 7});
-  EXPECT_TRUE(view.TakeChanges() == std::vector<Rect>{(Rect{2, 3, 5, 7})});
+  Bitmap pixels(30, 20);
+  const Rect drawn[] = {Rect{2, 3, 5, 7}, Rect{0, 0, 1, 1}};
+  view.Present(pixels, drawn);
+  EXPECT_EQ(view.Presents(), 1);
+  EXPECT_TRUE(view.LastPresented() == std::vector<Rect>(std::begin(drawn), std::end(drawn)));
 
   view.SetTimerInterval(40);
   view.SetTimerEnabled(true);
   EXPECT_EQ(view.TimerInterval(), 40);
   EXPECT_TRUE(view.TimerEnabled());
-  view.SetMessageFilter(true);
-  EXPECT_TRUE(view.FilterInstalled());
 
   EXPECT_TRUE(view.CursorVisible());
   view.ShowCursor(false);
@@ -436,9 +431,11 @@ TEST(HeadlessSaverViewTest, TheSaverWindowClosesThroughIt) {
   auto run = StartedRun(TinyRun());
   HeadlessSaverView& view = run->View();
   EXPECT_EQ(view.TimerInterval(), 100);
-  EXPECT_TRUE(view.FilterInstalled());
+  EXPECT_TRUE(run->Form().FilterInstalled());
   EXPECT_EQ(view.CursorCount(), -1);
-  run->Form().FormKeyDown('Q');
+  EXPECT_GT(view.Presents(), 0) << "the first paint reached the window";
+  EXPECT_TRUE(view.LastPresented() == std::vector<Rect>{(Rect{0, 0, 64, 48})});
+  run->Saver().Input(KeyPressed{KeyOfCharacter('Q')});
   EXPECT_TRUE(view.ApplicationEnded());
   EXPECT_FALSE(view.TimerEnabled());
   EXPECT_TRUE(run->Done());

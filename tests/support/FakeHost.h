@@ -89,12 +89,10 @@ class FakeHost : public Host {
 // A saver window that keeps what the form sets.
 class FakeSaverView : public SaverWindowView {
  public:
-  Bitmap bitmap;
   Rect bounds;
   int interval = 0;
   bool timer = false;
   int timerSwitches = 0;
-  bool filter = false;
   int cursorCount = 0;  // the display count: the cursor shows while >= 0
   Point cursor{100, 100};
   std::optional<std::string> saveAnswer;
@@ -102,18 +100,21 @@ class FakeSaverView : public SaverWindowView {
   bool hidden = false;
   bool ended = false;
   bool timerDuringDialog = false;
+  int presents = 0;
+  std::vector<Rect> presented;  // the rectangles of the last present
 
-  Bitmap& WindowBitmap() override { return bitmap; }
   void SetBounds(int left, int top, int w, int h) override {
     bounds = Rect{left, top, left + w, top + h};
-    bitmap.SetSize(w, h);
+  }
+  void Present(const Bitmap&, std::span<const Rect> changed) override {
+    ++presents;
+    presented.assign(changed.begin(), changed.end());
   }
   void SetTimerInterval(int ms) override { interval = ms; }
   void SetTimerEnabled(bool on) override {
     if (on != timer) ++timerSwitches;
     timer = on;
   }
-  void SetMessageFilter(bool on) override { filter = on; }
   void ShowCursor(bool show) override { cursorCount += show ? 1 : -1; }
   Point CursorPos() override { return cursor; }
   std::optional<std::string> RunSaveDialog() override {

@@ -48,6 +48,9 @@ bool Preview::Start() {
   const Rect r = view_.WindowRect();
   width_ = r.Right - r.Left + 1;
   height_ = r.Bottom - r.Top + 1;
+  // The window keeps what it showed until a cell is drawn over it.
+  surface_.Resize(r.Width(), r.Height(), ClWhite);
+  surface_.DiscardChanges();
   ResetWorkCanvas(program_);
   PreviewPicture = program_.Random.Random(5) + 1;
   program_.Work.SourcePicture.SetSize(width_, height_);
@@ -59,7 +62,7 @@ bool Preview::Start() {
 bool Preview::Pass() {
   const int W = width_;
   const int H = height_;
-  Canvas& window = view_.WindowBitmap().GetCanvas();
+  Canvas& window = surface_.Pixels().GetCanvas();
   const Canvas& source = program_.Work.SourcePicture.GetCanvas();
   for (int y = 0; y < H; y += kCell) {
     for (int x = 0; x < W; x += kCell) {
@@ -71,7 +74,7 @@ bool Preview::Pass() {
       }
     }
   }
-  view_.Flush();
+  surface_.PresentTo(view_);
   RevealRadius += kCell;
   view_.Sleep(kPassPause);
   if (RevealRadius >= W / 2 + H / 2) {

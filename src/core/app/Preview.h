@@ -4,19 +4,20 @@
 //
 // Flow: Run waits until the window is visible, prepares the first picture and
 // then makes passes over the cells until the window goes away; the back end
-// only supplies the window (PreviewView).
+// only supplies the window (PreviewView) and shows what each pass drew on the
+// preview's window surface.
 #pragma once
 
 #include <cstdint>
 
 #include "core/gfx/Bitmap.h"
+#include "core/gfx/WindowSurface.h"
 #include "core/render/Program.h"
 
 namespace vesmar {
 
-class PreviewView {
+class PreviewView : public SurfacePresenter {
  public:
-  virtual ~PreviewView() = default;
   // Waits until the preview window is visible, handling the program's own
   // messages meanwhile; false when it will never be (it does not exist).
   virtual bool WaitUntilVisible() = 0;
@@ -25,11 +26,6 @@ class PreviewView {
   virtual bool IsWindowVisible() = 0;
   // The window's rectangle, right and bottom edges excluded.
   virtual Rect WindowRect() = 0;
-  // A bitmap the size of the window standing for its canvas; it records
-  // what changed.
-  virtual Bitmap& WindowBitmap() = 0;
-  // Sends what changed on WindowBitmap to the window.
-  virtual void Flush() = 0;
   virtual void Sleep(int milliseconds) = 0;
 };
 
@@ -53,10 +49,13 @@ class Preview {
   int32_t RevealRadius = 1;
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // What the window shows, at the window's own size.
+  const WindowSurface& Surface() const { return surface_; }
 
  private:
   Program& program_;
   PreviewView& view_;
+  WindowSurface surface_;
   int width_ = 0;
   int height_ = 0;
 };

@@ -19,7 +19,7 @@ int RunModes(const std::vector<std::string>& args, AppPlatform& platform,
              const StartupOptions& options) {
   const std::string a1 = args.size() > 0 ? UpperCase(args[0]) : std::string();
   const std::string a2 = args.size() > 1 ? UpperCase(args[1]) : std::string();
-  const RunMode mode = ClassifyArgument(a1);
+  const RunMode mode = options.lockerWindow ? rmSaver : ClassifyArgument(a1);
 
   if (mode == rmChangePassword) {
     platform.ChangePassword(a2);
@@ -27,7 +27,7 @@ int RunModes(const std::vector<std::string>& args, AppPlatform& platform,
   }
 
   std::unique_ptr<InstanceGuard> instance;
-  if (mode == rmConfigure || mode == rmSaver) {
+  if ((mode == rmConfigure || mode == rmSaver) && !options.lockerWindow) {
     // A guard that cannot be made lets the run go on unguarded.
     if (platform.AcquireInstance(InstanceName, instance) == InstanceOutcome::AlreadyRunning) {
       return 0;
@@ -41,8 +41,7 @@ int RunModes(const std::vector<std::string>& args, AppPlatform& platform,
 
   Program program(platform);
   program.Mode = mode;
-  CreateSharedObjects(program, options.seed);
-  program.LoadSettings();
+  StartProgram(program, options.seed);
 
   switch (mode) {
     case rmPreview: {
@@ -57,6 +56,11 @@ int RunModes(const std::vector<std::string>& args, AppPlatform& platform,
 }
 
 }  // namespace
+
+void StartProgram(Program& program, std::optional<uint32_t> seed) {
+  CreateSharedObjects(program, seed);
+  program.LoadSettings();
+}
 
 RunMode ClassifyArgument(std::string_view a1) {
   RunMode mode = rmSaver;

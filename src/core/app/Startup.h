@@ -32,8 +32,8 @@ class AppPlatform : public Host {
   virtual void ChangePassword(const std::string& parentArgument) = 0;
   // Runs the preview in window `parentWindow` until it disappears.
   virtual int RunPreview(Program& program, uint32_t parentWindow) = 0;
-  // Creates the saver window as the main form and runs the loop until it
-  // closes.
+  // Creates the saver window (a SaverRun over `program`) as the main form
+  // and runs the loop until it closes.
   virtual int RunSaver(Program& program) = 0;
   // Creates the dialog and the hidden saver window and runs the loop until
   // the dialog closes.
@@ -45,7 +45,16 @@ class AppPlatform : public Host {
 struct StartupOptions {
   // Seeds the generator instead of the clock (reproducible runs).
   std::optional<uint32_t> seed;
+  // The saver runs in a window that a screen locker owns: saver mode
+  // whatever the arguments say, and no single-instance guard, since the
+  // locker itself starts one saver per window and stops them.
+  bool lockerWindow = false;
 };
+
+// The start-up that every run of the program shares: seeds the generator
+// (with `seed`, else from the clock), makes the shared objects and loads the
+// settings.
+void StartProgram(Program& program, std::optional<uint32_t> seed);
 
 // The whole run; returns the process exit code (0, or 1 after an error that
 // escaped start-up).

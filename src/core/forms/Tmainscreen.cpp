@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <variant>
 
 #include "core/codecs/Bmp.h"
 #include "core/gfx/DrawingHelpers.h"
@@ -32,6 +33,7 @@ void Tmainscreen::Show() {
 void Tmainscreen::Close() {
   FormClose();
   if (isMainForm_) {
+    applicationEnded_ = true;
     view_.EndApplication();
   } else {
     visible_ = false;
@@ -40,7 +42,7 @@ void Tmainscreen::Close() {
   }
 }
 
-void Tmainscreen::FormShow() {
+std::exception_ptr Tmainscreen::CoverScreen() {
   // A picture that cannot be loaded is reported by the caller, but the window
   // must still cover the screen and react to input, so finish first.
   std::exception_ptr error;
@@ -50,27 +52,47 @@ void Tmainscreen::FormShow() {
     error = std::current_exception();
   }
   const WorkArea& w = program_.Work;
+  surface_.Resize(w.ScreenWidth, w.ScreenHeight);
   view_.SetBounds(0, 0, w.ScreenWidth, w.ScreenHeight);
+  return error;
+}
+
+void Tmainscreen::FormShow() {
+  const std::exception_ptr error = CoverScreen();
   program_.Flags.Saving = false;
   timerInterval_ = TimerInterval(program_.Settings.speed);
   view_.SetTimerInterval(timerInterval_);
   program_.Flags.StartCursorPos = view_.CursorPos();
   filterInstalled_ = true;
-  view_.SetMessageFilter(true);
   view_.ShowCursor(false);
   if (error) std::rethrow_exception(error);
 }
 
+void Tmainscreen::Reshape() {
+  const std::exception_ptr error = CoverScreen();
+  FormPaint();
+  if (error) std::rethrow_exception(error);
+}
+
+void Tmainscreen::Input(const InputEvent& event) {
+  // The filter sees every event before the window's own handlers do.
+  if (filterInstalled_) AppMessage(event);
+  if (std::holds_alternative<ButtonPressed>(event)) {
+    FormClick();
+  } else if (const auto* key = std::get_if<KeyPressed>(&event)) {
+    FormKeyDown(key->key);
+  }
+}
+
 void Tmainscreen::FormPaint() {
   if (program_.Flags.Stopped) return;
-  view_.WindowBitmap().GetCanvas().Draw(-program_.Work.Margin, -program_.Work.Margin,
+  surface_.Pixels().GetCanvas().Draw(-program_.Work.Margin, -program_.Work.Margin,
                                         program_.Work.WorkCanvas);
   if (!program_.Flags.Saving) SetTimer(true);
 }
 
 void Tmainscreen::FormHide() {
   filterInstalled_ = false;
-  view_.SetMessageFilter(false);
   SetTimer(false);
   view_.ShowCursor(true);
 }
@@ -83,27 +105,23 @@ void Tmainscreen::FormClose() {
 
 void Tmainscreen::FormClick() { RequestClose(); }
 
-void Tmainscreen::FormKeyDown(int key) {
-  if (key == VK_S) {
+void Tmainscreen::FormKeyDown(Key key) {
+  if (key == Key::S) {
     Screenshot();
   } else {
     RequestClose();
   }
 }
 
-void Tmainscreen::Timer1Timer() { EngineTick(program_, view_.WindowBitmap().GetCanvas()); }
+void Tmainscreen::Timer1Timer() { EngineTick(program_, surface_.Pixels().GetCanvas()); }
 
-void Tmainscreen::AppMessage(uint32_t message, uintptr_t /*wParam*/, intptr_t lParam) {
+void Tmainscreen::AppMessage(const InputEvent& event) {
   view_.ResetScreenCursor();
   bool ends = false;
-  if (message == WM_MOUSEMOVE_) {
-    const auto bits = static_cast<uint32_t>(lParam);
-    const int x = static_cast<int>(bits & 0xFFFF);
-    const int y = static_cast<int>(bits >> 16);
+  if (const auto* move = std::get_if<PointerMoved>(&event)) {
     const Point start = program_.Flags.StartCursorPos;
-    ends = std::abs(x - start.X) > 5 || std::abs(y - start.Y) > 5;
-  } else if (message == WM_ACTIVATE_ || message == WM_ACTIVATEAPP_ ||
-             message == WM_NCACTIVATE_) {
+    ends = std::abs(move->position.X - start.X) > 5 || std::abs(move->position.Y - start.Y) > 5;
+  } else if (std::holds_alternative<ActivationChanged>(event)) {
     ends = true;
   }
   if (ends && !program_.Flags.Saving) RequestClose();
@@ -115,7 +133,7 @@ void Tmainscreen::Screenshot() {
   view_.ShowCursor(true);
   {
     Bitmap shot = NewBitmap24(program_.Work.ScreenWidth, program_.Work.ScreenHeight);
-    CopyCanvasToBitmap(shot, 0, 0, view_.WindowBitmap().GetCanvas());
+    CopyCanvasToBitmap(shot, 0, 0, surface_.Pixels().GetCanvas());
     // A failed write is reported, and the saver still returns to running.
     try {
       if (auto path = view_.RunSaveDialog()) SaveBmpFile(shot, *path);

@@ -2,32 +2,23 @@
 // engine with its timer, repaints from the work canvas, ends on input (after
 // the password check in saver mode) and saves the screen on the S key.
 //
-// Flow: the back end shows the window (Show), forwards paints, timer ticks,
-// clicks, key presses and every queued message (AppMessage while the filter
-// is installed) to the handlers below, through Dispatch. The form draws on
-// the view's window bitmap and tells the view when to switch the timer,
-// the filter and the cursor.
+// Flow: a SaverRun drives the form: Show when the window appears, FormPaint
+// when it must be repainted, Timer1Timer on every tick and Input for every
+// event the window receives. Input goes first through AppMessage while the
+// filter is installed (as every queued message would), then to the click or
+// key handler. The form draws on its window surface; the run hands what
+// changed to the view after every handler.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 
+#include "core/forms/Input.h"
+#include "core/gfx/WindowSurface.h"
 #include "core/render/Program.h"
 #include "host/Host.h"
 
 namespace vesmar {
-
-// Message numbers AppMessage looks at.
-inline constexpr uint32_t WM_ACTIVATE_ = 6;
-inline constexpr uint32_t WM_ACTIVATEAPP_ = 28;
-inline constexpr uint32_t WM_NCACTIVATE_ = 134;
-inline constexpr uint32_t WM_MOUSEMOVE_ = 512;
-inline constexpr int VK_S = 83;
-
-// Mouse-move parameter: x in the low 16 bits, y in the high 16 bits.
-constexpr intptr_t MousePosParam(int x, int y) {
-  return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) |
-                               static_cast<uint32_t>(x & 0xFFFF));
-}
 
 // The timer interval for a speed: 120, 100, 80, 60 ms for speeds 0..3,
 // 40 ms from 4 on.
@@ -43,18 +34,27 @@ class Tmainscreen {
   void Show();
   // VCL Close: FormClose, then the end of the application or a hide.
   void Close();
+  // The window was given a new size (a screen locker's window): the work
+  // canvas is built again for it and shown.
+  void Reshape();
+  // An event the window received.
+  void Input(const InputEvent& event);
 
   void FormShow();
   void FormPaint();
   void FormHide();
   void FormClose();
   void FormClick();
-  void FormKeyDown(int key);
+  void FormKeyDown(Key key);
   void Timer1Timer();
-  void AppMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  void AppMessage(const InputEvent& event);
   void RequestClose();
 
+  WindowSurface& Surface() { return surface_; }
+  const WindowSurface& Surface() const { return surface_; }
   bool Visible() const { return visible_; }
+  // True once the window, the main form, has closed and ended the program.
+  bool ApplicationEnded() const { return applicationEnded_; }
   bool TimerEnabled() const { return timerEnabled_; }
   int TimerIntervalMs() const { return timerInterval_; }
   bool FilterInstalled() const { return filterInstalled_; }
@@ -62,11 +62,16 @@ class Tmainscreen {
  private:
   void SetTimer(bool enabled);
   void Screenshot();
+  // Builds the work canvas for the screen and places the window over it;
+  // the error of a first picture that cannot be loaded, if any.
+  std::exception_ptr CoverScreen();
 
   Program& program_;
   SaverWindowView& view_;
+  WindowSurface surface_;
   bool isMainForm_;
   bool visible_ = false;
+  bool applicationEnded_ = false;
   bool timerEnabled_ = false;
   int timerInterval_ = 1000;
   bool filterInstalled_ = false;

@@ -112,6 +112,13 @@ void Bitmap::MarkChanged(const Rect& r) {
   if (!trackChanges_) return;
   Rect c = Intersect(r, Bounds());
   if (c.IsEmpty()) return;
+  // A rectangle inside one already recorded adds nothing; one that covers
+  // recorded ones replaces them (a whole repaint after a resize, say).
+  const auto inside = [](const Rect& a, const Rect& b) { return Intersect(a, b) == a; };
+  for (const Rect& old : changes_) {
+    if (inside(c, old)) return;
+  }
+  std::erase_if(changes_, [&](const Rect& old) { return inside(old, c); });
   if (changes_.size() >= kMaxChanges) {
     Rect all = c;
     for (const Rect& old : changes_) all = Union(all, old);

@@ -12,6 +12,12 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
+struct Size {
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
 struct Rect {
   int Left = 0;
   int Top = 0;

@@ -87,4 +87,12 @@ void CircleStep(Program& program, Canvas& window) {
   }
 }
 
+double CircleProgress(const Program& program) {
+  // Rings out to the corner: the covered area grows with the square of the
+  // ring number.
+  const WorkArea& w = program.Work;
+  const double share = program.Pattern.PatternStage * w.TileSize / Hypot(w.CentreX, w.CentreY);
+  return share * share;
+}
+
 }  // namespace vesmar

@@ -1,5 +1,7 @@
 #include "core/render/PatternEngine.h"
 
+#include <algorithm>
+
 #include "core/render/PictureSource.h"
 #include "core/render/Tiles.h"
 #include "core/render/WorkCanvas.h"
@@ -19,6 +21,7 @@ void LayTile(Program& program, const TileQuad& q, Canvas& window) {
 void FinishPicture(Program& program) {
   program.Pattern.PauseCount = PictureEndPause;
   program.Pattern.PatternStage = 0;
+  if (program.OnPictureFinished) program.OnPictureFinished();
   GrowGrout(program);
   program.LoadSettings();
   NextPicture(program);
@@ -50,6 +53,23 @@ void Step(Program& program, Canvas& window) {
 }
 
 }  // namespace
+
+double PictureProgress(const Program& program) {
+  if (program.Pattern.PatternStage == 0 || program.Work.TileSize <= 0) return 0.0;
+  double share = 0.0;
+  switch (EffectivePattern(program.Settings.patmode)) {
+    case pmRectangle:
+      share = RectangleProgress(program);
+      break;
+    case pmWaves:
+      share = WaveProgress(program);
+      break;
+    default:
+      share = CircleProgress(program);
+      break;
+  }
+  return std::clamp(share, 0.0, 1.0);
+}
 
 void EngineTick(Program& program, Canvas& window) {
   Settings& s = program.Settings;

@@ -35,4 +35,12 @@ void CircleStep(Program& program, Canvas& window);
 void RectangleStep(Program& program, Canvas& window);
 void WaveStep(Program& program, Canvas& window);
 
+// How far the current pattern has come toward covering the screen, 0..1: a
+// rough share for a progress bar, judged by each pattern from its own finish
+// rule (0 before its first step).
+double PictureProgress(const Program& program);
+double CircleProgress(const Program& program);
+double RectangleProgress(const Program& program);
+double WaveProgress(const Program& program);
+
 }  // namespace vesmar

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "core/base/Random.h"
@@ -76,6 +77,15 @@ class Program {
   WorkArea Work;
   PatternState Pattern;
   SaverFlags Flags;
+
+  // The saver covers the host's screen, unless it runs in a window that is
+  // not the screen (a screen locker's): then that window's size.
+  std::optional<Size> WindowScreen;
+  Size ScreenSize() const;
+
+  // Told by the engine each time a pattern has covered the screen, before
+  // the pause and the next picture begin.
+  std::function<void()> OnPictureFinished;
 
   // Re-reads the settings file into Settings.
   void LoadSettings() { vesmar::LoadSettings(host.Profile(), Settings); }

@@ -3,6 +3,8 @@
 // one pixel so the grout lines are not ruler-straight.
 #include "core/render/PatternEngine.h"
 
+#include <algorithm>
+
 namespace vesmar {
 
 void RectangleStep(Program& program, Canvas& window) {
@@ -47,6 +49,16 @@ void RectangleStep(Program& program, Canvas& window) {
     }
   }
   if (q.x1 < -2 * size && q.y1 < -2 * size) FinishPicture(program);
+}
+
+double RectangleProgress(const Program& program) {
+  // The spiral ends once its arms pass the far corner; its area grows with
+  // the square of the run length.
+  const WorkArea& w = program.Work;
+  const double step = w.TileSize * 9 / 8;
+  const double reach = 2.0 * (std::max(w.CentreX, w.CentreY) + 2.0 * w.TileSize) / step;
+  const double share = program.Pattern.PatternStage / reach;
+  return share * share;
 }
 
 }  // namespace vesmar

@@ -52,4 +52,11 @@ void WaveStep(Program& program, Canvas& window) {
   }
 }
 
+double WaveProgress(const Program& program) {
+  // Rows count up from -16 until they pass the bottom edge 16 rows further.
+  const WorkArea& w = program.Work;
+  const double lastRow = 16.0 + 8.0 * w.ScreenHeight / (9.0 * w.TileSize);
+  return (program.Pattern.PatternCount + 16.0) / (lastRow + 16.0);
+}
+
 }  // namespace vesmar

@@ -12,8 +12,9 @@ void ResetWorkCanvas(Program& program) {
   WorkArea& w = program.Work;
   const Settings& s = program.Settings;
 
-  w.ScreenWidth = program.host.ScreenWidth();
-  w.ScreenHeight = program.host.ScreenHeight();
+  const Size screen = program.ScreenSize();
+  w.ScreenWidth = screen.Width;
+  w.ScreenHeight = screen.Height;
   w.TileSize = EffectiveTileSize(s.size);
   w.Margin = Round(Hypot(w.TileSize, w.TileSize));
   w.WorkCanvas.SetSize(w.ScreenWidth + 2 * w.Margin, w.ScreenHeight + 2 * w.Margin);

@@ -8,8 +8,6 @@
 
 #include "core/base/Errors.h"
 #include "core/codecs/Png.h"
-#include "core/forms/Dispatch.h"
-#include "core/gfx/DrawingHelpers.h"
 #include "core/render/PatternEngine.h"
 
 namespace vesmar {
@@ -32,10 +30,10 @@ HeadlessRun::HeadlessRun(RenderOptions options, std::unique_ptr<ProfileStore> se
       settings_(std::move(settings)),
       overrides_(*settings_),
       host_(options_.screenWidth, options_.screenHeight, overrides_),
-      program_(host_) {
+      saver_(host_, view_, options_.seed) {
   if (options_.every < 1) throw Error("Frames are written every 1 or more ticks.");
-  program_.Mode = rmSaver;
   ApplyOverrides(overrides_, options_);
+  GetProgram().OnPictureFinished = [this] { pictureFinished_ = true; };
 }
 
 HeadlessRun::~HeadlessRun() = default;
@@ -51,15 +49,12 @@ void HeadlessRun::Start() {
         throw WriteError("Unable to create the folder " + options_.framesDir);
       }
     }
-    CreateSharedObjects(program_, options_.seed);
-    program_.LoadSettings();
-    form_ = std::make_unique<Tmainscreen>(program_, view_, /*isMainForm=*/true);
-    form_->Show();
+    saver_.Start();
   } catch (...) {
     failed_ = true;
     throw;
   }
-  form_->FormPaint();
+  saver_.Paint();
 }
 
 bool HeadlessRun::Done() const {
@@ -71,11 +66,8 @@ bool HeadlessRun::Done() const {
 bool HeadlessRun::Tick() {
   if (!started_) Start();
   if (Done()) return false;
-  Dispatch(host_, [this] { form_->Timer1Timer(); });
+  saver_.Tick();
   ++ticks_;
-  // The finishing tick leaves the pause at its full length; every later one
-  // has already lowered it.
-  if (program_.Pattern.PauseCount == PictureEndPause) pictureFinished_ = true;
   if (ticks_ % options_.every == 0) EmitFrame();
   return !Done();
 }
@@ -103,34 +95,7 @@ double HeadlessRun::Progress() const {
                                 : std::min(1.0, static_cast<double>(ticks_) / *options_.ticks);
   }
   if (pictureFinished_) return 1.0;
-  const PatternState& p = program_.Pattern;
-  const WorkArea& w = program_.Work;
-  if (p.PatternStage == 0 || w.TileSize <= 0) return 0.0;
-  double share = 0.0;
-  switch (EffectivePattern(program_.Settings.patmode)) {
-    case pmRectangle: {
-      // The spiral ends once its arms pass the far corner; its area grows
-      // with the square of the run length.
-      const double step = w.TileSize * 9 / 8;
-      const double reach = 2.0 * (std::max(w.CentreX, w.CentreY) + 2.0 * w.TileSize) / step;
-      share = p.PatternStage / reach;
-      share *= share;
-      break;
-    }
-    case pmWaves: {
-      const double lastRow = 16.0 + 8.0 * w.ScreenHeight / (9.0 * w.TileSize);
-      share = (p.PatternCount + 16.0) / (lastRow + 16.0);
-      break;
-    }
-    default: {
-      // Rings out to the corner: the covered area grows with the square of
-      // the ring number.
-      share = p.PatternStage * w.TileSize / Hypot(w.CentreX, w.CentreY);
-      share *= share;
-      break;
-    }
-  }
-  return std::clamp(share, 0.0, 1.0);
+  return PictureProgress(GetProgram());
 }
 
 }  // namespace vesmar

@@ -1,15 +1,14 @@
 // One saver run without a display, as vesmar-render makes it and as tests
-// drive it in-process: a Program on a HeadlessHost in saver mode, the saver
-// window over a HeadlessSaverView as the main form, shown and painted once,
-// then timer ticks simulated one after another without sleeping. The screen
-// is the window's bitmap.
+// drive it in-process: a SaverRun on a HeadlessHost over a HeadlessSaverView,
+// started and painted once, then timer ticks simulated one after another
+// without sleeping. The screen is the run's window surface.
 //
-// Flow: Start() runs CreateSharedObjects, LoadSettings, Show (FormShow) and
-// the first FormPaint, which enables the timer. Each Tick() runs Timer1Timer
-// through Dispatch (so an error of a later picture is reported, not thrown)
-// and writes a frame when one is due. The run is done after the given number
-// of ticks, or, without one, at the tick that finishes the first picture;
-// also when the timer goes off.
+// Flow: Start() starts the saver run and gives it its first paint, which
+// enables the timer. Each Tick() is one tick of the run (an error of a later
+// picture is reported, not thrown) and writes a frame when one is due. The
+// run is done after the given number of ticks, or, without one, at the tick
+// in which the engine reports the first picture finished; also when the
+// timer goes off.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "core/app/SaverRun.h"
 #include "core/forms/Tmainscreen.h"
 #include "core/gfx/Bitmap.h"
 #include "core/render/Program.h"
@@ -75,13 +75,13 @@ class HeadlessRun {
   void RunToEnd(const std::function<void(const HeadlessRun&)>& afterTick = {});
   bool Done() const;
 
-  const Bitmap& Screen() const { return view_.WindowBitmap(); }
+  const Bitmap& Screen() const { return saver_.Screen(); }
   // Writes the screen as a PNG file. Throws WriteError.
   void WriteScreen(const std::string& path) const;
 
   int64_t Ticks() const { return ticks_; }
   int64_t FramesWritten() const { return frames_; }
-  // True once a tick has finished the first picture.
+  // True once the engine has reported the first picture finished.
   bool PictureFinished() const { return pictureFinished_; }
   // A rough share of the run done, 0..1, for a progress bar: the share of
   // the ticks asked for, or how far the pattern has come toward the finish.
@@ -89,11 +89,12 @@ class HeadlessRun {
   // The errors reported during the run (by Dispatch of a tick).
   const std::vector<std::string>& Errors() const { return host_.Errors(); }
 
-  Program& GetProgram() { return program_; }
-  const Program& GetProgram() const { return program_; }
+  Program& GetProgram() { return saver_.GetProgram(); }
+  const Program& GetProgram() const { return saver_.GetProgram(); }
   HeadlessHost& GetHost() { return host_; }
   HeadlessSaverView& View() { return view_; }
-  Tmainscreen& Form() { return *form_; }
+  SaverRun& Saver() { return saver_; }
+  Tmainscreen& Form() { return saver_.Form(); }
   // The settings file as given, under the overrides.
   ProfileStore& BaseSettings() { return *settings_; }
   SettingsOverrides& Overrides() { return overrides_; }
@@ -105,9 +106,8 @@ class HeadlessRun {
   std::unique_ptr<ProfileStore> settings_;
   SettingsOverrides overrides_;
   HeadlessHost host_;
-  Program program_;
   HeadlessSaverView view_;
-  std::unique_ptr<Tmainscreen> form_;
+  SaverRun saver_;
   bool started_ = false;
   bool failed_ = false;
   bool pictureFinished_ = false;

@@ -2,16 +2,9 @@
 
 namespace vesmar {
 
-HeadlessSaverView::HeadlessSaverView() { window_.SetTrackChanges(true); }
-
-void HeadlessSaverView::SetBounds(int left, int top, int width, int height) {
-  bounds_ = Rect{left, top, left + width, top + height};
-  // Resizing fills with the brush colour; the window's own colour is black.
-  Canvas& canvas = window_.GetCanvas();
-  const Brush brush = canvas.brush;
-  canvas.brush = Brush{ClBlack, BrushStyle::Solid};
-  window_.SetSize(width, height);
-  canvas.brush = brush;
+void HeadlessSaverView::Present(const Bitmap&, std::span<const Rect> changed) {
+  ++presents_;
+  lastPresented_.assign(changed.begin(), changed.end());
 }
 
 std::optional<std::string> HeadlessSaverView::RunSaveDialog() {

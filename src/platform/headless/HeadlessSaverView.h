@@ -1,8 +1,8 @@
 // The saver window without a display: a working fake that keeps what a real
-// window would have (its bounds and pixels, the timer switch and interval,
-// the message filter, the cursor's display count and position) and answers
-// the save dialog from a script. The window's pixels are a bitmap that
-// records what was drawn on it, so a run can be written out or compared.
+// window would have (its bounds, the timer switch and interval, the cursor's
+// display count and position, what was last presented) and answers the save
+// dialog from a script. The pixels are the run's window surface, so a run
+// can be written out or compared.
 #pragma once
 
 #include <optional>
@@ -17,22 +17,20 @@ namespace vesmar {
 
 class HeadlessSaverView : public SaverWindowView {
  public:
-  HeadlessSaverView();
-
-  Bitmap& WindowBitmap() override { return window_; }
-  const Bitmap& WindowBitmap() const { return window_; }
-  // Resizes the window bitmap; newly exposed area is black, the form's
-  // colour. A new size counts as a change of the whole window.
-  void SetBounds(int left, int top, int width, int height) override;
+  void SetBounds(int left, int top, int width, int height) override {
+    bounds_ = Rect{left, top, left + width, top + height};
+  }
   Rect Bounds() const { return bounds_; }
+
+  void Present(const Bitmap& pixels, std::span<const Rect> changed) override;
+  // How often something was presented, and the rectangles of the last time.
+  int Presents() const { return presents_; }
+  const std::vector<Rect>& LastPresented() const { return lastPresented_; }
 
   void SetTimerInterval(int milliseconds) override { timerInterval_ = milliseconds; }
   void SetTimerEnabled(bool enabled) override { timerEnabled_ = enabled; }
   bool TimerEnabled() const { return timerEnabled_; }
   int TimerInterval() const { return timerInterval_; }
-
-  void SetMessageFilter(bool installed) override { filterInstalled_ = installed; }
-  bool FilterInstalled() const { return filterInstalled_; }
 
   // The display count starts at 0; the cursor shows while it is 0 or more.
   void ShowCursor(bool show) override { cursorCount_ += show ? 1 : -1; }
@@ -55,15 +53,12 @@ class HeadlessSaverView : public SaverWindowView {
   bool Hidden() const { return hidden_; }
   bool ApplicationEnded() const { return applicationEnded_; }
 
-  // The rectangles drawn on the window since the last call.
-  std::vector<Rect> TakeChanges() { return window_.TakeChanges(); }
-
  private:
-  Bitmap window_;
   Rect bounds_{};
+  int presents_ = 0;
+  std::vector<Rect> lastPresented_;
   bool timerEnabled_ = false;
   int timerInterval_ = 1000;  // the platform timer's own default
-  bool filterInstalled_ = false;
   int cursorCount_ = 0;
   int cursorResets_ = 0;
   Point cursorPos_{};

@@ -119,7 +119,7 @@ void ForeignWindow::EnsureImage(int width, int height) {
   image_.reset(image);
 }
 
-void ForeignWindow::Blit(const Bitmap& source, const std::vector<Rect>& areas) {
+void ForeignWindow::Blit(const Bitmap& source, std::span<const Rect> areas) {
   if (!exists_ || gc_ == nullptr || areas.empty()) return;
   EnsureImage(source.Width(), source.Height());
   if (!image_) return;

@@ -16,7 +16,7 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/Geometry.h"
@@ -48,7 +48,7 @@ class ForeignWindow {
   std::function<void()> OnGone;       // destroyed
 
   // Copies `areas` of `source` (clipped to it and to the window) to the window.
-  void Blit(const Bitmap& source, const std::vector<Rect>& areas);
+  void Blit(const Bitmap& source, std::span<const Rect> areas);
   void Flush();
 
  private:

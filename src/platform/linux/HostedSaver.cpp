@@ -1,11 +1,10 @@
 #include "platform/linux/HostedSaver.h"
 
 #include <cctype>
-#include <cstring>
 
 #include "core/base/Errors.h"
 #include "core/base/Strings.h"
-#include "core/forms/Dispatch.h"
+#include "host/Dispatch.h"
 
 namespace vesmar {
 
@@ -72,38 +71,29 @@ HostedSaverView::HostedSaverView(Host& host, GdkDisplay* display, unsigned long 
     : host_(host),
       loop_(loop),
       window_(display, static_cast<Window>(window)),
-      timer_([this] { Forward([this] { form_->Timer1Timer(); }); }) {
-  bitmap_.SetTrackChanges(true);
-  window_.OnExposed = [this] { Forward([this] { form_->FormPaint(); }); };
+      timer_([this] {
+        if (Running()) run_->Tick();
+      }) {
+  window_.OnExposed = [this] {
+    if (Running()) run_->Paint();
+  };
   window_.OnResized = [this] {
-    if (OnResized) OnResized(window_.Width(), window_.Height());
-    Forward([this] { form_->FormShow(); });
-    Forward([this] { form_->FormPaint(); });
+    if (Running()) run_->Reshape(window_.Width(), window_.Height());
   };
   window_.OnGone = [this] { loop_.Quit(); };
 }
 
-template <class Handler>
-void HostedSaverView::Forward(Handler&& handler) {
-  if (form_ == nullptr || !window_.Exists()) return;
-  Dispatch(host_, std::forward<Handler>(handler));
-  window_.Blit(bitmap_, bitmap_.TakeChanges());
-  window_.Flush();
-}
-
-void HostedSaverView::Start(Tmainscreen& form) {
-  form_ = &form;
-  Forward([this] { form_->Show(); });
+void HostedSaverView::Start(SaverRun& run) {
+  run_ = &run;
+  Dispatch(host_, [&] { run.Start(Size{window_.Width(), window_.Height()}); });
   // The locker's window is normally mapped already and sends no exposure.
-  Forward([this] { form_->FormPaint(); });
+  if (Running()) run.Paint();
 }
 
-void HostedSaverView::SetBounds(int, int, int width, int height) {
-  // The window is the locker's: only our picture of it follows the size.
-  if (bitmap_.Width() == width && bitmap_.Height() == height) return;
-  bitmap_.SetSize(width, height);
-  for (int y = 0; y < bitmap_.Height(); ++y) std::memset(bitmap_.ScanLine(y), 0, bitmap_.RowBytes());
-  bitmap_.MarkChanged(bitmap_.Bounds());
+void HostedSaverView::Present(const Bitmap& pixels, std::span<const Rect> changed) {
+  if (!window_.Exists()) return;
+  window_.Blit(pixels, changed);
+  window_.Flush();
 }
 
 }  // namespace vesmar

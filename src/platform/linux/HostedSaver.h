@@ -2,11 +2,11 @@
 // and XSecureLock's convention of "--root" (the window named by
 // XSCREENSAVER_WINDOW, else the root window) and "--window-id N".
 //
-// Flow: the form Tmainscreen runs over a view of the foreign window. The
-// screen is the window: its size is the screen size, and a change of size
-// shows the form again so that the work canvas is rebuilt for it. Input is
-// the locker's business and never reaches the form; the run ends when the
-// window is destroyed or the process gets SIGTERM or SIGINT.
+// Flow: a SaverRun runs over a view of the foreign window. The screen is the
+// window: its size stands for the screen size, and a change of size reshapes
+// the run so that the work canvas is rebuilt for it. Input is the locker's
+// business and never reaches the run; the run ends when the window is
+// destroyed or the process gets SIGTERM or SIGINT.
 #pragma once
 
 #include <gdk/gdk.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/forms/Tmainscreen.h"
+#include "core/app/SaverRun.h"
 #include "platform/linux/ForeignWindow.h"
 #include "platform/linux/GlibLoop.h"
 
@@ -54,19 +54,18 @@ class HostedSaverView : public SaverWindowView {
   bool Exists() const { return window_.Exists(); }
   int Width() const { return window_.Width(); }
   int Height() const { return window_.Height(); }
-  // Called with the new size before the form is shown again.
-  std::function<void(int width, int height)> OnResized;
 
-  // Shows the form and paints it, then follows the window.
-  void Start(Tmainscreen& form);
+  // Starts the run at the window's size and paints it, then follows the
+  // window.
+  void Start(SaverRun& run);
 
-  Bitmap& WindowBitmap() override { return bitmap_; }
-  void SetBounds(int left, int top, int width, int height) override;
+  // The window is the locker's: it stays where it is.
+  void SetBounds(int, int, int, int) override {}
+  void Present(const Bitmap& pixels, std::span<const Rect> changed) override;
   void SetTimerInterval(int milliseconds) override { timer_.SetInterval(milliseconds); }
   void SetTimerEnabled(bool enabled) override { timer_.SetEnabled(enabled); }
-  // No input reaches the form, so there is nothing to filter, no cursor of
-  // ours to hide and no screenshot to save.
-  void SetMessageFilter(bool) override {}
+  // No input reaches the run, so there is no cursor of ours to hide and no
+  // screenshot to save.
   void ShowCursor(bool) override {}
   Point CursorPos() override { return Point{}; }
   std::optional<std::string> RunSaveDialog() override { return std::nullopt; }
@@ -74,14 +73,12 @@ class HostedSaverView : public SaverWindowView {
   void EndApplication() override { loop_.Quit(); }
 
  private:
-  template <class Handler>
-  void Forward(Handler&& handler);
+  bool Running() const { return run_ != nullptr && window_.Exists() && !run_->Ended(); }
 
   Host& host_;
   MainLoop& loop_;
-  Tmainscreen* form_ = nullptr;
+  SaverRun* run_ = nullptr;
   ForeignWindow window_;
-  Bitmap bitmap_;
   TimerSource timer_;
 };
 

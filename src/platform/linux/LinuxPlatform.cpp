@@ -7,10 +7,9 @@
 
 #include "core/app/Preview.h"
 #include "core/base/Errors.h"
-#include "core/forms/Tmainscreen.h"
+#include "core/app/SaverRun.h"
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/GlibLoop.h"
-#include "platform/linux/HostedSaver.h"
 #include "platform/linux/Monitor.h"
 #include "platform/linux/PreviewWindow.h"
 #include "platform/linux/SaverWindow.h"
@@ -73,15 +72,9 @@ std::vector<uint8_t> LinuxPlatform::ReadResource(int id) {
   return ReadEmbeddedResource(id);
 }
 
-int LinuxPlatform::ScreenWidth() {
-  if (hostedSize_) return hostedSize_->first;
-  return PrimaryMonitorArea(Display()).width;
-}
+int LinuxPlatform::ScreenWidth() { return PrimaryMonitorArea(Display()).width; }
 
-int LinuxPlatform::ScreenHeight() {
-  if (hostedSize_) return hostedSize_->second;
-  return PrimaryMonitorArea(Display()).height;
-}
+int LinuxPlatform::ScreenHeight() { return PrimaryMonitorArea(Display()).height; }
 
 int LinuxPlatform::ColourDepth() {
   ::Display* x = gdk_x11_display_get_xdisplay(Display());
@@ -89,13 +82,13 @@ int LinuxPlatform::ColourDepth() {
 }
 
 void LinuxPlatform::MessageBox(const std::string& title, const std::string& text, bool error) {
-  if (hostedSize_) return;  // behind a locker nobody could answer it
+  if (locker_) return;
   if (TryDisplay() == nullptr) return;
   RunMessageBox(parent_, title, text, error ? MessageKind::Error : MessageKind::Information);
 }
 
 void LinuxPlatform::ShowMessage(const std::string& text) {
-  if (hostedSize_ || TryDisplay() == nullptr) PrintError(text);
+  if (locker_ || TryDisplay() == nullptr) PrintError(text);
   MessageBox(g_get_application_name(), text, false);
 }
 
@@ -121,15 +114,30 @@ int LinuxPlatform::RunPreview(Program& program, uint32_t parentWindow) {
 }
 
 int LinuxPlatform::RunSaver(Program& program) {
+  if (locker_) return RunInLockerWindow(program);
   g_set_application_name(ApplicationTitle);
   MainLoop loop;
   SaverWindow view(*this, loop);
-  Tmainscreen form(program, view, true);
-  view.Attach(form);
+  SaverRun run(program, view);
+  view.Attach(run);
   parent_ = view.Window();
   view.Show();
   loop.Run();
   parent_ = nullptr;
+  return 0;
+}
+
+int LinuxPlatform::RunInLockerWindow(Program& program) {
+  GdkDisplay* display = Display();
+  const unsigned long window =
+      ResolveHostedWindow(*locker_, std::getenv("XSCREENSAVER_WINDOW"),
+                          DefaultRootWindow(gdk_x11_display_get_xdisplay(display)));
+  MainLoop loop;
+  HostedSaverView view(*this, display, window, loop);
+  if (!view.Exists()) throw Error("There is no window " + std::to_string(window) + ".");
+  SaverRun run(program, view);
+  view.Start(run);
+  loop.Run();
   return 0;
 }
 
@@ -141,35 +149,6 @@ int LinuxPlatform::RunConfigure(Program&) {
 void LinuxPlatform::ShowApplicationError(const std::string& message) {
   PrintError(message);
   MessageBox(kApplicationErrorTitle, message, true);
-}
-
-int LinuxPlatform::RunHosted(const std::vector<std::string>& args) {
-  try {
-    const HostedArguments hosted = FindHostedArguments(args);
-    GdkDisplay* display = Display();
-    const unsigned long window =
-        ResolveHostedWindow(hosted, std::getenv("XSCREENSAVER_WINDOW"),
-                            DefaultRootWindow(gdk_x11_display_get_xdisplay(display)));
-    MainLoop loop;
-    HostedSaverView view(*this, display, window, loop);
-    if (!view.Exists()) throw Error("There is no window " + std::to_string(window) + ".");
-    hostedSize_ = std::make_pair(view.Width(), view.Height());
-    view.OnResized = [this](int width, int height) { hostedSize_ = std::make_pair(width, height); };
-
-    Program program(*this);
-    program.Mode = rmSaver;
-    CreateSharedObjects(program);
-    program.LoadSettings();
-    Tmainscreen form(program, view, true);
-    view.Start(form);
-    loop.Run();
-    hostedSize_.reset();
-    return 0;
-  } catch (const std::exception& e) {
-    hostedSize_.reset();
-    PrintError(e.what());
-    return 1;
-  }
 }
 
 }  // namespace vesmar

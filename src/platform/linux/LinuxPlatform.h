@@ -12,13 +12,13 @@
 
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
 #include <vector>
 
 #include "core/app/Startup.h"
 #include "core/gfx/FontEngine.h"
 #include "core/settings/ProfileStore.h"
+#include "platform/linux/HostedSaver.h"
 
 namespace vesmar {
 
@@ -54,9 +54,10 @@ class LinuxPlatform : public AppPlatform {
   int RunConfigure(Program& program) override;
   void ShowApplicationError(const std::string& message) override;
 
-  // The saver in a screen locker's window (--root, --window-id); `args` is
-  // the whole command line. Returns the exit code.
-  int RunHosted(const std::vector<std::string>& args);
+  // From now on the saver runs in the screen locker's window that `locker`
+  // names (--root, --window-id), and no message box is ever shown: behind
+  // the locker nobody could answer it.
+  void UseLockerWindow(const HostedArguments& locker) { locker_ = locker; }
 
  private:
   void MessageBox(const std::string& title, const std::string& text, bool error);
@@ -65,10 +66,9 @@ class LinuxPlatform : public AppPlatform {
   GdkDisplay* display_ = nullptr;
   std::unique_ptr<ProfileStore> profile_;
   std::unique_ptr<FontEngine> fonts_;
-  // While the saver runs in a locker's window: that window's size stands for
-  // the screen, and messages go to standard error only, never into a box
-  // behind the locker.
-  std::optional<std::pair<int, int>> hostedSize_;
+  int RunInLockerWindow(Program& program);
+
+  std::optional<HostedArguments> locker_;
   GtkWindow* parent_ = nullptr;
 };
 

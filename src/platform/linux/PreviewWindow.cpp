@@ -5,9 +5,7 @@
 namespace vesmar {
 
 PreviewWindow::PreviewWindow(GdkDisplay* display, unsigned long window, MainLoop& loop)
-    : window_(display, static_cast<Window>(window)), loop_(loop) {
-  bitmap_.SetTrackChanges(true);
-}
+    : window_(display, static_cast<Window>(window)), loop_(loop) {}
 
 bool PreviewWindow::WaitUntilVisible() {
   const gint64 deadline = g_get_monotonic_time() + gint64{kAppearTimeoutMs} * 1000;
@@ -24,21 +22,14 @@ bool PreviewWindow::IsWindowVisible() {
   return window_.Mapped() && !loop_.QuitRequested();
 }
 
-Rect PreviewWindow::WindowRect() {
-  const Rect r = window_.ScreenRect();
-  if (bitmap_.Width() != r.Width() || bitmap_.Height() != r.Height()) {
-    bitmap_.SetSize(r.Width(), r.Height());
-    bitmap_.TakeChanges();
-  }
-  return r;
-}
+Rect PreviewWindow::WindowRect() { return window_.ScreenRect(); }
 
-void PreviewWindow::Flush() {
+void PreviewWindow::Present(const Bitmap& pixels, std::span<const Rect> changed) {
   // The revealed cells form one disc: one rectangle around them all.
   Rect all;
-  for (const Rect& r : bitmap_.TakeChanges()) all = Union(all, r);
-  if (all.IsEmpty()) return;
-  window_.Blit(bitmap_, {all});
+  for (const Rect& r : changed) all = Union(all, r);
+  const Rect areas[] = {all};
+  window_.Blit(pixels, areas);
   window_.Flush();
 }
 

@@ -21,14 +21,12 @@ class PreviewWindow : public PreviewView {
   bool WaitUntilVisible() override;
   bool IsWindowVisible() override;
   Rect WindowRect() override;
-  Bitmap& WindowBitmap() override { return bitmap_; }
-  void Flush() override;
+  void Present(const Bitmap& pixels, std::span<const Rect> changed) override;
   void Sleep(int milliseconds) override;
 
  private:
   ForeignWindow window_;
   MainLoop& loop_;
-  Bitmap bitmap_;
 };
 
 }  // namespace vesmar

@@ -2,29 +2,25 @@
 
 #include <gdk/gdkx.h>
 
-#include <cmath>
-#include <cstring>
+#include <algorithm>
 
-#include "core/forms/Dispatch.h"
+#include "core/base/Rounding.h"
+#include "host/Dispatch.h"
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/Monitor.h"
 #include "platform/linux/PixelCopy.h"
-#include "platform/linux/VirtualKeys.h"
+#include "platform/linux/KeyMap.h"
 
 namespace vesmar {
-
-namespace {
-
-int Round(double v) { return static_cast<int>(std::lround(v)); }
-
-}  // namespace
 
 SaverWindow::SaverWindow(Host& host, MainLoop& loop)
     : host_(host),
       loop_(loop),
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       blank_(gdk_cursor_new_for_display(gtk_widget_get_display(window_), GDK_BLANK_CURSOR)),
-      timer_([this] { Forward([this] { form_->Timer1Timer(); }); }) {
+      timer_([this] {
+        if (Running()) run_->Tick();
+      }) {
   GtkWindow* w = GTK_WINDOW(window_);
   gtk_window_set_title(w, "mainscreen");
   gtk_window_set_decorated(w, FALSE);
@@ -46,7 +42,6 @@ SaverWindow::SaverWindow(Host& host, MainLoop& loop)
   // The form paints on the window's exposures, which GTK itself turns into
   // redraws only; the raw X events tell them apart from our own redraws.
   gdk_window_add_filter(gtk_widget_get_window(window_), &SaverWindow::OnXEvent, this);
-  bitmap_.SetTrackChanges(true);
 }
 
 SaverWindow::~SaverWindow() {
@@ -58,15 +53,10 @@ SaverWindow::~SaverWindow() {
   g_object_unref(blank_);
 }
 
-template <class Handler>
-void SaverWindow::Forward(Handler&& handler) {
-  if (ended_ || form_ == nullptr) return;
-  Dispatch(host_, std::forward<Handler>(handler));
-  Present();
-}
-
 void SaverWindow::Show() {
-  Forward([this] { form_->Show(); });
+  if (run_ == nullptr) return;
+  // A first picture that cannot be read is reported; the window still shows.
+  Dispatch(host_, [this] { run_->Start(); });
   // Shown, not presented: taking the focus explicitly would only make X
   // report the window as deactivated and activated again.
   gtk_widget_show(window_);
@@ -81,25 +71,28 @@ void SaverWindow::SetBounds(int left, int top, int width, int height) {
     GdkScreen* screen = gtk_widget_get_screen(window_);
     gtk_window_fullscreen_on_monitor(w, screen, PrimaryMonitorIndex(gdk_screen_get_display(screen)));
   }
-  if (bitmap_.Width() == width && bitmap_.Height() == height && surface_ != nullptr) return;
-  // A new size: the window is black, the form's colour, until painted.
-  bitmap_.SetSize(width, height);
-  for (int y = 0; y < bitmap_.Height(); ++y) std::memset(bitmap_.ScanLine(y), 0, bitmap_.RowBytes());
-  bitmap_.MarkChanged(bitmap_.Bounds());
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (surface_ != nullptr && cairo_image_surface_get_width(surface_) == width &&
+      cairo_image_surface_get_height(surface_) == height) {
+    return;
+  }
   if (surface_ != nullptr) cairo_surface_destroy(surface_);
   surface_ = gdk_window_create_similar_image_surface(gtk_widget_get_window(window_),
-                                                     CAIRO_FORMAT_RGB24, std::max(width, 1),
-                                                     std::max(height, 1), 1);
+                                                     CAIRO_FORMAT_RGB24, width, height, 1);
 }
 
-void SaverWindow::Present() {
-  std::vector<Rect> changes = bitmap_.TakeChanges();
-  if (changes.empty() || surface_ == nullptr) return;
+void SaverWindow::Present(const Bitmap& pixels, std::span<const Rect> changed) {
+  if (surface_ == nullptr) return;
   cairo_surface_flush(surface_);
   uint8_t* data = cairo_image_surface_get_data(surface_);
   const int stride = cairo_image_surface_get_stride(surface_);
-  for (const Rect& r : changes) {
-    CopyToXrgb32(bitmap_, r, data, stride);
+  const Rect inside = Intersect(pixels.Bounds(), Rect{0, 0, cairo_image_surface_get_width(surface_),
+                                                      cairo_image_surface_get_height(surface_)});
+  for (const Rect& changedArea : changed) {
+    const Rect r = Intersect(changedArea, inside);
+    if (r.IsEmpty()) continue;
+    CopyToXrgb32(pixels, r, data, stride);
     cairo_surface_mark_dirty_rectangle(surface_, r.Left, r.Top, r.Width(), r.Height());
     gtk_widget_queue_draw_area(window_, r.Left, r.Top, r.Width(), r.Height());
   }
@@ -121,26 +114,24 @@ GdkFilterReturn SaverWindow::OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer sel
   const auto* e = static_cast<XEvent*>(xevent);
   if (e->type == Expose && e->xexpose.count == 0) {
     auto* view = static_cast<SaverWindow*>(self);
-    view->Forward([view] { view->form_->FormPaint(); });
+    if (view->Running()) view->run_->Paint();
   }
   return GDK_FILTER_CONTINUE;
 }
 
 gboolean SaverWindow::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self) {
   auto* view = static_cast<SaverWindow*>(self);
-  if (!view->filter_) return FALSE;
   // Screen coordinates, as CursorPos gives them: the window covers the
   // screen from its origin.
-  const int x = Round(event->x_root);
-  const int y = Round(event->y_root);
-  view->Forward([view, x, y] { view->form_->AppMessage(WM_MOUSEMOVE_, 0, MousePosParam(x, y)); });
+  const Point position{Round(event->x_root), Round(event->y_root)};
+  if (view->Running()) view->run_->Input(PointerMoved{position});
   return TRUE;
 }
 
 gboolean SaverWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer self) {
   if (event->type != GDK_BUTTON_PRESS) return FALSE;  // not the double-click extras
   auto* view = static_cast<SaverWindow*>(self);
-  view->Forward([view] { view->form_->FormClick(); });
+  if (view->Running()) view->run_->Input(ButtonPressed{});
   return TRUE;
 }
 
@@ -155,8 +146,7 @@ gboolean SaverWindow::OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self
                                           nullptr, nullptr, nullptr)) {
     keyval = plain;
   }
-  const int key = VirtualKeyFromKeysym(keyval);
-  view->Forward([view, key] { view->form_->FormKeyDown(key); });
+  if (view->Running()) view->run_->Input(KeyPressed{KeyFromKeysym(keyval)});
   return TRUE;
 }
 
@@ -181,16 +171,14 @@ gboolean SaverWindow::CheckActivation(gpointer self) {
   }
   if (active != view->active_) {
     view->active_ = active;
-    if (view->filter_) {
-      view->Forward([view, active] { view->form_->AppMessage(WM_ACTIVATE_, active, 0); });
-    }
+    if (view->Running()) view->run_->Input(ActivationChanged{active});
   }
   return G_SOURCE_REMOVE;
 }
 
 gboolean SaverWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
   auto* view = static_cast<SaverWindow*>(self);
-  view->Forward([view] { view->form_->Close(); });
+  if (view->Running()) view->run_->Stop();
   return TRUE;
 }
 

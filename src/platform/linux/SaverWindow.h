@@ -1,13 +1,11 @@
 // The saver window on Linux: a borderless, black GTK window that covers the
 // primary monitor above all others, standing for the form Tmainscreen.
 //
-// Flow: Show runs the form's Show and maps the window. GTK's signals and the
-// window's X exposures are forwarded to the form's handlers through Dispatch
-// (motion, activation changes and everything else the filter looks at only
-// while the form has its message filter installed); after every handler the
-// rectangles the form drew on the window bitmap are copied into an image
-// surface of the window's own kind (shared memory where the server has it)
-// and queued for redrawing, and the draw handler paints from that surface.
+// Flow: Show starts the saver run and maps the window. GTK's signals and the
+// window's X exposures become the run's entry points (Expose, Tick, Input,
+// Stop); what the run presents is copied into an image surface of the
+// window's own kind (shared memory where the server has it) and queued for
+// redrawing, and the draw handler paints from that surface.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -15,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "core/forms/Tmainscreen.h"
+#include "core/app/SaverRun.h"
 #include "host/Host.h"
 #include "platform/linux/GlibLoop.h"
 
@@ -28,17 +26,16 @@ class SaverWindow : public SaverWindowView {
   SaverWindow(const SaverWindow&) = delete;
   SaverWindow& operator=(const SaverWindow&) = delete;
 
-  // The form whose handlers the window's events go to.
-  void Attach(Tmainscreen& form) { form_ = &form; }
-  // Shows the form and the window.
+  // The run the window's events go to.
+  void Attach(SaverRun& run) { run_ = &run; }
+  // Starts the run and shows the window.
   void Show();
   GtkWindow* Window() const { return GTK_WINDOW(window_); }
 
-  Bitmap& WindowBitmap() override { return bitmap_; }
   void SetBounds(int left, int top, int width, int height) override;
+  void Present(const Bitmap& pixels, std::span<const Rect> changed) override;
   void SetTimerInterval(int milliseconds) override { timer_.SetInterval(milliseconds); }
   void SetTimerEnabled(bool enabled) override { timer_.SetEnabled(enabled); }
-  void SetMessageFilter(bool installed) override { filter_ = installed; }
   void ShowCursor(bool show) override;
   Point CursorPos() override;
   std::optional<std::string> RunSaveDialog() override;
@@ -46,9 +43,7 @@ class SaverWindow : public SaverWindowView {
   void EndApplication() override;
 
  private:
-  template <class Handler>
-  void Forward(Handler&& handler);
-  void Present();
+  bool Running() const { return run_ != nullptr && !ended_; }
 
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
   static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
@@ -61,13 +56,11 @@ class SaverWindow : public SaverWindowView {
 
   Host& host_;
   MainLoop& loop_;
-  Tmainscreen* form_ = nullptr;
+  SaverRun* run_ = nullptr;
   GtkWidget* window_;
   GdkCursor* blank_;
-  Bitmap bitmap_;
   cairo_surface_t* surface_ = nullptr;
   TimerSource timer_;
-  bool filter_ = false;
   int cursorCount_ = 0;
   // Whether the window has been activated since it was shown (or since the
   // save dialog closed), and the activation state the form last saw.

@@ -1,0 +1,62 @@
+#include "core/app/SaverRun.h"
+
+#include <utility>
+
+#include "core/app/Startup.h"
+#include "host/Dispatch.h"
+
+namespace vesmar {
+
+SaverRun::SaverRun(Host& host, SaverWindowView& window, std::optional<uint32_t> seed)
+    : ownProgram_(std::make_unique<Program>(host)),
+      program_(*ownProgram_),
+      seed_(seed),
+      window_(window),
+      form_(program_, window, /*isMainForm=*/true) {
+  program_.Mode = rmSaver;
+}
+
+SaverRun::SaverRun(Program& program, SaverWindowView& window, bool isMainForm)
+    : program_(program), window_(window), form_(program, window, isMainForm) {}
+
+template <class Handler>
+void SaverRun::Run(Handler&& handler) {
+  if (Ended()) return;
+  Dispatch(program_.host, std::forward<Handler>(handler));
+  form_.Surface().PresentTo(window_);
+}
+
+void SaverRun::Start(std::optional<Size> window) {
+  if (ownProgram_) StartProgram(program_, seed_);
+  program_.WindowScreen = window;
+  try {
+    form_.Show();
+  } catch (...) {
+    form_.Surface().PresentTo(window_);
+    throw;
+  }
+  form_.Surface().PresentTo(window_);
+}
+
+void SaverRun::Paint() {
+  Run([this] { form_.FormPaint(); });
+}
+
+void SaverRun::Tick() {
+  Run([this] { form_.Timer1Timer(); });
+}
+
+void SaverRun::Input(const InputEvent& event) {
+  Run([this, &event] { form_.Input(event); });
+}
+
+void SaverRun::Reshape(int width, int height) {
+  program_.WindowScreen = Size{width, height};
+  Run([this] { form_.Reshape(); });
+}
+
+void SaverRun::Stop() {
+  Run([this] { form_.Close(); });
+}
+
+}  // namespace vesmar

@@ -1,0 +1,70 @@
+// One run of the saver window, driven by whatever hosts it: the full-screen
+// window of saver mode, a screen locker's window, the headless renderer (and
+// the test run of the configuration dialog). A host creates its window, hands
+// it to a SaverRun and calls the entry points below as its own events come;
+// it never calls the form's handlers itself.
+//
+// Flow: Start shows the form (FormShow); Paint repaints it (the first
+// paint starts the timer); Tick is one timer tick; Input is one event of the
+// window; Reshape follows a window that changed size; Stop closes the form.
+// Every entry but Start reports an error that escapes the form through the
+// host (as the platform's application object would) and carries on; after
+// every entry what the form drew is handed to the window's Present.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "core/forms/Input.h"
+#include "core/forms/Tmainscreen.h"
+#include "core/render/Program.h"
+#include "host/Host.h"
+
+namespace vesmar {
+
+class SaverRun {
+ public:
+  // A saver of its own: Start first makes the program's shared objects
+  // (seeding the generator with `seed`, or from the clock) and loads the
+  // settings, as start-up does for every mode.
+  SaverRun(Host& host, SaverWindowView& window, std::optional<uint32_t> seed = std::nullopt);
+  // The saver of a program that start-up has already prepared; `isMainForm`
+  // as for Tmainscreen.
+  SaverRun(Program& program, SaverWindowView& window, bool isMainForm = true);
+  SaverRun(const SaverRun&) = delete;
+  SaverRun& operator=(const SaverRun&) = delete;
+
+  // Shows the window. `window`: the window is not the screen but has this
+  // size (a screen locker's window), which stands for the screen. Throws
+  // what FormShow throws (the first picture cannot be read, ...) once the
+  // window covers the screen.
+  void Start(std::optional<Size> window = std::nullopt);
+  void Paint();
+  void Tick();
+  void Input(const InputEvent& event);
+  // The window now has this size, which stands for the screen from now on.
+  void Reshape(int width, int height);
+  // The host ends the run (its window went away, it was asked to stop).
+  void Stop();
+
+  // True once the form has closed as the main form: nothing more runs.
+  bool Ended() const { return form_.ApplicationEnded(); }
+
+  Program& GetProgram() { return program_; }
+  const Program& GetProgram() const { return program_; }
+  Tmainscreen& Form() { return form_; }
+  const Bitmap& Screen() const { return form_.Surface().Pixels(); }
+
+ private:
+  template <class Handler>
+  void Run(Handler&& handler);
+
+  std::unique_ptr<Program> ownProgram_;
+  Program& program_;
+  std::optional<uint32_t> seed_;
+  SaverWindowView& window_;
+  Tmainscreen form_;
+};
+
+}  // namespace vesmar

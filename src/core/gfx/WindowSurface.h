@@ -1,0 +1,47 @@
+// A window's pixels, kept by the core: a bitmap the size of the window that
+// records the rectangles drawn on it. A back end implements one hook,
+// SurfacePresenter::Present, that puts those rectangles on the screen; it
+// never resizes, fills or tracks the bitmap itself, so what a screenshot
+// reads from the surface is exactly what the window shows.
+#pragma once
+
+#include <span>
+
+#include "core/gfx/Bitmap.h"
+#include "core/gfx/Colour.h"
+#include "core/gfx/Geometry.h"
+
+namespace vesmar {
+
+class SurfacePresenter {
+ public:
+  virtual ~SurfacePresenter() = default;
+  // Copies `changed` (inside the bitmap, never empty) of `pixels` to the
+  // window. `pixels` has the window's current size.
+  virtual void Present(const Bitmap& pixels, std::span<const Rect> changed) = 0;
+};
+
+class WindowSurface {
+ public:
+  WindowSurface();
+
+  Bitmap& Pixels() { return pixels_; }
+  const Bitmap& Pixels() const { return pixels_; }
+  int Width() const { return pixels_.Width(); }
+  int Height() const { return pixels_.Height(); }
+
+  // A new size turns the whole window `fill` (a window's own colour until it
+  // is painted) and counts as a change of all of it; the same size changes
+  // nothing.
+  void Resize(int width, int height, Colour fill = ClBlack);
+  // Hands what was drawn since the last call to the presenter (nothing at
+  // all when nothing was drawn).
+  void PresentTo(SurfacePresenter& presenter);
+  // Drops what was drawn so far without showing it.
+  void DiscardChanges() { pixels_.TakeChanges(); }
+
+ private:
+  Bitmap pixels_;
+};
+
+}  // namespace vesmar

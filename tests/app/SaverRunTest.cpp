@@ -1,0 +1,168 @@
+#include "core/app/SaverRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "core/render/PatternEngine.h"
+#include "support/FakeHost.h"
+
+namespace vesmar {
+namespace {
+
+using testing::FakeHost;
+using testing::FakeSaverView;
+
+TEST(SaverRun, StartPreparesItsOwnProgramAndCoversTheScreen) {
+  FakeHost host;
+  host.profile.WriteString("Vesmar", "speed", "2");
+  FakeSaverView view;
+  SaverRun run(host, view, 99u);
+  run.Start();
+  EXPECT_EQ(run.GetProgram().Mode, rmSaver);
+  EXPECT_EQ(run.GetProgram().Settings.speed, 2) << "the settings are loaded first";
+  EXPECT_EQ(view.bounds, (Rect{0, 0, 320, 240}));
+  EXPECT_EQ(view.interval, 80);
+  ASSERT_EQ(view.presents, 1) << "the black window is presented at once";
+  EXPECT_EQ(view.presented, std::vector<Rect>{(Rect{0, 0, 320, 240})});
+  EXPECT_FALSE(view.timer);
+
+  run.Paint();
+  EXPECT_TRUE(view.timer) << "the first paint starts the timer";
+  EXPECT_EQ(view.presents, 2);
+  EXPECT_EQ(run.Screen().GetPixel(0, 0),
+            run.GetProgram().Work.WorkCanvas.GetPixel(run.GetProgram().Work.Margin,
+                                                      run.GetProgram().Work.Margin));
+}
+
+TEST(SaverRun, TwoRunsWithOneSeedShowTheSame) {
+  FakeHost host;
+  FakeSaverView a, b;
+  SaverRun first(host, a, 5u), second(host, b, 5u);
+  for (SaverRun* run : {&first, &second}) {
+    run->Start();
+    run->Paint();
+  }
+  for (int i = 0; i < 40; ++i) {
+    first.Tick();
+    second.Tick();
+  }
+  const Bitmap& x = first.Screen();
+  const Bitmap& y = second.Screen();
+  ASSERT_EQ(x.Width(), y.Width());
+  for (int row = 0; row < x.Height(); ++row) {
+    ASSERT_EQ(0, std::memcmp(x.ScanLine(row), y.ScanLine(row), x.RowBytes())) << row;
+  }
+}
+
+TEST(SaverRun, EachTickPresentsOnlyWhatItDrew) {
+  FakeHost host;
+  FakeSaverView view;
+  SaverRun run(host, view, 3u);
+  run.Start();
+  run.Paint();
+  run.Tick();
+  ASSERT_FALSE(view.presented.empty());
+  for (const Rect& r : view.presented) {
+    EXPECT_LE(r.Width(), run.GetProgram().Work.TileBox) << "one tile's square, not the screen";
+  }
+}
+
+TEST(SaverRun, InputReachesTheFormAndEndsTheRun) {
+  FakeHost host;
+  FakeSaverView view;
+  view.cursor = Point{50, 50};
+  SaverRun run(host, view, 3u);
+  run.Start();
+  run.Paint();
+  run.Input(PointerMoved{Point{53, 47}});
+  EXPECT_FALSE(run.Ended());
+  run.Input(PointerMoved{Point{57, 50}});
+  EXPECT_TRUE(run.Ended());
+  EXPECT_TRUE(view.ended);
+  const int presents = view.presents;
+  run.Tick();
+  run.Paint();
+  EXPECT_EQ(view.presents, presents) << "nothing runs once the saver has ended";
+}
+
+TEST(SaverRun, StopClosesTheForm) {
+  FakeHost host;
+  FakeSaverView view;
+  SaverRun run(host, view, 3u);
+  run.Start();
+  run.Paint();
+  run.Stop();
+  EXPECT_TRUE(run.Ended());
+  EXPECT_TRUE(run.GetProgram().Flags.Stopped);
+  EXPECT_FALSE(view.timer);
+}
+
+TEST(SaverRun, ReshapeRebuildsTheRunForTheWindowsNewSize) {
+  FakeHost host;
+  FakeSaverView view;
+  SaverRun run(host, view, 3u);
+  run.Start(Size{200, 100});
+  run.Paint();
+  EXPECT_EQ(run.GetProgram().Work.ScreenWidth, 200) << "the window stands for the screen";
+  for (int i = 0; i < 30; ++i) run.Tick();
+  const int cursorCount = view.cursorCount;
+
+  run.Reshape(120, 90);
+  const WorkArea& w = run.GetProgram().Work;
+  EXPECT_EQ(w.ScreenWidth, 120);
+  EXPECT_EQ(w.ScreenHeight, 90);
+  EXPECT_EQ(w.WorkCanvas.Width(), 120 + 2 * w.Margin);
+  EXPECT_EQ(run.Screen().Width(), 120);
+  EXPECT_EQ(run.GetProgram().Pattern.PatternStage, 0) << "the picture starts over";
+  EXPECT_EQ(view.presented, std::vector<Rect>{(Rect{0, 0, 120, 90})}) << "repainted whole";
+  EXPECT_EQ(view.cursorCount, cursorCount) << "a reshape is no new show";
+  EXPECT_TRUE(view.timer);
+}
+
+TEST(SaverRun, TheEngineReportsEachFinishedPicture) {
+  FakeHost host{64, 48};
+  FakeSaverView view;
+  SaverRun run(host, view, 3u);
+  int finished = 0;
+  run.GetProgram().OnPictureFinished = [&] {
+    ++finished;
+    EXPECT_EQ(run.GetProgram().Pattern.PauseCount, PictureEndPause);
+  };
+  run.Start();
+  run.Paint();
+  int ticks = 0;
+  while (finished < 2 && ticks < 20000) {
+    run.Tick();
+    ++ticks;
+  }
+  EXPECT_EQ(finished, 2);
+}
+
+TEST(SaverRun, AnErrorOfATickIsReportedAndTheRunGoesOn) {
+  const auto path = std::filesystem::temp_directory_path() / "vesmar-saverrun-damaged.jpg";
+  std::ofstream(path) << "not a jpeg at all";
+  FakeHost host{64, 48};
+  FakeSaverView view;
+  SaverRun run(host, view, 3u);
+  run.Start();
+  run.Paint();
+  // The picture after the first comes from a list whose only file is damaged.
+  host.profile.WriteString("Vesmar", "impat", "1");
+  host.profile.WriteString("Vesmar", "number of images", "1");
+  host.profile.WriteString("Vesmar", "image#1", path.string());
+  int ticks = 0;
+  while (host.errors.empty() && ticks < 20000) {
+    run.Tick();
+    ++ticks;
+  }
+  EXPECT_EQ(host.errors.size(), 1u);
+  EXPECT_FALSE(run.Ended());
+  EXPECT_TRUE(view.timer) << "the saver runs on";
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace vesmar
