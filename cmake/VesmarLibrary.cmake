@@ -1,16 +1,25 @@
 # One static library per source folder, so that the folders' dependencies
 # stay visible in the build and a broken file only breaks its own area.
+#   vesmar_library(name dir [PUBLIC deps...] [PRIVATE deps...])
+# PUBLIC lists what the folder's headers include, PRIVATE what only its
+# sources include; a folder of headers only has no private side.
 function(vesmar_library name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PUBLIC;PRIVATE")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vesmar_library(${name}): dependencies go after PUBLIC or PRIVATE")
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${ARGN})
+    target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
   else()
-    # A folder whose code is all in headers so far.
+    if(arg_PRIVATE)
+      message(FATAL_ERROR "vesmar_library(${name}): a folder of headers only has no PRIVATE dependencies")
+    endif()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${ARGN})
+    target_link_libraries(${name} INTERFACE ${arg_PUBLIC})
   endif()
 endfunction()
 

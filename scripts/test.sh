@@ -2,12 +2,14 @@
 # Runs every test: installs the Debian packages the build and tests need when
 # they are missing, then configures, builds and runs the whole suite twice,
 # once as shipped and once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# VESMAR_JOBS sets how many compile and test jobs run at once (default: the
+# number of processors, from nproc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-jobs=$(nproc)
+jobs=${VESMAR_JOBS:-$(nproc)}
 run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DVESMAR_WERROR=ON -DVESMAR_TESTS=ON -DVESMAR_BENCH=ON "$@"

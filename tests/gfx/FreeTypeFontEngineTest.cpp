@@ -1,7 +1,7 @@
 // The FreeType engine against the fonts installed on the machine (the
 // Liberation families are a dependency of the build): name resolution,
 // metrics, the rendered cell, and the errors for fonts that cannot be found.
-#include "platform/posix/FreeTypeFontEngine.h"
+#include "platform/freetype/FreeTypeFontEngine.h"
 
 #include <gtest/gtest.h>
 

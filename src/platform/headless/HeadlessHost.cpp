@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "core/base/Errors.h"
-#include "platform/posix/EmbeddedResources.h"
-#include "platform/posix/FreeTypeFontEngine.h"
+#include "platform/freetype/FreeTypeFontEngine.h"
 #include "platform/posix/IniFileStore.h"
+#include "platform/resources/EmbeddedResources.h"
 
 namespace vesmar {
 

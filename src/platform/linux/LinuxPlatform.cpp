@@ -6,17 +6,17 @@
 #include <cstdlib>
 
 #include "core/app/Preview.h"
-#include "core/base/Errors.h"
 #include "core/app/SaverRun.h"
+#include "core/base/Errors.h"
+#include "platform/freetype/FreeTypeFontEngine.h"
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/Monitor.h"
 #include "platform/linux/PreviewWindow.h"
 #include "platform/linux/SaverWindow.h"
-#include "platform/posix/EmbeddedResources.h"
-#include "platform/posix/FreeTypeFontEngine.h"
 #include "platform/posix/IniFileStore.h"
 #include "platform/posix/InstanceLock.h"
+#include "platform/resources/EmbeddedResources.h"
 
 namespace vesmar {
 

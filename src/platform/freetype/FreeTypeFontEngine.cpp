@@ -1,4 +1,4 @@
-#include "platform/posix/FreeTypeFontEngine.h"
+#include "platform/freetype/FreeTypeFontEngine.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

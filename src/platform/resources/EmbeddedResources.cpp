@@ -1,4 +1,4 @@
-#include "platform/posix/EmbeddedResources.h"
+#include "platform/resources/EmbeddedResources.h"
 
 #include <span>
 #include <string>
