@@ -7,6 +7,7 @@
 #include "core/base/Errors.h"
 #include "core/settings/MemoryProfileStore.h"
 #include "core/settings/Settings.h"
+#include "fuzz/SettingsReaderChecks.h"
 #include "platform/posix/IniFileStore.h"
 
 namespace vesmar {
@@ -163,13 +164,9 @@ TEST(LoadSettings, ReadsEachFileAsTheTableSays) {
 }
 
 // A store that cannot list its keys, so LoadSettings must probe each one.
-class ProbingStore : public MemoryProfileStore {
+class ProbingStore : public settingschecks::KeyByKeyStore {
  public:
-  using MemoryProfileStore::MemoryProfileStore;
-  std::optional<std::vector<std::string>> ReadKeyNames(std::string_view) override {
-    return std::nullopt;
-  }
-  bool ReadSection(std::string_view, const KeyVisitor&) override { return false; }
+  using KeyByKeyStore::KeyByKeyStore;
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view fallback) override {
     ++reads;

@@ -42,6 +42,9 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+// Spelt out for compilers without deduction for aggregates (clang before 17).
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 // The profile integer rules on a value already read.
 int32_t ProfileInteger(std::string text, int32_t fallback) {
