@@ -81,10 +81,8 @@ TEST(IniDocument, ReadsAsTheProfileFunctionsDo) {
     EXPECT_EQ(FirstVisit(c.key, [&](const KeyVisitor& v) { doc.VisitSection(c.section, v); }),
               c.expected)
         << c.name;
-    EXPECT_EQ(FirstVisit(c.key,
-                         [&](const KeyVisitor& v) { IniDocument::ScanSection(c.text, c.section, v); }),
-              c.expected)
-        << c.name;
+    auto scan = [&](const KeyVisitor& v) { IniDocument::ScanSection(c.text, c.section, v); };
+    EXPECT_EQ(FirstVisit(c.key, scan), c.expected) << c.name;
   }
 }
 

@@ -202,7 +202,8 @@ TEST(IniFileStore, ReadsOnlyARegularFileAndNeverBlocks) {
   EXPECT_EQ(store.ReadString("Vesmar", "speed", "fallback"), "fallback");
   ExpectWriteError(store, "speed", "2");
   for (const std::string& path : {fifo, std::string("/dev/zero"), folder / "folder.ini"}) {
-    EXPECT_EQ(RefusalOf(path), "Cannot read the settings file " + path + ": it is not a regular file");
+    EXPECT_EQ(RefusalOf(path),
+              "Cannot read the settings file " + path + ": it is not a regular file");
   }
   ::alarm(0);
   struct stat st {};
@@ -221,7 +222,8 @@ TEST(IniFileStore, RefusesAFileOverTheSizeLimit) {
   fs::resize_file(path, MaxSettingsFileBytes);
   EXPECT_EQ(store.ReadString("Vesmar", "speed", ""), "5") << "the limit itself is allowed";
   fs::resize_file(path, MaxSettingsFileBytes + 1);
-  EXPECT_EQ(RefusalOf(path), "Cannot read the settings file " + path + ": it is larger than 64 MiB");
+  EXPECT_EQ(RefusalOf(path),
+            "Cannot read the settings file " + path + ": it is larger than 64 MiB");
   Settings s;
   LoadSettings(store, s);
   EXPECT_EQ(s, Settings{});

@@ -129,12 +129,14 @@ int32_t ReadProfileInteger(ProfileStore& store, std::string_view section, std::s
 
 void LoadSettings(ProfileStore& store, Settings& settings) {
   SectionValues values;
-  const bool listed = store.ReadSection(
-      SettingsSection, [&](std::string_view name, std::string_view value) { values.Take(name, value); });
+  const bool listed =
+      store.ReadSection(SettingsSection, [&](std::string_view name, std::string_view value) {
+        values.Take(name, value);
+      });
   for (size_t i = 0; i < std::size(Keys); ++i) {
-    Assign(Keys[i],
-           listed ? values.fields[i].value_or("") : store.ReadString(SettingsSection, Keys[i].name, ""),
-           settings);
+    std::string value = listed ? values.fields[i].value_or("")
+                               : store.ReadString(SettingsSection, Keys[i].name, "");
+    Assign(Keys[i], std::move(value), settings);
   }
 
   settings.images.clear();

@@ -61,9 +61,10 @@ std::optional<std::vector<std::string>> SettingsOverrides::ReadKeyNames(std::str
 
 bool SettingsOverrides::ReadSection(std::string_view section, const KeyVisitor& visit) {
   if (!IsSettingsSection(section)) return inner_.ReadSection(section, visit);
-  const bool listed = inner_.ReadSection(section, [&](std::string_view name, std::string_view value) {
-    if (!IsOverridden(name)) visit(name, value);
-  });
+  const bool listed =
+      inner_.ReadSection(section, [&](std::string_view name, std::string_view value) {
+        if (!IsOverridden(name)) visit(name, value);
+      });
   if (!listed) return false;
   for (const auto& [upper, entry] : values_) visit(entry.first, entry.second);
   return true;

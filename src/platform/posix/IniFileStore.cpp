@@ -62,7 +62,8 @@ std::string Unreadable(const std::string& path, const std::string& reason) {
 std::string SystemReason() { return std::system_category().message(errno); }
 
 std::string TooLarge(const std::string& path) {
-  return Unreadable(path, "it is larger than " + std::to_string(MaxSettingsFileBytes >> 20) + " MiB");
+  return Unreadable(path,
+                    "it is larger than " + std::to_string(MaxSettingsFileBytes >> 20) + " MiB");
 }
 
 void RequireRegular(const std::string& path, const struct stat& st) {
@@ -242,8 +243,9 @@ bool IniFileStore::WriteLocked(std::string_view section, std::string_view key,
   // The lock lives on its own file: the settings file itself is replaced by
   // every write, and a lock on a replaced file would guard nothing.
   // O_NOFOLLOW: a planted link must not make us create or lock another file.
+  const std::string lockPath = path_ + ".lock";
   FileDescriptor lock(
-      ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+      ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
   struct stat lockStatus {};
   if (!lock.Valid() || ::fstat(lock.Get(), &lockStatus) != 0 || !S_ISREG(lockStatus.st_mode)) {
     return false;
