@@ -72,13 +72,12 @@ TEST(ReadFileBytes, ReadsOnlyRegularFilesAndSaysWhy) {
 }
 
 TEST(ReadFileBytes, NamesTheSystemsReason) {
-  if (!IsRoot()) GTEST_SKIP() << "needs root to act as another user";
   TempFolder folder;
   const std::string path = folder / "private.jpg";
   Plant(path, "secret");
-  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
   ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
-  EXPECT_EQ(RunAsNobody([&] {
+  EXPECT_EQ(AsOrdinaryUser([&] {
               return MessageOf<ReadError>([&] { ReadFileBytes(path); }) ==
                              "Cannot open file \"" + path + "\": Permission denied"
                          ? 0
@@ -139,16 +138,16 @@ TEST(WriteFileBytes, NamesTheFileAndTheSystemsReason) {
             "Cannot write file \"" + folder / "taken.png" + "\": Is a directory");
   EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{"taken.png"});
 
-  if (!IsRoot()) GTEST_SKIP() << "needs root to act as another user";
-  ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);
   const std::string denied = folder / "out.png";
-  EXPECT_EQ(RunAsNobody([&] {
+  EXPECT_EQ(AsOrdinaryUser([&] {
               return MessageOf<WriteError>([&] { WriteFileBytes(denied, Payload); }) ==
                              "Cannot write file \"" + denied + "\": Permission denied"
                          ? 0
                          : 1;
             }),
             0);
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0700), 0);
 }
 
 // A disk that fills up half-way: the size limit of a child process stands in

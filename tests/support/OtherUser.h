@@ -38,4 +38,10 @@ inline int RunAsNobody(const std::function<int()>& body) {
   return WEXITSTATUS(status);
 }
 
+// Runs `body` as a user whom file modes bind: this process when it is not
+// root, else a child through RunAsNobody.
+inline int AsOrdinaryUser(const std::function<int()>& body) {
+  return IsRoot() ? RunAsNobody(body) : body();
+}
+
 }  // namespace vesmar
