@@ -7,10 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "Memset.h"
 #include "core/gfx/Bitmap.h"
 #include "core/render/PatternEngine.h"
 #include "core/render/Program.h"
@@ -41,17 +41,6 @@ struct ProgramRig {
 };
 
 size_t Bytes(const Bitmap& b) { return b.RowBytes() * static_cast<size_t>(b.Height()); }
-
-void Memset(benchmark::State& state, size_t bytes) {
-  std::vector<uint8_t> buffer(bytes);
-  uint8_t value = 0;
-  for (auto _ : state) {
-    std::memset(buffer.data(), ++value, bytes);
-    benchmark::DoNotOptimize(buffer.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-}
 
 // ---- grout ----
 

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -109,11 +108,17 @@ int Run(const std::vector<std::string>& args) {
   }
 
   // A missing default file reads as the default settings, as it does for
-  // the saver; a file named on the command line must be there.
+  // the saver; a file named on the command line must be there and readable.
   const std::string settingsPath =
       command.settingsPath ? *command.settingsPath : DefaultSettingsPath();
-  if (command.settingsPath && (!FileExists(settingsPath) || !std::ifstream(settingsPath))) {
-    return Fail("cannot read the settings file " + settingsPath);
+  if (command.settingsPath) {
+    try {
+      if (!ReadSettingsFile(settingsPath)) {
+        return Fail("cannot read the settings file " + settingsPath);
+      }
+    } catch (const ReadError& e) {
+      return Fail(e.what());
+    }
   }
 
   if (command.dumpSettings) {

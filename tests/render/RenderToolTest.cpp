@@ -5,6 +5,7 @@
 // outputs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -727,6 +728,20 @@ TEST_F(RenderBinaryTest, SettingsFileThatIsNotThereExitsWithOne) {
     const ToolResult r = RunTool(dir, {"--settings", Root(dir) + "none.ini", args});
     EXPECT_EQ(r.exitCode, 1) << args;
     EXPECT_NE(r.err.find("none.ini"), std::string::npos) << r.err;
+  }
+}
+
+// As found: a FIFO as settings file made the render wait for ever.
+TEST_F(RenderBinaryTest, SettingsFileThatIsNotARegularFileExitsWithOne) {
+  const std::string fifo = dir / "fifo.ini";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    for (const char* args : {"--dump-settings", "out.png"}) {
+      const ToolResult r = RunTool(dir, {"--settings", path, args});
+      EXPECT_EQ(r.exitCode, 1) << path << " " << args;
+      EXPECT_EQ(r.err, "vesmar-render: Cannot read the settings file " + path +
+                           ": it is not a regular file\n");
+    }
   }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SettingsTestSupport.h"
+#include "core/base/Strings.h"
 #include "core/settings/IniDocument.h"
 #include "core/settings/ProfileStore.h"
 
@@ -14,6 +17,17 @@ std::string ReplaceOnce(std::string text, const std::string& from, const std::st
   EXPECT_EQ(text.find(from, at + 1), std::string::npos) << from;
   if (at != std::string::npos) text.replace(at, from.size(), to);
   return text;
+}
+
+// The value of the first key line named `key` that `visitSection` visits, or
+// "?" when there is none.
+std::string FirstVisit(std::string_view key,
+                       const std::function<void(const KeyVisitor&)>& visitSection) {
+  std::optional<std::string> value;
+  visitSection([&](std::string_view name, std::string_view v) {
+    if (!value && SameText(name, key)) value = std::string(v);
+  });
+  return value.value_or("?");
 }
 
 TEST(IniDocument, ReadsAsTheProfileFunctionsDo) {
@@ -42,7 +56,15 @@ TEST(IniDocument, ReadsAsTheProfileFunctionsDo) {
       {"CRLF", "[Vesmar]\r\nspeed=3\r\n", "Vesmar", "speed", "3"},
       {"unterminated last line", "[Vesmar]\nspeed=3", "Vesmar", "speed", "3"},
       {"byte-order mark", "\xEF\xBB\xBF[Vesmar]\nspeed=3\n", "Vesmar", "speed", "3"},
-      {"header without ]", "[Vesmar\nspeed=3\n", "Vesmar", "speed", "3"},
+      {"lone CR ends a line", "[Vesmar]\rspeed=2\r", "Vesmar", "speed", "2"},
+      {"lone CR before CRLF", "[Vesmar]\rsize=1\r\r\nspeed=2\r\n", "Vesmar", "speed", "2"},
+      {"LF CR", "[Vesmar]\n\rspeed=2", "Vesmar", "speed", "2"},
+      {"header without ]", "[Vesmar\nspeed=3\n", "Vesmar", "speed", "?"},
+      {"header without ] names no section", "[Other]\n[Vesmar\nspeed=3\n", "Vesmar", "speed",
+       "?"},
+      {"header without ] ends no section", "[Vesmar]\n[Other\nspeed=3\n", "Vesmar", "speed",
+       "3"},
+      {"header without ] is no key", "[Vesmar]\n[Other=3\n", "Vesmar", "[Other", "?"},
       {"first of two keys", "[Vesmar]\nspeed=3\nspeed=4\n", "Vesmar", "speed", "3"},
       {"first of two sections", "[Vesmar]\nsize=1\n[vesmar]\nspeed=4\n", "Vesmar", "speed", "?"},
       {"other section", "[Other]\nspeed=3\n[Vesmar]\n", "Vesmar", "speed", "?"},
@@ -52,8 +74,15 @@ TEST(IniDocument, ReadsAsTheProfileFunctionsDo) {
       {"prefix of a name", "[Vesmar]\nspeeds=3\n", "Vesmar", "speed", "?"},
       {"no section", "", "Vesmar", "speed", "?"},
   };
+  // The first visit of a name carries the value Read gives, in both passes.
   for (const Case& c : cases) {
-    EXPECT_EQ(IniDocument(c.text).Read(c.section, c.key, "?"), c.expected) << c.name;
+    const IniDocument doc(c.text);
+    EXPECT_EQ(doc.Read(c.section, c.key, "?"), c.expected) << c.name;
+    EXPECT_EQ(FirstVisit(c.key, [&](const KeyVisitor& v) { doc.VisitSection(c.section, v); }),
+              c.expected)
+        << c.name;
+    auto scan = [&](const KeyVisitor& v) { IniDocument::ScanSection(c.text, c.section, v); };
+    EXPECT_EQ(FirstVisit(c.key, scan), c.expected) << c.name;
   }
 }
 
@@ -136,6 +165,18 @@ TEST(IniDocument, PutsEachWriteWhereTheProfileFunctionsDo) {
        "",
        {{" Vesmar ", " new key ", " v "}},
        "[Vesmar]\nnew key= v \n"},
+      {"lone CR line ends kept",
+       "[Vesmar]\rspeed=1\r",
+       {{"Vesmar", "speed", "2"}, {"Vesmar", "size", "3"}},
+       "[Vesmar]\rspeed=2\rsize=3\r"},
+      {"mixed line ends kept, new lines take the first one's",
+       "; a\r\n[Vesmar]\rspeed=1\n; b\r",
+       {{"Vesmar", "size", "2"}},
+       "; a\r\n[Vesmar]\rspeed=1\n; b\rsize=2\r\n"},
+      {"header without ] kept, the section added",
+       "[Vesmar\nspeed=1\n",
+       {{"Vesmar", "speed", "2"}},
+       "[Vesmar\nspeed=1\n\n[Vesmar]\nspeed=2\n"},
       {"byte-order mark and odd bytes kept",
        "\xEF\xBB\xBF[Vesmar]\nspeed=1\n\x01\xff junk\n",
        {{"Vesmar", "speed", "2"}},

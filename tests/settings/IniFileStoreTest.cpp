@@ -9,6 +9,8 @@
 #include <set>
 
 #include "SettingsTestSupport.h"
+#include "support/ErrorMessage.h"
+#include "support/OtherUser.h"
 #include "core/base/Errors.h"
 #include "core/settings/Settings.h"
 #include "platform/posix/IniFileStore.h"
@@ -178,6 +180,135 @@ TEST(IniFileStore, LoadingNeverCreatesOrTouchesTheFile) {
   EXPECT_EQ(st.st_mtim.tv_nsec, 0);
   EXPECT_EQ(ReadText(path), original);
   EXPECT_EQ(FolderListing(folder.Path()), std::set<std::string>{"control.ini"});
+}
+
+std::string RefusalOf(const std::string& path) {
+  return MessageOf<ReadError>([&] { ReadSettingsFile(path); });
+}
+
+// As found: a FIFO as settings file made every read wait for a writer for
+// ever. The alarm ends the test if a read or a write blocks.
+TEST(IniFileStore, ReadsOnlyARegularFileAndNeverBlocks) {
+  TempFolder folder;
+  const std::string fifo = folder / "control.ini";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directory(folder / "folder.ini");
+  ::alarm(20);
+  IniFileStore store(fifo);
+  Settings s = Settings{};
+  s.speed = 7;
+  LoadSettings(store, s);
+  EXPECT_EQ(s, Settings{});
+  EXPECT_EQ(store.ReadString("Vesmar", "speed", "fallback"), "fallback");
+  ExpectWriteError(store, "speed", "2");
+  for (const std::string& path : {fifo, std::string("/dev/zero"), folder / "folder.ini"}) {
+    EXPECT_EQ(RefusalOf(path),
+              "Cannot read the settings file " + path + ": it is not a regular file");
+  }
+  ::alarm(0);
+  struct stat st {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
+  EXPECT_EQ(ReadSettingsFile(folder / "missing.ini"), std::nullopt);
+  EXPECT_EQ(ReadSettingsFile(folder / "control.ini/below.ini"), std::nullopt);
+}
+
+TEST(IniFileStore, RefusesAFileOverTheSizeLimit) {
+  TempFolder folder;
+  const std::string path = folder / "control.ini";
+  WriteText(path, "[Vesmar]\nspeed=5\n");
+  IniFileStore store(path);
+  // Sparse, so the test costs no disk: the rest of the file reads as NULs.
+  fs::resize_file(path, MaxSettingsFileBytes);
+  EXPECT_EQ(store.ReadString("Vesmar", "speed", ""), "5") << "the limit itself is allowed";
+  fs::resize_file(path, MaxSettingsFileBytes + 1);
+  EXPECT_EQ(RefusalOf(path),
+            "Cannot read the settings file " + path + ": it is larger than 64 MiB");
+  Settings s;
+  LoadSettings(store, s);
+  EXPECT_EQ(s, Settings{});
+  ExpectWriteError(store, "speed", "2");
+  EXPECT_EQ(fs::file_size(path), MaxSettingsFileBytes + 1);
+}
+
+TEST(IniFileStore, NeverLocksThroughAPlantedLink) {
+  TempFolder folder;
+  const std::string path = folder / "control.ini";
+  fs::create_symlink(folder / "elsewhere", path + ".lock");
+  IniFileStore store(path);
+  ExpectWriteError(store, "speed", "1");
+  EXPECT_FALSE(fs::exists(folder / "elsewhere"));
+  EXPECT_FALSE(fs::exists(path));
+}
+
+// Gives a link to the unprivileged user, as if they had planted it.
+void GiveAway(const std::string& link) {
+  ASSERT_EQ(::lchown(link.c_str(), NobodyId, NobodyId), 0) << link;
+}
+
+TEST(IniFileStore, WritesThroughOnlyTheUsersOwnLinks) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root to make a link of another user";
+  TempFolder folder;
+  const std::string real = folder / "real.ini";
+  WriteText(real, "[Vesmar]\nspeed=1\n");
+  const std::string link = folder / "control.ini";
+  fs::create_symlink(real, link);
+  GiveAway(link);
+  IniFileStore store(link);
+  ExpectWriteError(store, "speed", "5");
+  EXPECT_EQ(ReadText(real), "[Vesmar]\nspeed=1\n");
+  EXPECT_TRUE(fs::is_symlink(link));
+
+  // Our own link to someone else's link is refused as well.
+  const std::string theirs = folder / "theirs.ini";
+  fs::create_symlink(real, theirs);
+  GiveAway(theirs);
+  const std::string ours = folder / "ours.ini";
+  fs::create_symlink(theirs, ours);
+  IniFileStore chained(ours);
+  ExpectWriteError(chained, "speed", "5");
+  EXPECT_EQ(ReadText(real), "[Vesmar]\nspeed=1\n");
+
+  // A chain of our own links, one of them relative, is followed to the end.
+  fs::create_symlink("real.ini", folder / "relative.ini");
+  fs::create_symlink(folder / "relative.ini", folder / "mine.ini");
+  IniFileStore own(folder / "mine.ini");
+  own.WriteString("Vesmar", "speed", "6");
+  EXPECT_EQ(ReadText(real), "[Vesmar]\nspeed=6\n");
+  EXPECT_TRUE(fs::is_symlink(folder / "mine.ini"));
+  EXPECT_TRUE(fs::is_symlink(folder / "relative.ini"));
+}
+
+// As found: a control.ini of mode 0444 in a writable folder was replaced.
+// Root writes any file, so the store must look at the mode itself.
+TEST(IniFileStore, LeavesAReadOnlyFileAsItIs) {
+  TempFolder folder;
+  const std::string path = folder / "control.ini";
+  WriteText(path, "[Vesmar]\nspeed=1\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  IniFileStore store(path);
+  ExpectWriteError(store, "speed", "5");
+  EXPECT_EQ(ReadText(path), "[Vesmar]\nspeed=1\n");
+  EXPECT_EQ(ModeOf(path), 0444u);
+
+  if (!IsRoot()) GTEST_SKIP() << "needs root to act as another user";
+  // Another user's file that only its owner may write, in a folder anyone may
+  // write to.
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0777), 0);
+  EXPECT_EQ(RunAsNobody([&] {
+              try {
+                IniFileStore(path).WriteString("Vesmar", "speed", "5");
+              } catch (const WriteError&) {
+                return 0;
+              }
+              return 1;
+            }),
+            0);
+  EXPECT_EQ(ReadText(path), "[Vesmar]\nspeed=1\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
 }
 
 bool AllDigits(std::string_view text) {

@@ -7,6 +7,7 @@
 #include "core/base/Errors.h"
 #include "core/settings/MemoryProfileStore.h"
 #include "core/settings/Settings.h"
+#include "fuzz/SettingsReaderChecks.h"
 #include "platform/posix/IniFileStore.h"
 
 namespace vesmar {
@@ -106,6 +107,9 @@ TEST(LoadSettings, ReadsEachFileAsTheTableSays) {
        Record().Count(1).Images({"/p/b.jpg"})},
       {"huge count", "[Vesmar]\nnumber of images=2147483647\nimage#1=/p/a.jpg\nimage#7=/p/g.jpg\n",
        Record().Count(2).Images({"/p/a.jpg", "/p/g.jpg"})},
+      {"the highest picture key with the highest count",
+       "[Vesmar]\nnumber of images=2147483647\nimage#2147483647=/x.jpg\n",
+       Record().Count(1).Images({"/x.jpg"})},
       {"count 0 with keys", "[Vesmar]\nnumber of images=0\nimage#1=/p/a.jpg\n", Record()},
       {"negative count with keys", "[Vesmar]\nnumber of images=-3\nimage#1=/p/a.jpg\n", Record()},
       {"image key with a leading zero is another key",
@@ -140,6 +144,8 @@ TEST(LoadSettings, ReadsEachFileAsTheTableSays) {
        "IMAGE#1=/p/a.jpg\n",
        Record().Speed(3).Size(10).Impat(1).Patmode(pmWaves).Count(1).Fixed(false).Dir("/d/").Images(
            {"/p/a.jpg"})},
+      {"old Mac line ends", "[Vesmar]\rspeed=2\r", Record().Speed(2)},
+      {"header without its ]", "[Vesmar\nspeed=2\n", Record()},
       {"CRLF file", "[Vesmar]\r\nspeed=4\r\nnumber of images=1\r\nimage#1=/p/a.jpg\r\n",
        Record().Speed(4).Count(1).Images({"/p/a.jpg"})},
       {"keys of another section", "[Other]\nspeed=5\n[Vesmar]\nsize=10\n", Record().Size(10)},
@@ -158,12 +164,9 @@ TEST(LoadSettings, ReadsEachFileAsTheTableSays) {
 }
 
 // A store that cannot list its keys, so LoadSettings must probe each one.
-class ProbingStore : public MemoryProfileStore {
+class ProbingStore : public settingschecks::KeyByKeyStore {
  public:
-  using MemoryProfileStore::MemoryProfileStore;
-  std::optional<std::vector<std::string>> ReadKeyNames(std::string_view) override {
-    return std::nullopt;
-  }
+  using KeyByKeyStore::KeyByKeyStore;
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view fallback) override {
     ++reads;
@@ -183,6 +186,58 @@ TEST(LoadSettings, ProbingEveryImageKeyGivesTheSameRecord) {
   EXPECT_EQ(a, b);
   EXPECT_EQ(a.imageCount, 2);
   EXPECT_EQ(probing.reads, 7 + 6);  // the seven fields, then every image key
+}
+
+// The one-pass load against the rules read key by key, on the files where
+// they could part: repeated keys, names that only look like picture keys,
+// the count after the pictures, keys beyond the count.
+TEST(LoadSettings, OnePassGivesWhatReadingEachKeyGives) {
+  const std::string files[] = {
+      "[Vesmar]\nnumber of images=5\nimage#2=/first\nIMAGE#2=/second\nimage#1=/one\n",
+      "[Vesmar]\nimage#3=/c\nimage#1=/a\nnumber of images=3\nspeed=4\nspeed=5\n",
+      "[Vesmar]\nnumber of images=9\nimage#01=/x\nimage#+2=/x\nimage# 3=/x\nimage#4 =/d\n"
+      "image#5x=/x\nimage#=/x\nimage#0=/x\nimage#-1=/x\nimage#6=  \nimage#7=\"/g\"\n",
+      "[Vesmar]\nnumber of images=2\nimage#1=/a\nimage#2=/b\nimage#3=/c\nimage#9=/i\n",
+      "[Vesmar]\nnumber of images=3\nimage#2=\nimage#2=/late\nimage#3=/c\n",
+      "[Vesmar]\nnumber of images=4\n[Other]\nimage#1=/other\n[vesmar]\nimage#2=/second\n",
+      "[Vesmar]\nnumber of images=0x10\nimage#16=/p\nimage#17=/q\nimage#4294967297=/x\n",
+      "[Vesmar]\nnumber of images=2\n; image#1=/comment\nimage#2=/b\ndir=/d/\nDIR=/e/\n",
+  };
+  for (const std::string& file : files) {
+    ProbingStore probing(file);
+    MemoryProfileStore listing(file);
+    Settings a = Scribbled(), b = Scribbled();
+    LoadSettings(probing, a);
+    LoadSettings(listing, b);
+    EXPECT_EQ(a, b) << file;
+  }
+}
+
+// Counts what a load asks of the store.
+class CountingStore : public MemoryProfileStore {
+ public:
+  using MemoryProfileStore::MemoryProfileStore;
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view fallback) override {
+    ++keyReads;
+    return MemoryProfileStore::ReadString(section, key, fallback);
+  }
+  bool ReadSection(std::string_view section, const KeyVisitor& visit) override {
+    ++sectionReads;
+    return MemoryProfileStore::ReadSection(section, visit);
+  }
+  int keyReads = 0;
+  int sectionReads = 0;
+};
+
+TEST(LoadSettings, ReadsTheSectionOnceWhateverTheCount) {
+  CountingStore store(
+      "[Vesmar]\nspeed=3\nnumber of images=1000000000\nimage#999999999=/z\nimage#7=/g\n");
+  Settings s = Scribbled();
+  LoadSettings(store, s);
+  EXPECT_EQ(store.sectionReads, 1);
+  EXPECT_EQ(store.keyReads, 0);
+  EXPECT_EQ(s, Record().Speed(3).Count(2).Images({"/g", "/z"}));
 }
 
 TEST(SaveSettings, WritesEveryKeyInOrderAsPlainValues) {

@@ -4,12 +4,20 @@
 
 namespace vesmar {
 
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string UpperCase(std::string_view text) {
   std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : out) c = UpperCase(c);
   return out;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (UpperCase(a[i]) != UpperCase(b[i])) return false;
+  }
+  return true;
 }
 
 std::optional<int32_t> TryStrToInt(std::string_view text) {
@@ -61,11 +69,11 @@ int32_t StrToInt(std::string_view text) {
   throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
 }
 
-std::string Trim(std::string_view text) {
+std::string_view Trim(std::string_view text) {
   size_t b = 0, e = text.size();
   while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
   while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return std::string(text.substr(b, e - b));
+  return text.substr(b, e - b);
 }
 
 static bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }

@@ -9,7 +9,11 @@
 namespace vesmar {
 
 // a..z made upper case, every other character unchanged.
+char UpperCase(char c);
 std::string UpperCase(std::string_view text);
+
+// Equal once both are upper-cased as UpperCase does.
+bool SameText(std::string_view a, std::string_view b);
 
 // The integer conversion of the run-time: optional leading blanks, an optional
 // sign, then decimal digits, or hexadecimal digits after a leading "$".
@@ -20,8 +24,9 @@ std::optional<int32_t> TryStrToInt(std::string_view text);
 // As TryStrToInt, but throws ConvertError "'%s' is not a valid integer value".
 int32_t StrToInt(std::string_view text);
 
-// Leading and trailing blanks and control characters removed.
-std::string Trim(std::string_view text);
+// Leading and trailing blanks and control characters removed: a view into
+// `text`, so it lives only as long as the characters it looks at.
+std::string_view Trim(std::string_view text);
 
 // The part of a path from its last "." on, the dot included; empty when no
 // "." follows the last path separator ("\", "/" or ":").

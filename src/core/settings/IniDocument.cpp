@@ -2,38 +2,58 @@
 
 #include <algorithm>
 
-#include "core/settings/ProfileStore.h"
+#include "core/base/Strings.h"
 
 namespace vesmar {
 namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
-// Blanks and control characters, as the profile functions trim them.
-std::string_view TrimView(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return text.substr(b, e - b);
-}
+struct RawLine {
+  std::string_view text;  // without its line ending
+  std::string_view eol;   // "\n", "\r\n", "\r", or empty for an unterminated last line
+};
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+// Splits text into lines as the profile functions do: LF, CRLF and a lone CR
+// (old Mac files) each end a line.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text) {}
 
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  std::optional<RawLine> Next() {
+    if (pos_ >= text_.size()) return std::nullopt;
+    const size_t br = text_.find_first_of("\r\n", pos_);
+    RawLine line;
+    if (br == std::string_view::npos) {
+      line = {text_.substr(pos_), ""};
+      pos_ = text_.size();
+    } else {
+      const bool crlf = text_[br] == '\r' && br + 1 < text_.size() && text_[br + 1] == '\n';
+      const std::string_view eol = crlf ? "\r\n" : text_[br] == '\r' ? "\r" : "\n";
+      line = {text_.substr(pos_, br - pos_), eol};
+      pos_ = br + eol.size();
+    }
+    return line;
   }
-  return true;
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+std::string_view WithoutBom(std::string_view firstLine) {
+  if (firstLine.starts_with(Utf8Bom)) firstLine.remove_prefix(Utf8Bom.size());
+  return firstLine;
 }
 
-// The name of a section header line: the text between "[" and the first "]"
-// (or the end of the line when "]" is missing), trimmed.
+// The name of a section header line: the text between "[" and the first "]",
+// trimmed. A line without "]" names no section.
 std::optional<std::string_view> SectionName(std::string_view line) {
-  std::string_view t = TrimView(line);
+  std::string_view t = Trim(line);
   if (t.empty() || t.front() != '[') return std::nullopt;
-  t.remove_prefix(1);
-  return TrimView(t.substr(0, t.find(']')));
+  const size_t close = t.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(t.substr(1, close - 1));
 }
 
 struct KeyLine {
@@ -42,11 +62,11 @@ struct KeyLine {
 };
 
 std::optional<KeyLine> KeyOf(std::string_view line) {
-  std::string_view t = TrimView(line);
+  std::string_view t = Trim(line);
   if (t.empty() || t.front() == ';' || t.front() == '[') return std::nullopt;
   size_t eq = line.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
-  std::string_view name = TrimView(line.substr(0, eq));
+  std::string_view name = Trim(line.substr(0, eq));
   if (name.empty()) return std::nullopt;
   return KeyLine{name, eq + 1};
 }
@@ -59,6 +79,11 @@ std::string_view Unquote(std::string_view value) {
   return value;
 }
 
+// The value of a key line as the profile functions read it back.
+std::string_view ValueOf(std::string_view line, const KeyLine& key) {
+  return Unquote(Trim(line.substr(key.valueStart))).substr(0, MaxProfileValue);
+}
+
 bool HasLineBreakOrNul(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
@@ -66,37 +91,39 @@ bool HasLineBreakOrNul(std::string_view text) {
 }  // namespace
 
 IniDocument::IniDocument(std::string_view text) {
-  size_t firstBreak = text.find('\n');
-  if (firstBreak != std::string_view::npos && firstBreak > 0 && text[firstBreak - 1] == '\r') {
-    eol_ = "\r\n";
+  LineReader reader(text);
+  while (std::optional<RawLine> line = reader.Next()) {
+    lines_.push_back({std::string(line->text), line->eol});
   }
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t br = text.find('\n', pos);
-    if (br == std::string_view::npos) {
-      lines_.push_back({std::string(text.substr(pos)), ""});
-      break;
-    }
-    size_t end = br;
-    const bool crlf = end > pos && text[end - 1] == '\r';
-    if (crlf) --end;
-    lines_.push_back({std::string(text.substr(pos, end - pos)), crlf ? "\r\n" : "\n"});
-    pos = br + 1;
-  }
+  if (!lines_.empty() && !lines_.front().eol.empty()) eol_ = lines_.front().eol;
   // A byte-order mark from an editor must not hide the first section.
-  if (!lines_.empty() && lines_.front().text.starts_with(Utf8Bom)) {
-    bom_ = true;
+  bom_ = !lines_.empty() && lines_.front().text.starts_with(Utf8Bom);
+}
+
+void IniDocument::ScanSection(std::string_view text, std::string_view section,
+                              const KeyVisitor& visit) {
+  const std::string_view wanted = Trim(section);
+  bool first = true, inside = false;
+  LineReader reader(text);
+  while (std::optional<RawLine> line = reader.Next()) {
+    const std::string_view content = first ? WithoutBom(line->text) : line->text;
+    first = false;
+    if (std::optional<std::string_view> name = SectionName(content)) {
+      if (inside) return;  // only the first section of a name counts
+      inside = SameText(*name, wanted);
+    } else if (inside) {
+      if (std::optional<KeyLine> key = KeyOf(content)) visit(key->name, ValueOf(content, *key));
+    }
   }
 }
 
 std::string_view IniDocument::Content(size_t index) const {
   std::string_view text = lines_[index].text;
-  if (index == 0 && bom_) text.remove_prefix(Utf8Bom.size());
-  return text;
+  return index == 0 && bom_ ? WithoutBom(text) : text;
 }
 
 std::optional<size_t> IniDocument::FindSection(std::string_view section) const {
-  std::string_view wanted = TrimView(section);
+  std::string_view wanted = Trim(section);
   for (size_t i = 0; i < lines_.size(); ++i) {
     std::optional<std::string_view> name = SectionName(Content(i));
     if (name && SameText(*name, wanted)) return i;
@@ -111,7 +138,7 @@ size_t IniDocument::SectionEnd(size_t header) const {
 }
 
 std::optional<size_t> IniDocument::FindKey(size_t header, std::string_view key) const {
-  std::string_view wanted = TrimView(key);
+  std::string_view wanted = Trim(key);
   for (size_t i = header + 1, end = SectionEnd(header); i < end; ++i) {
     std::optional<KeyLine> k = KeyOf(Content(i));
     if (k && SameText(k->name, wanted)) return i;
@@ -125,23 +152,27 @@ std::string IniDocument::Read(std::string_view section, std::string_view key,
   std::optional<size_t> line = header ? FindKey(*header, key) : std::nullopt;
   if (!line) return std::string(fallback);
   std::string_view text = Content(*line);
-  std::string_view value = Unquote(TrimView(text.substr(KeyOf(text)->valueStart)));
-  return std::string(value.substr(0, MaxProfileValue));
+  return std::string(ValueOf(text, *KeyOf(text)));
+}
+
+void IniDocument::VisitSection(std::string_view section, const KeyVisitor& visit) const {
+  if (std::optional<size_t> header = FindSection(section)) {
+    for (size_t i = *header + 1, end = SectionEnd(*header); i < end; ++i) {
+      std::string_view text = Content(i);
+      if (std::optional<KeyLine> k = KeyOf(text)) visit(k->name, ValueOf(text, *k));
+    }
+  }
 }
 
 std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
   std::vector<std::string> names;
-  if (std::optional<size_t> header = FindSection(section)) {
-    for (size_t i = *header + 1, end = SectionEnd(*header); i < end; ++i) {
-      if (std::optional<KeyLine> k = KeyOf(Content(i))) names.emplace_back(k->name);
-    }
-  }
+  VisitSection(section, [&](std::string_view name, std::string_view) { names.emplace_back(name); });
   return names;
 }
 
 bool IniDocument::IsWritable(std::string_view section, std::string_view key,
                              std::string_view value) {
-  std::string_view s = TrimView(section), k = TrimView(key);
+  std::string_view s = Trim(section), k = Trim(key);
   if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) {
     return false;
   }
@@ -154,15 +185,15 @@ bool IniDocument::IsWritable(std::string_view section, std::string_view key,
 
 bool IniDocument::Write(std::string_view section, std::string_view key, std::string_view value) {
   if (!IsWritable(section, key, value)) return false;
-  std::string keyLine = std::string(TrimView(key)) + "=" + std::string(value);
+  std::string keyLine = std::string(Trim(key)) + "=" + std::string(value);
   std::optional<size_t> header = FindSection(section);
   if (!header) {
     // Keep sections apart by a blank line, as a person editing the file would.
-    if (!lines_.empty() && !TrimView(Content(lines_.size() - 1)).empty()) {
+    if (!lines_.empty() && !Trim(Content(lines_.size() - 1)).empty()) {
       InsertLine(lines_.size(), "");
     }
     std::string headerLine(1, '[');
-    headerLine.append(TrimView(section)).append(1, ']');
+    headerLine.append(Trim(section)).append(1, ']');
     InsertLine(lines_.size(), std::move(headerLine));
     InsertLine(lines_.size(), std::move(keyLine));
     return true;
@@ -177,7 +208,7 @@ bool IniDocument::Write(std::string_view section, std::string_view key, std::str
   }
   size_t last = *header;
   for (size_t i = *header + 1, end = SectionEnd(*header); i < end; ++i) {
-    if (!TrimView(Content(i)).empty()) last = i;
+    if (!Trim(Content(i)).empty()) last = i;
   }
   InsertLine(last + 1, std::move(keyLine));
   return true;

@@ -7,12 +7,14 @@
 // counts, and in it the first line of the key. The value is trimmed, loses one
 // pair of enclosing double or single quotes, and is cut to MaxProfileValue
 // characters. Lines before the first section, comments (";") and lines
-// without "=" hold no keys.
+// without "=" hold no keys. LF, CRLF and a lone CR each end a line; a line
+// "[Name" without its "]" is no section header (and no key).
 //
 // Writing replaces the value of an existing key in place (the text up to and
 // including its "=", and the blanks after it, stay as they were), appends a new key after the last
 // non-blank line of its section, and appends a new section at the end of the
-// file. New lines take the file's line ending (CRLF or LF; LF for a new file).
+// file. New lines take the line ending of the file's first line (LF for a new
+// file); every other line keeps its own.
 //
 // Names and values that would change the file's structure are refused rather
 // than sanitised, so nothing is ever stored under a name other than the one
@@ -23,6 +25,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/settings/ProfileStore.h"
 
 namespace vesmar {
 
@@ -36,6 +40,16 @@ class IniDocument {
   // The value as the profile functions read it back, or `fallback` when the
   // section or key is missing.
   std::string Read(std::string_view section, std::string_view key, std::string_view fallback) const;
+
+  // Calls `visit` for each key line of the first section of that name, in
+  // file order, with its trimmed name and its value as Read gives it when the
+  // line is the first of its name.
+  void VisitSection(std::string_view section, const KeyVisitor& visit) const;
+
+  // VisitSection over `text` as the constructor would read it, without
+  // keeping its lines: one pass, and no memory for the lines it skips.
+  static void ScanSection(std::string_view text, std::string_view section,
+                          const KeyVisitor& visit);
 
   // The trimmed key names of the first section of that name, in file order,
   // repeated names included; empty when the section is missing.
@@ -57,8 +71,8 @@ class IniDocument {
 
  private:
   struct Line {
-    std::string text;  // without its line ending
-    std::string eol;   // "\n", "\r\n", or empty for an unterminated last line
+    std::string text;      // without its line ending
+    std::string_view eol;  // "\n", "\r\n", "\r", or empty for an unterminated last line
   };
   // A line's text for parsing: without the UTF-8 byte-order mark on line 0.
   std::string_view Content(size_t index) const;
@@ -71,7 +85,7 @@ class IniDocument {
   void InsertLine(size_t index, std::string text);
 
   std::vector<Line> lines_;
-  std::string eol_ = "\n";
+  std::string_view eol_ = "\n";
   bool bom_ = false;
 };
 

@@ -16,6 +16,11 @@ std::optional<std::vector<std::string>> MemoryProfileStore::ReadKeyNames(std::st
   return document_.KeyNames(section);
 }
 
+bool MemoryProfileStore::ReadSection(std::string_view section, const KeyVisitor& visit) {
+  document_.VisitSection(section, visit);
+  return true;
+}
+
 void MemoryProfileStore::WriteString(std::string_view section, std::string_view key,
                                      std::string_view value) {
   if (!document_.Write(section, key, value)) throw WriteError("Unable to write to " + fileName_);

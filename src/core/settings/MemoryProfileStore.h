@@ -16,6 +16,7 @@ class MemoryProfileStore : public ProfileStore {
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view fallback) override;
   std::optional<std::vector<std::string>> ReadKeyNames(std::string_view section) override;
+  bool ReadSection(std::string_view section, const KeyVisitor& visit) override;
   // Throws WriteError for what IniDocument::IsWritable refuses.
   void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
   std::string FileName() const override { return fileName_; }

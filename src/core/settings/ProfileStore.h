@@ -3,6 +3,7 @@
 // key names, values trimmed, values read back to at most 2047 characters).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@ namespace vesmar {
 
 inline constexpr size_t MaxProfileValue = 2047;
 
+// Called with a key line's trimmed name and its value as read back. The views
+// last only for the call.
+using KeyVisitor = std::function<void(std::string_view name, std::string_view value)>;
+
 class ProfileStore {
  public:
   virtual ~ProfileStore() = default;
@@ -20,11 +25,22 @@ class ProfileStore {
   virtual std::string ReadString(std::string_view section, std::string_view key,
                                  std::string_view fallback) = 0;
   // The key names of the section in file order (empty when the file or the
-  // section is missing), or nothing when this store cannot list them. Lets a
-  // reader skip keys it knows to be absent instead of probing each one.
+  // section is missing), or nothing when this store cannot list them.
   virtual std::optional<std::vector<std::string>> ReadKeyNames(std::string_view /*section*/) {
     return std::nullopt;
   }
+  // The whole section in one read, for a reader that wants many keys: calls
+  // `visit` for each key line in file order. A name the section holds twice
+  // comes twice; only its first visit carries the value ReadString reads, as
+  // only its first line counts. A missing or unreadable file or section visits
+  // nothing. Returns false, having visited nothing, when this store cannot
+  // list its keys. Never throws but what `visit` throws.
+  //
+  // This default lists the names with ReadKeyNames and reads each one with
+  // ReadString, so a store built on per-key profile calls has it as is (and
+  // another process may change the file in between); a store that holds the
+  // file's text does it in one pass over one reading of the file.
+  virtual bool ReadSection(std::string_view section, const KeyVisitor& visit);
   // Writes one key. Throws WriteError "Unable to write to <FileName()>" when
   // the file cannot be written; keys written earlier stay written.
   virtual void WriteString(std::string_view section, std::string_view key,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/settings/ProfileStore.h"
@@ -14,6 +15,19 @@ namespace vesmar {
 enum PatMode : uint8_t { pmRandom = 0, pmCircle = 1, pmRectangle = 2, pmWaves = 3 };
 
 inline constexpr const char* SettingsSection = "Vesmar";
+
+// The keys of that section.
+inline constexpr std::string_view SpeedKey = "speed";
+inline constexpr std::string_view SizeKey = "size";
+inline constexpr std::string_view ImpatKey = "impat";
+inline constexpr std::string_view PatmodeKey = "patmode";
+inline constexpr std::string_view ImageCountKey = "number of images";
+inline constexpr std::string_view OrderKey = "order";
+inline constexpr std::string_view DirKey = "dir";
+inline constexpr std::string_view ImageKeyPrefix = "image#";
+
+// The key of the n-th picture: "image#" and n in decimal, counting from 1.
+std::string ImageKey(int32_t n);
 
 struct Settings {
   int32_t speed = 1;
@@ -35,7 +49,10 @@ int32_t ReadProfileInteger(ProfileStore& store, std::string_view section, std::s
                            int32_t fallback);
 
 // Reads the file into `settings`. Never fails: missing or garbage values
-// load as the defaults. Never writes the file.
+// load as the defaults. Never writes the file. A store that can list its
+// keys is read once (ProfileStore::ReadSection), and only the picture keys
+// it holds are looked at; any other store is asked key by key, each picture
+// key up to the count, which gives the same record.
 void LoadSettings(ProfileStore& store, Settings& settings);
 
 // Writes `settings`, taking the picture list from `paths` (the dialog's list)

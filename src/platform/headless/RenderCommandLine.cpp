@@ -157,17 +157,19 @@ std::string RenderUsage() {
          "cannot be read or written, 2 a bad command line.\n";
 }
 
+// The fields named by their keys, except the two whose values are not the
+// file's: the corrected count, and the order as the flag it becomes.
 std::string DumpSettings(const Settings& s) {
   std::ostringstream out;
-  out << "speed=" << s.speed << '\n'
-      << "size=" << s.size << '\n'
-      << "impat=" << static_cast<int>(s.impat) << '\n'
-      << "patmode=" << static_cast<int>(s.patmode) << '\n'
+  out << SpeedKey << '=' << s.speed << '\n'
+      << SizeKey << '=' << s.size << '\n'
+      << ImpatKey << '=' << static_cast<int>(s.impat) << '\n'
+      << PatmodeKey << '=' << static_cast<int>(s.patmode) << '\n'
       << "imageCount=" << s.imageCount << '\n'
       << "fixedOrder=" << (s.fixedOrder ? 1 : 0) << '\n'
-      << "dir=" << s.dir << '\n';
+      << DirKey << '=' << s.dir << '\n';
   for (size_t n = 0; n < s.images.size(); ++n) {
-    out << "image#" << n + 1 << '=' << s.images[n] << '\n';
+    out << ImageKey(static_cast<int32_t>(n + 1)) << '=' << s.images[n] << '\n';
   }
   return out.str();
 }

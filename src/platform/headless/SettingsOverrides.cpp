@@ -9,7 +9,7 @@ namespace vesmar {
 namespace {
 
 bool IsSettingsSection(std::string_view section) {
-  return UpperCase(section) == UpperCase(SettingsSection);
+  return SameText(section, SettingsSection);
 }
 
 }  // namespace
@@ -19,10 +19,20 @@ void SettingsOverrides::Override(std::string_view key, std::string value) {
 }
 
 void SettingsOverrides::OverridePicture(const std::string& path) {
-  Override("impat", "1");
-  Override("number of images", "1");
-  Override("image#1", path);
+  Override(ImpatKey, "1");
+  Override(ImageCountKey, "1");
+  Override(ImageKey(1), path);
 }
+
+void SettingsOverrides::OverridePattern(uint8_t patmode) {
+  Override(PatmodeKey, std::to_string(patmode));
+}
+
+void SettingsOverrides::OverrideTileSize(int32_t size) {
+  Override(SizeKey, std::to_string(size));
+}
+
+void SettingsOverrides::OverrideSpeed(int32_t speed) { Override(SpeedKey, std::to_string(speed)); }
 
 bool SettingsOverrides::IsOverridden(std::string_view key) const {
   return values_.contains(UpperCase(key));
@@ -47,6 +57,17 @@ std::optional<std::vector<std::string>> SettingsOverrides::ReadKeyNames(std::str
     if (!listed) names->push_back(entry.first);
   }
   return names;
+}
+
+bool SettingsOverrides::ReadSection(std::string_view section, const KeyVisitor& visit) {
+  if (!IsSettingsSection(section)) return inner_.ReadSection(section, visit);
+  const bool listed =
+      inner_.ReadSection(section, [&](std::string_view name, std::string_view value) {
+        if (!IsOverridden(name)) visit(name, value);
+      });
+  if (!listed) return false;
+  for (const auto& [upper, entry] : values_) visit(entry.first, entry.second);
+  return true;
 }
 
 }  // namespace vesmar

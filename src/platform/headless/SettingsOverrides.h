@@ -26,9 +26,9 @@ class SettingsOverrides : public ProfileStore {
   // The picked list holding only `path`: "impat" 1, "number of images" 1,
   // "image#1" the path.
   void OverridePicture(const std::string& path);
-  void OverridePattern(uint8_t patmode) { Override("patmode", std::to_string(patmode)); }
-  void OverrideTileSize(int32_t size) { Override("size", std::to_string(size)); }
-  void OverrideSpeed(int32_t speed) { Override("speed", std::to_string(speed)); }
+  void OverridePattern(uint8_t patmode);
+  void OverrideTileSize(int32_t size);
+  void OverrideSpeed(int32_t speed);
   bool IsOverridden(std::string_view key) const;
 
   std::string ReadString(std::string_view section, std::string_view key,
@@ -36,6 +36,8 @@ class SettingsOverrides : public ProfileStore {
   // The wrapped store's names with the overridden keys added where missing,
   // so a reader that skips absent keys still asks for them.
   std::optional<std::vector<std::string>> ReadKeyNames(std::string_view section) override;
+  // The wrapped store's section with the overridden keys in place of its own.
+  bool ReadSection(std::string_view section, const KeyVisitor& visit) override;
   void WriteString(std::string_view section, std::string_view key,
                    std::string_view value) override {
     inner_.WriteString(section, key, value);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "core/base/Errors.h"
+#include "core/base/Strings.h"
 #include "core/settings/IniDocument.h"
 
 namespace vesmar {
@@ -53,19 +55,60 @@ class TemporaryFile {
   std::string path_;
 };
 
-// The whole file, or nothing when it is missing or cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.Valid()) return std::nullopt;
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) return text;
-    text.append(buffer, static_cast<size_t>(n));
+std::string Unreadable(const std::string& path, const std::string& reason) {
+  return "Cannot read the settings file " + path + ": " + reason;
+}
+
+std::string SystemReason() { return std::system_category().message(errno); }
+
+std::string TooLarge(const std::string& path) {
+  return Unreadable(path,
+                    "it is larger than " + std::to_string(MaxSettingsFileBytes >> 20) + " MiB");
+}
+
+void RequireRegular(const std::string& path, const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) throw ReadError(Unreadable(path, "it is not a regular file"));
+  if (static_cast<uintmax_t>(st.st_size) > MaxSettingsFileBytes) throw ReadError(TooLarge(path));
+}
+
+// Whether the file's mode bits let us write it. Asked of the bits, not of
+// access(W_OK), which says yes to root for every file: a file its owner made
+// read-only stays as it is, also for root, who counts as the owner here.
+bool WritableByUs(const struct stat& st) {
+  const uid_t uid = ::geteuid();
+  if (uid == 0 || st.st_uid == uid) return (st.st_mode & S_IWUSR) != 0;
+  bool inGroup = st.st_gid == ::getegid();
+  if (!inGroup) {
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(count, 0)));
+    const int got = ::getgroups(count, groups.data());
+    inGroup = got > 0 && std::find(groups.begin(), groups.begin() + got, st.st_gid) !=
+                             groups.begin() + got;
   }
+  return (st.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
+}
+
+// The file a write of `path` replaces: `path` itself, or where the symbolic
+// links at `path` lead when each of them belongs to us (dotfile managers link
+// config files on purpose; someone else's link could send our write
+// anywhere). Nothing for someone else's link, a dangling link or a loop.
+std::optional<std::string> WriteTarget(const std::string& path) {
+  constexpr int MaxLinks = 40;
+  fs::path target(path);
+  for (int links = 0; links <= MaxLinks; ++links) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) {
+      if (errno == ENOENT && links == 0) return target.string();
+      return std::nullopt;
+    }
+    if (!S_ISLNK(st.st_mode)) return target.string();
+    if (st.st_uid != ::geteuid()) return std::nullopt;
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(target, ec);
+    if (ec) return std::nullopt;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return std::nullopt;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -110,17 +153,76 @@ bool ReplaceFile(const std::string& target, std::string_view text, const struct 
 
 }  // namespace
 
+std::optional<std::string> ReadSettingsFile(const std::string& path) {
+  // Looked at before it is opened, so that opening a device cannot do
+  // anything; then again through the descriptor, which is what is read.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    throw ReadError(Unreadable(path, SystemReason()));
+  }
+  RequireRegular(path, st);
+  // O_NONBLOCK: a FIFO put there in between must not block the open.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.Valid()) {
+    if (errno == ENOENT) return std::nullopt;
+    throw ReadError(Unreadable(path, SystemReason()));
+  }
+  if (::fstat(fd.Get(), &st) != 0) throw ReadError(Unreadable(path, SystemReason()));
+  RequireRegular(path, st);
+  std::string text(static_cast<size_t>(st.st_size), '\0');
+  size_t filled = 0;
+  char more[4096];  // for a file that grew since fstat
+  for (;;) {
+    const bool inText = filled < text.size();
+    const ssize_t n = ::read(fd.Get(), inText ? text.data() + filled : more,
+                             inText ? text.size() - filled : sizeof more);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw ReadError(Unreadable(path, SystemReason()));
+    if (n == 0) break;
+    if (inText) {
+      filled += static_cast<size_t>(n);
+    } else {
+      if (text.size() + static_cast<size_t>(n) > MaxSettingsFileBytes) {
+        throw ReadError(TooLarge(path));
+      }
+      text.append(more, static_cast<size_t>(n));
+      filled = text.size();
+    }
+  }
+  text.resize(filled);
+  return text;
+}
+
 IniFileStore::IniFileStore(std::string path) : path_(std::move(path)) {}
+
+std::optional<std::string> IniFileStore::ReadText() const {
+  try {
+    return ReadSettingsFile(path_);
+  } catch (const ReadError&) {
+    return std::nullopt;
+  }
+}
 
 std::string IniFileStore::ReadString(std::string_view section, std::string_view key,
                                      std::string_view fallback) {
-  std::optional<std::string> text = ReadWholeFile(path_);
-  if (!text) return std::string(fallback);
-  return IniDocument(*text).Read(section, key, fallback);
+  std::optional<std::string> value;
+  const std::string_view wanted = Trim(key);
+  ReadSection(section, [&](std::string_view name, std::string_view text) {
+    if (!value && SameText(name, wanted)) value = std::string(text);
+  });
+  return value ? std::move(*value) : std::string(fallback);
 }
 
 std::optional<std::vector<std::string>> IniFileStore::ReadKeyNames(std::string_view section) {
-  return IniDocument(ReadWholeFile(path_).value_or("")).KeyNames(section);
+  std::vector<std::string> names;
+  ReadSection(section, [&](std::string_view name, std::string_view) { names.emplace_back(name); });
+  return names;
+}
+
+bool IniFileStore::ReadSection(std::string_view section, const KeyVisitor& visit) {
+  if (std::optional<std::string> text = ReadText()) IniDocument::ScanSection(*text, section, visit);
+  return true;
 }
 
 void IniFileStore::WriteString(std::string_view section, std::string_view key,
@@ -140,21 +242,24 @@ bool IniFileStore::WriteLocked(std::string_view section, std::string_view key,
   }
   // The lock lives on its own file: the settings file itself is replaced by
   // every write, and a lock on a replaced file would guard nothing.
-  FileDescriptor lock(::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (!lock.Valid()) return false;
+  // O_NOFOLLOW: a planted link must not make us create or lock another file.
+  const std::string lockPath = path_ + ".lock";
+  FileDescriptor lock(
+      ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+  struct stat lockStatus {};
+  if (!lock.Valid() || ::fstat(lock.Get(), &lockStatus) != 0 || !S_ISREG(lockStatus.st_mode)) {
+    return false;
+  }
   while (::flock(lock.Get(), LOCK_EX) != 0) {
     if (errno != EINTR) return false;
   }
 
-  std::string target = path_;
+  const std::optional<std::string> target = WriteTarget(path_);
+  if (!target) return false;
   struct stat old {};
   bool exists = false;
-  if (::lstat(path_.c_str(), &old) == 0) {
-    if (S_ISLNK(old.st_mode)) {
-      target = fs::canonical(path, ec).string();
-      if (ec || ::stat(target.c_str(), &old) != 0) return false;
-    }
-    if (!S_ISREG(old.st_mode)) return false;
+  if (::lstat(target->c_str(), &old) == 0) {
+    if (!S_ISREG(old.st_mode) || !WritableByUs(old)) return false;
     exists = true;
   } else if (errno != ENOENT) {
     return false;
@@ -163,13 +268,17 @@ bool IniFileStore::WriteLocked(std::string_view section, std::string_view key,
   std::string text;
   if (exists) {
     // A file we cannot read must not be replaced by one that lacks its keys.
-    std::optional<std::string> current = ReadWholeFile(target);
-    if (!current) return false;
-    text = std::move(*current);
+    try {
+      std::optional<std::string> current = ReadSettingsFile(*target);
+      if (!current) return false;
+      text = std::move(*current);
+    } catch (const ReadError&) {
+      return false;
+    }
   }
   IniDocument document(text);
   if (!document.Write(section, key, value)) return false;
-  return ReplaceFile(target, document.Text(), exists ? &old : nullptr);
+  return ReplaceFile(*target, document.Text(), exists ? &old : nullptr);
 }
 
 std::string SettingsPathFor(const char* xdgConfigHome, const char* home) {

@@ -3,14 +3,17 @@
 //
 // Every read opens and parses the file anew, so a change saved by another
 // process is seen at the next read; a missing or unreadable file reads as
-// empty. Every write is a whole transaction: under an advisory lock on
-// "<path>.lock" it reads the current file, changes the one key, writes a
-// temporary file in the same folder, syncs it and renames it over the file.
-// Readers take no lock: the rename makes them see the old file or the new
-// one, never a part. A symbolic link at the path is written through to its
-// target rather than replaced by a plain file.
+// empty, and so does one that ReadSettingsFile refuses (a FIFO or device,
+// which could block the reader, or a file over MaxSettingsFileBytes). Every
+// write is a whole transaction: under an advisory lock on "<path>.lock" it
+// reads the current file, changes the one key, writes a temporary file in
+// the same folder, syncs it and renames it over the file. Readers take no
+// lock: the rename makes them see the old file or the new one, never a part.
+// A symbolic link at the path that belongs to the user is written through to
+// its target rather than replaced by a plain file; anyone else's is refused.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +22,15 @@
 
 namespace vesmar {
 
+// Far beyond any list of pictures a person keeps, and small enough to read.
+inline constexpr uintmax_t MaxSettingsFileBytes = uintmax_t{64} << 20;
+
+// The bytes of the settings file at `path`, or nothing when there is no file.
+// Throws ReadError "Cannot read the settings file <path>: <reason>" for a
+// file that is not a regular file, is larger than MaxSettingsFileBytes or
+// cannot be read; never blocks on a FIFO or device.
+std::optional<std::string> ReadSettingsFile(const std::string& path);
+
 class IniFileStore : public ProfileStore {
  public:
   explicit IniFileStore(std::string path);
@@ -26,15 +38,20 @@ class IniFileStore : public ProfileStore {
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view fallback) override;
   std::optional<std::vector<std::string>> ReadKeyNames(std::string_view section) override;
+  // One read of the file and one pass over it.
+  bool ReadSection(std::string_view section, const KeyVisitor& visit) override;
   // Creates the parent folder when it is missing. A new file gets mode 0600
   // (it lists the user's picture paths); a replaced file keeps its mode.
   // Throws WriteError "Unable to write to <path>" on any failure, including a
-  // name or value that IniDocument::IsWritable refuses; the file is then as it
-  // was before the call.
+  // name or value that IniDocument::IsWritable refuses, a file its mode makes
+  // read-only for the user, and a symbolic link that is not the user's; the
+  // file is then as it was before the call.
   void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
   std::string FileName() const override { return path_; }
 
  private:
+  // The file's text; nothing when it is missing or refused.
+  std::optional<std::string> ReadText() const;
   // False on any failure, with the file left as it was.
   bool WriteLocked(std::string_view section, std::string_view key, std::string_view value);
 

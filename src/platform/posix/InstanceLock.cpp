@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,9 +15,16 @@ InstanceLock::~InstanceLock() { ::close(fd_); }
 InstanceOutcome AcquireInstanceLock(const std::string& path,
                                     std::unique_ptr<InstanceGuard>& guard) {
   // O_NOFOLLOW: in a shared temporary folder a planted link must not make us
-  // create or lock some other file.
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // create or lock some other file. O_NONBLOCK: nor may a planted FIFO block.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd < 0) return InstanceOutcome::Unavailable;
+  // A file someone else made there first could be held by them for ever, to
+  // keep us from starting: not ours, not our guard.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+    ::close(fd);
+    return InstanceOutcome::Unavailable;
+  }
   int rc;
   do {
     rc = ::flock(fd, LOCK_EX | LOCK_NB);

@@ -24,7 +24,8 @@ class InstanceLock : public InstanceGuard {
 
 // Locks the file `path`: Acquired (and `guard` holds the lock), AlreadyRunning
 // when another process holds it, Unavailable when the file cannot be opened
-// or locked for another reason.
+// or locked for another reason, and when it is a link, not a regular file or
+// not owned by the user (then the run goes on unguarded).
 InstanceOutcome AcquireInstanceLock(const std::string& path, std::unique_ptr<InstanceGuard>& guard);
 
 // Where the guard named `name` lives: $XDG_RUNTIME_DIR/<name> when that

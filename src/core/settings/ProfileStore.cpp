@@ -1,0 +1,12 @@
+#include "core/settings/ProfileStore.h"
+
+namespace vesmar {
+
+bool ProfileStore::ReadSection(std::string_view section, const KeyVisitor& visit) {
+  std::optional<std::vector<std::string>> names = ReadKeyNames(section);
+  if (!names) return false;
+  for (const std::string& name : *names) visit(name, ReadString(section, name, ""));
+  return true;
+}
+
+}  // namespace vesmar
