@@ -1,5 +1,6 @@
 // vesmar-render: runs the saver without a display and writes what the screen
-// shows as a PNG file (and, if asked, a numbered frame every few ticks).
+// shows as a PNG file (and, if asked, a numbered frame every few ticks), or
+// draws the configuration dialog's client area.
 // Exit status: 0 done; 1 a file that cannot be read or written, or an error
 // reported during the run (the render still completes); 2 a bad command line.
 #include <unistd.h>
@@ -15,6 +16,8 @@
 
 #include "core/base/Files.h"
 #include "core/base/Strings.h"
+#include "core/codecs/Png.h"
+#include "platform/headless/HeadlessDialog.h"
 #include "platform/headless/HeadlessRun.h"
 #include "platform/headless/RenderCommandLine.h"
 #include "platform/posix/IniFileStore.h"
@@ -133,6 +136,16 @@ int Run(const std::vector<std::string>& args) {
 
   if (auto problem = OutputProblem(command.output)) return Fail(*problem);
   if (command.run.picture) WarnAboutPicture(*command.run.picture);
+
+  if (command.dialog) {
+    IniFileStore store(settingsPath);
+    try {
+      SavePngFile(RenderDialog(command.run, store), command.output);
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+    return 0;
+  }
 
   HeadlessRun run(command.run, std::make_unique<IniFileStore>(settingsPath));
   run.GetHost().SetEchoToStderr(false);

@@ -17,6 +17,7 @@
 #include "core/base/Files.h"
 #include "core/codecs/Jpeg.h"
 #include "core/render/PatternEngine.h"
+#include "platform/headless/HeadlessDialog.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/HeadlessRun.h"
 #include "platform/headless/HeadlessSaverView.h"
@@ -512,7 +513,7 @@ TEST(RenderCommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(c.run.framesDir, "f");
   EXPECT_EQ(c.run.every, 7);
   EXPECT_EQ(c.output, "out.png");
-  EXPECT_FALSE(c.help || c.dumpSettings);
+  EXPECT_FALSE(c.help || c.dumpSettings || c.dialog);
 }
 
 TEST(RenderCommandLineTest, DefaultsAndFlags) {
@@ -525,6 +526,10 @@ TEST(RenderCommandLineTest, DefaultsAndFlags) {
   EXPECT_EQ(c.run.every, 1);
   EXPECT_TRUE(ParseRenderCommandLine({"--help"}).help);
   EXPECT_TRUE(ParseRenderCommandLine({"--dump-settings"}).dumpSettings);
+  const RenderCommand dialog = ParseRenderCommandLine({"--dialog", "--seed", "3", "d.png"});
+  EXPECT_TRUE(dialog.dialog);
+  EXPECT_EQ(dialog.output, "d.png");
+  EXPECT_EQ(dialog.run.seed, 3u);
   EXPECT_EQ(ParseRenderCommandLine({"--pattern=random", "o.png"}).run.pattern, pmRandom);
   EXPECT_EQ(ParseRenderCommandLine({"--", "-odd.png"}).output, "-odd.png");
 }
@@ -555,6 +560,9 @@ TEST(RenderCommandLineTest, RefusesBadCommandLines) {
       "--every 0 --frames f out.png",
       "--every 2 out.png",  // --every without --frames
       "--help=1",
+      "--dialog",  // no output
+      "--dialog --ticks 3 d.png",
+      "--dialog --frames f d.png",
   };
   for (const char* line : bad) {
     EXPECT_THROW(ParseRenderCommandLine(Split(line)), UsageError) << "'" << line << "'";
@@ -637,7 +645,7 @@ TEST_F(RenderBinaryTest, HelpListsTheOptions) {
   EXPECT_EQ(r.exitCode, 0);
   for (const char* option :
        {"--screen", "--seed", "--settings", "--picture", "--pattern", "--tile-size", "--speed",
-        "--ticks", "--frames", "--every", "--dump-settings", "--help"}) {
+        "--ticks", "--frames", "--every", "--dialog", "--dump-settings", "--help"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(r.err.empty());
@@ -702,6 +710,24 @@ TEST_F(RenderBinaryTest, WritesThePngTheRunShows) {
       std::make_unique<HeadlessRun>(o, std::make_unique<MemoryProfileStore>(ReadText(settings)));
   run->RunToEnd();
   EXPECT_TRUE(SamePixels(png, run->Screen())) << "the tool is the in-process run";
+}
+
+TEST_F(RenderBinaryTest, DialogWritesTheClientAreaAsShownAndNeverTheSettings) {
+  const std::string before = ReadText(settings);
+  const ToolResult r = Run({"--dialog", "--seed", "9", dir / "dialog.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Bitmap png = ReadPng(dir / "dialog.png");
+  ASSERT_EQ(png.Width(), 320);
+  ASSERT_EQ(png.Height(), 320);
+  EXPECT_EQ(png.GetPixel(160, 160), Rgb(255, 224, 0)) << "the centre tile";
+  EXPECT_EQ(ReadText(settings), before);
+
+  RenderOptions o;
+  o.seed = 9;
+  MemoryProfileStore store(before);
+  EXPECT_TRUE(SamePixels(png, RenderDialog(o, store))) << "the tool is the in-process dialog";
+  o.seed = 10;
+  EXPECT_FALSE(SamePixels(png, RenderDialog(o, store))) << "the artwork follows the generator";
 }
 
 TEST_F(RenderBinaryTest, WritesNumberedFramesIntoANewFolder) {

@@ -77,6 +77,10 @@ RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args) {
       command.dumpSettings = true;
       continue;
     }
+    if (arg == "--dialog") {
+      command.dialog = true;
+      continue;
+    }
     // Every other option takes a value, as "--name VALUE" or "--name=VALUE".
     std::string name(arg);
     std::string value;
@@ -124,6 +128,9 @@ RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args) {
   }
 
   if (everyGiven && run.framesDir.empty()) throw UsageError("--every needs --frames");
+  if (command.dialog && (run.ticks || !run.framesDir.empty())) {
+    throw UsageError("--dialog draws the dialog once: no --ticks, --frames or --every");
+  }
   if (positional.size() > 1) {
     throw UsageError("one output file expected, got '" + positional[0] + "' and '" + positional[1] +
                      "'");
@@ -150,6 +157,8 @@ std::string RenderUsage() {
          "                       (default: stop when the first picture is finished)\n"
          "  --frames DIR         also write the screen as DIR/frame-00001.png, ...\n"
          "  --every K            ... after every K ticks (default 1)\n"
+         "  --dialog             write the configuration dialog's client area as it looks\n"
+         "                       when shown, instead of the screen\n"
          "  --dump-settings      print the settings the run would use, and exit\n"
          "  --help               print this text, and exit\n"
          "\n"

@@ -26,6 +26,8 @@ struct RenderCommand {
   // The PNG to write; may be empty only with help or dumpSettings.
   std::string output;
   bool dumpSettings = false;
+  // Write the configuration dialog's client area instead of the saver's screen.
+  bool dialog = false;
   bool help = false;
 };
 
