@@ -29,17 +29,17 @@ constexpr std::array<LabelGroupSpec, 11> kGroups{{
     {Ok, 11, "O K", Box(208, 282, 96, 32), false, Centre, false, 24, false, Shown,
      BoundTo::AllFive, BoundTo::AllFive, LabelClick::Label5Click},
     {Title, 66, "V E S M A R", Box(32, -4, 256, 48), false, Centre, false, 43, true, Shown,
-     BoundTo::None, BoundTo::None, LabelClick::None},
+     BoundTo::NoLabel, BoundTo::NoLabel, LabelClick::Nothing},
     {SpeedCaption, 16, "S P E E D ~", Box(24, 120, 128, 32), false, Right, false, 24, false,
-     Shown, BoundTo::None, BoundTo::None, LabelClick::None},
+     Shown, BoundTo::NoLabel, BoundTo::NoLabel, LabelClick::Nothing},
     {TileSizeCaption, 21, "TILE SIZE ~", Box(24, 152, 128, 32), false, Right, false, 24, false,
-     Shown, BoundTo::None, BoundTo::None, LabelClick::None},
+     Shown, BoundTo::NoLabel, BoundTo::NoLabel, LabelClick::Nothing},
     {BuiltInPictures, 26, "DEFAULT IMAGES", Box(32, 226, 120, 48), false, Centre, true, 21, false,
      Fixed, BoundTo::AllFive, BoundTo::AllFive, LabelClick::Label30Click},
     {OwnPictures, 31, "PICK IMAGES", Box(168, 226, 120, 48), false, Centre, true, 21, false,
      Fixed, BoundTo::AllFive, BoundTo::AllFive, LabelClick::Label35Click},
     {PatternCaption, 36, "PATTERN ~ ", Box(24, 186, 128, 24), false, Right, true, 24, false,
-     Fixed, BoundTo::AllFive, BoundTo::None, LabelClick::None},
+     Fixed, BoundTo::AllFive, BoundTo::NoLabel, LabelClick::Nothing},
     {PatternName, 46, "", Box(168, 188, 120, 24), false, Centre, true, 21, false, Fixed,
      BoundTo::AllFive, BoundTo::MainOnly, LabelClick::Label40Click},
 }};
@@ -83,7 +83,7 @@ LabelSet::LabelSet(FontEngine& fonts) {
       label.WordWrap = g.wordWrap;
       label.Font = font;
       label.HoverHandler = Binds(g.hover, isMain);
-      label.Click = Binds(g.click, isMain) ? g.handler : LabelClick::None;
+      label.Click = Binds(g.click, isMain) ? g.handler : LabelClick::Nothing;
       labels_.push_back(std::move(label));
     }
   }

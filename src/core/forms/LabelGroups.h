@@ -38,7 +38,7 @@ enum class LabelAlignment : uint8_t { Left, Centre, Right };
 
 // The click handler a label is bound to.
 enum class LabelClick : uint8_t {
-  None,
+  Nothing,
   Label4Click,   // CANCEL
   Label5Click,   // O K
   Label6Click,   // TEST
@@ -49,7 +49,7 @@ enum class LabelClick : uint8_t {
 };
 
 // Which labels of a group carry a handler.
-enum class BoundTo : uint8_t { None, MainOnly, AllFive };
+enum class BoundTo : uint8_t { NoLabel, MainOnly, AllFive };
 
 // Offsets of the first to fourth shadow from the main label.
 using ShadowOffsets = std::array<Point, 4>;
@@ -92,7 +92,7 @@ struct DialogLabel {
   vesmar::Font Font;
   // Bound to LabelMouseMove.
   bool HoverHandler = false;
-  LabelClick Click = LabelClick::None;
+  LabelClick Click = LabelClick::Nothing;
 };
 
 class LabelSet {

@@ -169,7 +169,7 @@ void Tconfigscreen::Click(LabelClick handler) {
       return Label40Click();
     case LabelClick::Label45Click:
       return Label45Click();
-    case LabelClick::None:
+    case LabelClick::Nothing:
       return;
   }
 }

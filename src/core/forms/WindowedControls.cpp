@@ -34,22 +34,22 @@ using enum DialogControl;
 const std::array<WindowedControlSpec, 13>& Table() {
   // The form's font is that of the list and the radio buttons.
   static const std::array<WindowedControlSpec, 13> table{{
-      {ScrollBar1, ControlKind::ScrollBar, std::nullopt, Box(168, 126, 120, 16), "", Font{}},
-      {ScrollBar2, ControlKind::ScrollBar, std::nullopt, Box(168, 158, 120, 16), "", Font{}},
-      {Panel1, ControlKind::Panel, std::nullopt, Box(308, 44, 288, 232), "", Font{}},
-      {ListBox1, ControlKind::ListBox, Panel1, Box(8, 8, 272, 120), "", TimesFont(11, false)},
-      {RadioButton1, ControlKind::RadioButton, Panel1, Box(36, 130, 113, 17), "FIXED ORDER",
+      {ScrollBar1, "ScrollBar1", ControlKind::ScrollBar, std::nullopt, Box(168, 126, 120, 16), "", Font{}},
+      {ScrollBar2, "ScrollBar2", ControlKind::ScrollBar, std::nullopt, Box(168, 158, 120, 16), "", Font{}},
+      {Panel1, "Panel1", ControlKind::Panel, std::nullopt, Box(308, 44, 288, 232), "", Font{}},
+      {ListBox1, "ListBox1", ControlKind::ListBox, Panel1, Box(8, 8, 272, 120), "", TimesFont(11, false)},
+      {RadioButton1, "RadioButton1", ControlKind::RadioButton, Panel1, Box(36, 130, 113, 17), "FIXED ORDER",
        TimesFont(11, false)},
-      {RadioButton2, ControlKind::RadioButton, Panel1, Box(36, 146, 113, 17), "RANDOM ORDER",
+      {RadioButton2, "RadioButton2", ControlKind::RadioButton, Panel1, Box(36, 146, 113, 17), "RANDOM ORDER",
        TimesFont(11, false)},
-      {Button1, ControlKind::Button, Panel1, Box(8, 164, 136, 20), "ADD", TimesFont(11, true)},
-      {Button2, ControlKind::Button, Panel1, Box(8, 186, 136, 20), "REMOVE", TimesFont(11, true)},
-      {Button3, ControlKind::Button, Panel1, Box(8, 208, 136, 20), "READY", TimesFont(11, true)},
-      {Button4, ControlKind::Button, Panel1, Box(8, 130, 24, 16), "^", ArialFont(16)},
-      {Button5, ControlKind::Button, Panel1, Box(8, 146, 24, 16), "v", ArialFont(13)},
-      {Panel2, ControlKind::Panel, Panel1, Box(150, 130, 130, 98), "", Font{}},
+      {Button1, "Button1", ControlKind::Button, Panel1, Box(8, 164, 136, 20), "ADD", TimesFont(11, true)},
+      {Button2, "Button2", ControlKind::Button, Panel1, Box(8, 186, 136, 20), "REMOVE", TimesFont(11, true)},
+      {Button3, "Button3", ControlKind::Button, Panel1, Box(8, 208, 136, 20), "READY", TimesFont(11, true)},
+      {Button4, "Button4", ControlKind::Button, Panel1, Box(8, 130, 24, 16), "^", ArialFont(16)},
+      {Button5, "Button5", ControlKind::Button, Panel1, Box(8, 146, 24, 16), "v", ArialFont(13)},
+      {Panel2, "Panel2", ControlKind::Panel, Panel1, Box(150, 130, 130, 98), "", Font{}},
       // Inside Panel2's one-pixel bevel.
-      {Image2, ControlKind::Image, Panel2, Box(1, 1, 128, 96), "", Font{}},
+      {Image2, "Image2", ControlKind::Image, Panel2, Box(1, 1, 128, 96), "", Font{}},
   }};
   return table;
 }

@@ -25,6 +25,8 @@ enum class ControlKind : uint8_t { ScrollBar, Panel, ListBox, RadioButton, Butto
 
 struct WindowedControlSpec {
   DialogControl id;
+  // The component's name, "ScrollBar1".
+  std::string_view name;
   ControlKind kind;
   // The control it lies in; none: the client area.
   std::optional<DialogControl> parent;
