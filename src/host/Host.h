@@ -1,7 +1,7 @@
 // The platform interface: the few abstract classes through which the core
 // reaches windows, timers, input, dialogs, fonts and system services. Each
-// back end (src/platform/headless, linux, win32) implements them; the core
-// never includes a platform header. Back ends forward their events to the
+// back end (src/platform/headless, src/platform/linux) implements them; the
+// core never includes a platform header. Back ends forward their events to the
 // handlers of the core's form classes and report errors that escape a
 // handler through Host::ReportError.
 #pragma once
@@ -38,7 +38,8 @@ class PasswordService {
   virtual void CloseSetting() = 0;
 };
 
-// The single-instance guard of saver and dialog runs. Released when destroyed.
+// The single-instance guard of saver and configuration runs. Released when
+// destroyed.
 class InstanceGuard {
  public:
   virtual ~InstanceGuard() = default;
@@ -103,7 +104,7 @@ class SaverWindowView {
   // user cancelled.
   virtual std::optional<std::string> RunSaveDialog() = 0;
 
-  // Hides the window (a test run that ends returns to the dialog).
+  // Hides the window (the end of a test run, which does not end the program).
   virtual void Hide() = 0;
   // Ends the application's message loop (the main window has closed).
   virtual void EndApplication() = 0;

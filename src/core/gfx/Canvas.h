@@ -41,7 +41,6 @@ class Canvas {
 
   // Text needs a font engine; without one TextOut and TextWidth throw FontError.
   void SetFontEngine(FontEngine* engine) { fonts_ = engine; }
-  FontEngine* GetFontEngine() const { return fonts_; }
 
   Bitmap& Target() { return *target_; }
   const Bitmap& Target() const { return *target_; }
@@ -82,7 +81,6 @@ class Canvas {
   Colour Pixel(int x, int y) const;
 
   // Used by Bitmap when it is copied or moved.
-  void Rebind(Bitmap& target) { target_ = &target; }
   void CopyStateFrom(const Canvas& other) {
     pen = other.pen;
     brush = other.brush;

@@ -1,5 +1,5 @@
-// Small drawing helpers shared by the renderer, the picture source, the
-// screenshot and the dialog artwork. They keep no state between calls.
+// Small drawing helpers shared by the renderer, the picture source and the
+// screenshot. They keep no state between calls.
 #pragma once
 
 #include <string_view>

@@ -63,8 +63,8 @@ void NextPicture(Program& program) {
     w.PictureIndex = n;
   }
 
-  // The count and the list agree after loading; guard a list that the dialog
-  // has just shortened.
+  // The count and the list agree after loading; guard a record whose list was
+  // shortened in memory since.
   if (w.PictureIndex < 0 || w.PictureIndex >= static_cast<int>(s.images.size())) return;
   const std::string& path = s.images[static_cast<size_t>(w.PictureIndex)];
   const std::string ext = UpperCase(ExtractFileExt(path));

@@ -85,8 +85,8 @@ class Program {
 // and makes the shared bitmaps and the picture list empty.
 void CreateSharedObjects(Program& program, std::optional<uint32_t> seed = std::nullopt);
 
-// The values the renderer works with where the settings file holds one the
-// dialog can never produce: the nearest value the dialog offers.
+// The values the renderer works with where the settings file holds one
+// outside the settings' ranges: the nearest value inside.
 int32_t EffectiveTileSize(int32_t size);   // 8..24
 int32_t EffectiveSpeed(int32_t speed);     // 0..12
 uint8_t EffectivePattern(uint8_t patmode); // 0..3
