@@ -22,8 +22,9 @@ Bitmap DecodeJpeg(std::span<const uint8_t> bytes, std::string_view name);
 // Throws ReadError when the file cannot be read, DecodeError as DecodeJpeg.
 Bitmap LoadJpegFile(const std::string& path);
 
-// The size the header claims, without decoding the pixels and without the
-// size limit. Throws DecodeError when no header can be read.
+// The size the header gives, after every header check DecodeJpeg makes (the
+// size limit and the colour layout included), but without decoding the
+// pixels. Throws DecodeError as DecodeJpeg.
 PictureSize ProbeJpegSize(std::span<const uint8_t> bytes, std::string_view name);
 
 // Baseline 3-component JPEG of the bitmap, for our own tools and tests.
