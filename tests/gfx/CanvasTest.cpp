@@ -16,6 +16,7 @@
 #include "core/base/Errors.h"
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/Canvas.h"
+#include "core/render/Program.h"  // GroutColour, TileOutlineColour
 
 namespace vesmar {
 namespace {
@@ -379,18 +380,16 @@ TEST(CanvasPolygon, AVertexBeyondTheLimitDrawsNothing) {
 // pen width 2, then its four shaded edges drawn over the outline.
 class WorkedTile : public ::testing::Test {
  protected:
-  static constexpr Colour kGrout = Rgb(144, 128, 112);
   static constexpr Colour kFace = Rgb(250, 5, 128);
-  static constexpr Colour kOutline = Rgb(128, 120, 112);
   static constexpr Colour kLighter = Rgb(255, 17, 140);  // face - (-12)
   static constexpr Colour kDarker = Rgb(238, 0, 116);    // face - 12
 
   WorkedTile() : bitmap_(200, 200) {
     Canvas& c = bitmap_.GetCanvas();
-    c.brush.Color = kGrout;
+    c.brush.Color = GroutColour;
     c.FillRect(bitmap_.Bounds());
     bitmap_.SetTrackChanges(true);
-    c.pen = Pen{kOutline, 2};
+    c.pen = Pen{TileOutlineColour, 2};
     c.brush.Color = kFace;
     const Point quad[] = {{102, 102}, {114, 102}, {114, 114}, {102, 114}};
     c.Polygon(quad);
@@ -419,8 +418,8 @@ TEST_F(WorkedTile, FaceInsideATwoPixelOutlineAndNothingOutside) {
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 200; ++x) {
       const Colour expected = InBox(x, y, 103, 113)   ? kFace
-                              : InBox(x, y, 101, 115) ? kOutline
-                                                      : kGrout;
+                              : InBox(x, y, 101, 115) ? TileOutlineColour
+                                                      : GroutColour;
       ASSERT_EQ(bitmap_.GetPixel(x, y), expected) << x << "," << y;
     }
   }
@@ -440,11 +439,11 @@ TEST_F(WorkedTile, ShadedEdgesCoverTheWholeOutline) {
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 200; ++x) {
       const Colour c = bitmap_.GetPixel(x, y);
-      ASSERT_NE(c, kOutline) << "outline left at " << x << "," << y;
+      ASSERT_NE(c, TileOutlineColour) << "outline left at " << x << "," << y;
       if (InBox(x, y, 103, 113)) {
         ASSERT_EQ(c, kFace) << x << "," << y;
       } else if (!InBox(x, y, 101, 115)) {
-        ASSERT_EQ(c, kGrout) << x << "," << y;
+        ASSERT_EQ(c, GroutColour) << x << "," << y;
       }
     }
   }

@@ -102,7 +102,7 @@ TEST_P(EachPattern, NoTicksShowsOnlyTheGrout) {
   // Speckled, not a plain fill.
   int plain = 0;
   for (int y = 0; y < H; ++y) {
-    for (int x = 0; x < W; ++x) plain += screen.GetPixel(x, y) == Rgb(144, 128, 112);
+    for (int x = 0; x < W; ++x) plain += screen.GetPixel(x, y) == GroutColour;
   }
   EXPECT_LT(plain, W * H * 3 / 4);
   EXPECT_GT(plain, W * H / 10);
