@@ -207,8 +207,9 @@ bool RunEncode(EncodeJob* job) {
   cinfo->image_height = static_cast<JDIMENSION>(job->height);
   cinfo->input_components = 3;
   cinfo->in_color_space = JCS_EXT_BGR;
-  jpeg_set_defaults(cinfo);
+  jpeg_set_defaults(cinfo);  // YCbCr, 4:2:0, sequential baseline
   jpeg_set_quality(cinfo, job->quality, TRUE);
+  cinfo->optimize_coding = TRUE;
   jpeg_start_compress(cinfo, TRUE);
   while (cinfo->next_scanline < cinfo->image_height) {
     // libjpeg's row type is not const, but compression only reads the rows.

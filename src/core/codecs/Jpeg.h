@@ -27,8 +27,10 @@ Bitmap LoadJpegFile(const std::string& path);
 // pixels. Throws DecodeError as DecodeJpeg.
 PictureSize ProbeJpegSize(std::span<const uint8_t> bytes, std::string_view name);
 
-// Baseline 3-component JPEG of the bitmap, for our own tools and tests.
-// Quality is clamped to 1..100. Throws WriteError for an empty bitmap.
+// Baseline 3-component JPEG of the bitmap (4:2:0, Huffman tables made for the
+// picture), for our own tools and tests: the same bitmap and quality give the
+// same bytes. Quality is clamped to 1..100. Throws WriteError for an empty
+// bitmap.
 std::vector<uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality);
 
 }  // namespace vesmar
