@@ -244,6 +244,8 @@ class Scene {
           }
         }
         const float grain = (Hash01(x, y, seed) - 0.5f) * 6.0f;
+        // Halves round away from zero here, as when the committed pictures
+        // were made; the program's own rounding would change a few pixels.
         const auto channel = [&](float total) {
           return static_cast<int>(std::clamp(std::lround(total * kWeight + grain), 0L, 255L));
         };

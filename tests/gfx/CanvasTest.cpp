@@ -14,6 +14,7 @@
 #include "FakeFontEngine.h"
 #include "GfxTestSupport.h"
 #include "core/base/Errors.h"
+#include "core/base/Rounding.h"
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/Canvas.h"
 #include "core/render/Program.h"  // GroutColour, TileOutlineColour
@@ -336,8 +337,8 @@ TEST(CanvasPolygon, TurnedTilesHaveNoHolesAtAnyAngle) {
       SCOPED_TRACE(::testing::Message() << "width " << width << ", " << degrees << " degrees");
       const double a = degrees * 3.14159265358979 / 180.0;
       auto corner = [&](double u, double v) {
-        return Point{static_cast<int>(std::lround(20 + u * std::cos(a) - v * std::sin(a))),
-                     static_cast<int>(std::lround(20 + u * std::sin(a) + v * std::cos(a)))};
+        return Point{Round(20 + u * std::cos(a) - v * std::sin(a)),
+                     Round(20 + u * std::sin(a) + v * std::cos(a))};
       };
       // Corners 1, 2, 4, 3 of a tile, as the tiles are outlined.
       const Point quad[] = {corner(-6, -6), corner(6, -6), corner(6, 6), corner(-6, 6)};
@@ -359,8 +360,8 @@ TEST(CanvasPolygon, EvenOddRuleLeavesTheMiddleOfAPentagramEmpty) {
   std::vector<Point> star;
   for (int k = 0; k < 5; ++k) {
     const double a = (2 * k % 5) * 72.0 * 3.14159265358979 / 180.0 - 3.14159265358979 / 2;
-    star.push_back(Point{static_cast<int>(std::lround(20 + 18 * std::cos(a))),
-                         static_cast<int>(std::lround(20 + 18 * std::sin(a)))});
+    star.push_back(Point{Round(20 + 18 * std::cos(a)),
+                         Round(20 + 18 * std::sin(a))});
   }
   canvas.Polygon(star);
   EXPECT_EQ(b.GetPixel(20, 20), kWhite);  // inside the middle pentagon: crossed twice

@@ -2,9 +2,9 @@
 
 #include <gdk/gdkx.h>
 
-#include <cmath>
 #include <cstring>
 
+#include "core/base/Rounding.h"
 #include "core/forms/Dispatch.h"
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/Monitor.h"
@@ -12,12 +12,6 @@
 #include "platform/linux/VirtualKeys.h"
 
 namespace vesmar {
-
-namespace {
-
-int Round(double v) { return static_cast<int>(std::lround(v)); }
-
-}  // namespace
 
 SaverWindow::SaverWindow(Host& host, MainLoop& loop)
     : host_(host),
