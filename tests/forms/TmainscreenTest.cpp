@@ -6,6 +6,7 @@
 
 #include "core/codecs/Bmp.h"
 #include "core/forms/Dispatch.h"
+#include "core/gfx/DrawingHelpers.h"
 #include "support/FakeHost.h"
 
 namespace vesmar {
@@ -134,8 +135,7 @@ TEST_F(SaverWindow, CloseStopsTheRunAndReloadsTheSettings) {
   EXPECT_EQ(program->Settings.patmode, 0);
 
   // Paints after the close draw nothing and do not restart the timer.
-  view.bitmap.GetCanvas().brush.Color = Rgb(1, 2, 3);
-  view.bitmap.GetCanvas().FillRect(view.bitmap.Bounds());
+  FillBitmap(view.bitmap, Rgb(1, 2, 3));
   form->FormPaint();
   EXPECT_EQ(view.bitmap.GetPixel(10, 10), Rgb(1, 2, 3));
   EXPECT_FALSE(view.timer);

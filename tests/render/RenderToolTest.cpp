@@ -400,10 +400,11 @@ TEST(HeadlessSaverViewTest, KeepsWhatTheWindowWouldHave) {
   ASSERT_EQ(view.WindowBitmap().Width(), 30);
   ASSERT_EQ(view.WindowBitmap().Height(), 20);
   EXPECT_EQ(view.WindowBitmap().GetPixel(29, 19), ClBlack);
-  EXPECT_EQ(view.WindowBitmap().GetCanvas().brush.Color, ClWhite) << "the brush is kept";
   EXPECT_TRUE(view.TakeChanges() == std::vector<Rect>{(Rect{0, 0, 30, 20})});
-  view.WindowBitmap().GetCanvas().FillRect(Rect{2, 3, 5, 7});
+  Canvas(view.WindowBitmap()).FillRect(Rect{2, 3, 5, 7});
   EXPECT_TRUE(view.TakeChanges() == std::vector<Rect>{(Rect{2, 3, 5, 7})});
+  EXPECT_EQ(view.WindowBitmap().GetPixel(2, 3), ClWhite)
+      << "the black of the resize stays out of later drawing";
 
   view.SetTimerInterval(40);
   view.SetTimerEnabled(true);

@@ -93,13 +93,6 @@ TEST(DrawTile, WorkedExampleInsetsShadesAndCarries) {
   EXPECT_TRUE(SameColour(buffer.GetPixel(0, 0), wc.GetPixel(95, 95)));
   EXPECT_TRUE(SameColour(buffer.GetPixel(26, 26), wc.GetPixel(121, 121)));
   EXPECT_TRUE(SameColour(buffer.GetPixel(13, 7), wc.GetPixel(108, 102)));
-
-  // Pen width back to 1, the pen in the last edge's (left, lighter) colour,
-  // the brush in the tile's.
-  const Canvas& canvas = wc.GetCanvas();
-  EXPECT_EQ(canvas.pen.Width, 1);
-  EXPECT_TRUE(SameColour(canvas.pen.Color, Rgb(255, 17, 140)));
-  EXPECT_TRUE(SameColour(canvas.brush.Color, Rgb(250, 5, 128)));
 }
 
 struct ShadeCase {
@@ -140,7 +133,6 @@ TEST(DrawTile, DiamondEdgesShadeByTheirMidpoints) {
   EXPECT_TRUE(SameColour(wc.GetPixel(209, 209), Rgb(64, 64, 64))) << "lower-right edge";
   EXPECT_TRUE(SameColour(wc.GetPixel(191, 191), Rgb(136, 136, 136))) << "upper-left edge";
   EXPECT_TRUE(SameColour(wc.GetPixel(200, 200), tile)) << "face";
-  EXPECT_TRUE(SameColour(wc.GetCanvas().pen.Color, Rgb(136, 136, 136))) << "last edge";
 }
 
 struct PenCase {
@@ -175,7 +167,6 @@ TEST_P(PenWidth, SetsTheEdgeWidthAndTheInset) {
     EXPECT_TRUE(SameColour(wc.GetPixel(p.X, p.Y), before.GetPixel(p.X, p.Y)))
         << "(" << p.X << "," << p.Y << ")";
   }
-  EXPECT_EQ(wc.GetCanvas().pen.Width, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PenWidth,
@@ -231,10 +222,6 @@ TEST_P(BoundsTest, ARejectedTileChangesNothing) {
     q.x1 += c.dx; q.x2 += c.dx; q.x3 += c.dx; q.x4 += c.dx;
     q.y1 += c.dy; q.y2 += c.dy; q.y3 += c.dy; q.y4 += c.dy;
 
-    Canvas& canvas = rig.Work().WorkCanvas.GetCanvas();
-    canvas.pen.Color = Rgb(9, 8, 7);
-    canvas.pen.Width = 5;
-    canvas.brush.Color = Rgb(6, 5, 4);
     rig.Pattern().TileDrawn = drawnBefore;
     const Bitmap work = rig.Work().WorkCanvas;
     const Bitmap window = rig.window;
@@ -245,7 +232,6 @@ TEST_P(BoundsTest, ARejectedTileChangesNothing) {
     if (c.drawn) {
       EXPECT_TRUE(rig.Pattern().TileDrawn);
       EXPECT_FALSE(DiffBox(work, rig.Work().WorkCanvas).IsEmpty());
-      EXPECT_EQ(canvas.pen.Width, 1);
       EXPECT_TRUE(CarriedExactly(rig.window, rig.Work(), CarriedSquare(rig.Work(), q)));
       continue;
     }
@@ -253,9 +239,6 @@ TEST_P(BoundsTest, ARejectedTileChangesNothing) {
     EXPECT_TRUE(DiffBox(work, rig.Work().WorkCanvas).IsEmpty());
     EXPECT_TRUE(DiffBox(window, rig.window).IsEmpty());
     EXPECT_TRUE(DiffBox(buffer, rig.Work().TileBuffer).IsEmpty());
-    EXPECT_TRUE(SameColour(canvas.pen.Color, Rgb(9, 8, 7)));
-    EXPECT_EQ(canvas.pen.Width, 5);
-    EXPECT_TRUE(SameColour(canvas.brush.Color, Rgb(6, 5, 4)));
   }
 }
 
@@ -276,8 +259,7 @@ TEST(DrawTile, CarriesOnlyWhatFallsOnTheWindow) {
   for (const TileQuad q : {TileQuad{10, 30, 26, 30, 10, 46, 26, 46},
                            TileQuad{200, 170, 216, 170, 200, 186, 216, 186},
                            TileQuad{4, 4, 20, 4, 4, 20, 20, 20}}) {
-    rig.window.GetCanvas().brush.Color = Sentinel;
-    rig.window.GetCanvas().FillRect(rig.window.Bounds());
+    FillBitmap(rig.window, Sentinel);
     rig.Draw(q, Rgb(10, 90, 250));
     EXPECT_TRUE(CarriedExactly(rig.window, rig.Work(), CarriedSquare(rig.Work(), q)))
         << rendertest::QuadText(q);

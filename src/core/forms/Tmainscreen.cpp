@@ -63,8 +63,8 @@ void Tmainscreen::FormShow() {
 
 void Tmainscreen::FormPaint() {
   if (program_.Flags.Stopped) return;
-  view_.WindowBitmap().GetCanvas().Draw(-program_.Work.Margin, -program_.Work.Margin,
-                                        program_.Work.WorkCanvas);
+  Canvas(view_.WindowBitmap()).Draw(-program_.Work.Margin, -program_.Work.Margin,
+                                    program_.Work.WorkCanvas);
   if (!program_.Flags.Saving) SetTimer(true);
 }
 
@@ -91,7 +91,7 @@ void Tmainscreen::FormKeyDown(int key) {
   }
 }
 
-void Tmainscreen::Timer1Timer() { EngineTick(program_, view_.WindowBitmap().GetCanvas()); }
+void Tmainscreen::Timer1Timer() { EngineTick(program_, view_.WindowBitmap()); }
 
 void Tmainscreen::AppMessage(uint32_t message, uintptr_t /*wParam*/, intptr_t lParam) {
   view_.ResetScreenCursor();
@@ -115,7 +115,7 @@ void Tmainscreen::Screenshot() {
   view_.ShowCursor(true);
   {
     Bitmap shot = NewBitmap24(program_.Work.ScreenWidth, program_.Work.ScreenHeight);
-    CopyCanvasToBitmap(shot, 0, 0, view_.WindowBitmap().GetCanvas());
+    CopyCanvasToBitmap(shot, 0, 0, view_.WindowBitmap());
     // A failed write is reported, and the saver still returns to running.
     try {
       if (auto path = view_.RunSaveDialog()) SaveBmpFile(shot, *path);

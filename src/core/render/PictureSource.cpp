@@ -20,12 +20,13 @@ void FramePicture(Bitmap& frame, const Bitmap& picture) {
     frame.SetWidth(static_cast<int>(4 * static_cast<int64_t>(h) / 3));
   }
   FillBitmap(frame, ClWhite);
-  frame.GetCanvas().Draw((frame.Width() - w) / 2, (frame.Height() - h) / 2, picture);
+  Canvas(frame).Draw((frame.Width() - w) / 2, (frame.Height() - h) / 2, picture);
 }
 
-void DrawMissingFileCard(Bitmap& picture) {
-  picture.SetSize(320, 240);
-  Canvas& canvas = picture.GetCanvas();
+void DrawMissingFileCard(Bitmap& picture, FontEngine& fonts) {
+  // New area is white; the solid white brush puts each word in a white cell.
+  picture.SetSize(320, 240, ClWhite);
+  Canvas canvas(picture, &fonts);
   canvas.font.Color = ClBlack;
   canvas.font.Height = 85;  // 64 points at 96 dots per inch
   canvas.font.Bold = true;
@@ -70,7 +71,7 @@ void NextPicture(Program& program) {
   const std::string ext = UpperCase(ExtractFileExt(path));
   if (path.empty() || ext.empty()) return;
   if (!FileExists(path)) {
-    DrawMissingFileCard(w.SourcePicture);
+    DrawMissingFileCard(w.SourcePicture, program.host.Fonts());
     return;
   }
   if (ext == ".BMP") {
