@@ -13,6 +13,7 @@
 
 #include "core/base/Errors.h"
 #include "core/gfx/Bitmap.h"
+#include "core/gfx/Canvas.h"
 
 namespace vesmar {
 namespace {
@@ -139,11 +140,10 @@ TEST_F(FreeTypeFonts, RendersAntiAliasedGlyphsOnTheBaselineOfTheCell) {
 
 TEST_F(FreeTypeFonts, FileAt85PixelsBoldDrawsBlackInsideItsWhiteCell) {
   Bitmap b(300, 200);
-  Canvas& canvas = b.GetCanvas();
+  Canvas canvas(b, &engine_);
   canvas.brush.Color = Rgb(0, 0, 200);
   canvas.FillRect(b.Bounds());
   canvas.brush.Color = ClWhite;
-  canvas.SetFontEngine(&engine_);
   canvas.font = MakeFont("MS Sans Serif", 85, true);
   canvas.font.Color = ClBlack;
   const int w = canvas.TextWidth("FILE");

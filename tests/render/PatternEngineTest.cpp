@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/base/Errors.h"
+#include "core/base/Rounding.h"
 #include "support/PictureFiles.h"
 #include "support/PixelChecks.h"
 #include "support/RenderRig.h"
@@ -186,7 +187,7 @@ TEST(CirclePattern, FinishesWhenRing43WouldStart) {
   EXPECT_EQ(stageBefore, 42);
   EXPECT_EQ(indexBefore, countBefore - 1);
   int expectedSteps = 1;  // the centre tile
-  for (int ring = 1; ring <= 42; ++ring) expectedSteps += static_cast<int>(std::lround(2 * std::numbers::pi * ring));
+  for (int ring = 1; ring <= 42; ++ring) expectedSteps += Round(2 * std::numbers::pi * ring);
   EXPECT_EQ(steps, expectedSteps);
 }
 

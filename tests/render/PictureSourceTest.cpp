@@ -58,8 +58,9 @@ class PictureSource : public ::testing::Test {
   void Next() { NextPicture(rig.program); }
   int32_t Index() { return rig.Work().PictureIndex; }
   const Bitmap& Picture() { return rig.Work().SourcePicture; }
+  // Black when the picture is empty.
   Colour Middle() {
-    return Picture().GetCanvas().Pixel(Picture().Width() / 2, Picture().Height() / 2);
+    return Canvas(rig.Work().SourcePicture).Pixel(Picture().Width() / 2, Picture().Height() / 2);
   }
 
   // Three files told apart by their colour.

@@ -103,7 +103,7 @@ TEST_P(EachPattern, NoTicksShowsOnlyTheGrout) {
   // Speckled, not a plain fill.
   int plain = 0;
   for (int y = 0; y < H; ++y) {
-    for (int x = 0; x < W; ++x) plain += screen.GetPixel(x, y) == Rgb(144, 128, 112);
+    for (int x = 0; x < W; ++x) plain += screen.GetPixel(x, y) == GroutColour;
   }
   EXPECT_LT(plain, W * H * 3 / 4);
   EXPECT_GT(plain, W * H / 10);
@@ -543,7 +543,7 @@ TEST(RenderCommandLineTest, RefusesBadCommandLines) {
       "--screen 0x480 out.png",
       "--screen 640x-1 out.png",
       "--screen 20000x10 out.png",
-      "--screen 10000x10000 out.png",
+      "--screen 10000x10001 out.png",
       "--screen x out.png",
       "--screen 640x480x2 out.png",
       "--pattern spiral out.png",
@@ -558,6 +558,25 @@ TEST(RenderCommandLineTest, RefusesBadCommandLines) {
   };
   for (const char* line : bad) {
     EXPECT_THROW(ParseRenderCommandLine(Split(line)), UsageError) << "'" << line << "'";
+  }
+}
+
+// The screen may be as large as a picture may be, and no side longer than
+// 16384 pixels.
+TEST(RenderCommandLineTest, TheScreenLimitIsThePictureLimit) {
+  EXPECT_EQ(MaxPicturePixels, 100'000'000);
+  const RenderCommand atLimit = ParseRenderCommandLine({"--screen", "10000x10000", "o.png"});
+  EXPECT_EQ(atLimit.run.screenWidth, 10000);
+  EXPECT_EQ(atLimit.run.screenHeight, 10000);
+  EXPECT_EQ(ParseRenderCommandLine({"--screen", "16384x1", "o.png"}).run.screenWidth, 16384);
+  EXPECT_THROW(ParseRenderCommandLine({"--screen", "16385x1", "o.png"}), UsageError);
+  try {
+    ParseRenderCommandLine({"--screen", "10000x10001", "o.png"});
+    ADD_FAILURE() << "a screen over the limit was taken";
+  } catch (const UsageError& e) {
+    EXPECT_NE(std::string(e.what()).find("at most 100000000 pixels, not '10000x10001'"),
+              std::string::npos)
+        << e.what();
   }
 }
 
