@@ -24,12 +24,9 @@ namespace {
 
 using rendertest::BuiltinSettings;
 using rendertest::CarriedSquare;
-using rendertest::DiffBox;
-using rendertest::Inside;
 using rendertest::IsFreshGrout;
 using rendertest::OnWorkCanvas;
 using rendertest::PickedSettings;
-using rendertest::RectText;
 using rendertest::RenderRig;
 using rendertest::ShowsWorkCanvas;
 using rendertest::SolidPicture;

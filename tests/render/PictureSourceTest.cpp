@@ -18,12 +18,9 @@
 namespace vesmar {
 namespace {
 
-using rendertest::DiffBox;
 using rendertest::GlyphBoxFonts;
 using rendertest::PositionPicture;
-using rendertest::RectText;
 using rendertest::RenderRig;
-using rendertest::SameColour;
 using rendertest::SolidPicture;
 using vesmar::TempFolder;
 using rendertest::WriteBmp;

@@ -16,11 +16,7 @@ namespace {
 
 using rendertest::BuiltinSettings;
 using rendertest::CarriedSquare;
-using rendertest::DiffBox;
-using rendertest::Inside;
-using rendertest::RectText;
 using rendertest::RenderRig;
-using rendertest::SameColour;
 using rendertest::SolidPicture;
 
 constexpr Colour Sentinel = Rgb(1, 2, 3);
@@ -48,8 +44,8 @@ struct TileRig : RenderRig {
       if (window.GetPixel(x, y) != expected) {
         return ::testing::AssertionFailure()
                << "window pixel (" << x << "," << y << ") is "
-               << rendertest::ColourText(window.GetPixel(x, y)) << ", expected "
-               << rendertest::ColourText(expected) << (inside ? " from the work canvas" : "");
+               << ColourText(window.GetPixel(x, y)) << ", expected "
+               << ColourText(expected) << (inside ? " from the work canvas" : "");
       }
     }
   }
@@ -308,7 +304,7 @@ TEST_P(SampleTile, AveragesTheJitteredNeighbourhood) {
   rig.SetSourcePicture(Ramp(c.pictureWidth, c.pictureHeight));
   rig.program.Random.Seed(c.seed);
   const Colour sampled = SampleTileColour(rig.program, c.quad);
-  EXPECT_EQ(sampled, c.expected) << rendertest::ColourText(sampled);
+  EXPECT_EQ(sampled, c.expected) << ColourText(sampled);
   EXPECT_EQ(rig.program.Random.State(), StateAfter(c.seed, 3 * c.pixels));
 }
 
@@ -384,8 +380,8 @@ TEST_P(SampleUniform, JitterStaysWithinOneAndIsClamped) {
     const int x = where.Random(1070 - 16), y = where.Random(814 - 16);
     const Colour c = SampleTileColour(rig.program, {x, y, x + 16, y, x, y + 16, x + 16, y + 16});
     for (int channel : {RedOf(c), GreenOf(c), BlueOf(c)}) {
-      ASSERT_GE(channel, GetParam().low) << rendertest::ColourText(c);
-      ASSERT_LE(channel, GetParam().high) << rendertest::ColourText(c);
+      ASSERT_GE(channel, GetParam().low) << ColourText(c);
+      ASSERT_LE(channel, GetParam().high) << ColourText(c);
       seen.insert(channel);
     }
   }

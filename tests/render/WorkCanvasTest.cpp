@@ -20,7 +20,6 @@ using rendertest::BuiltinSettings;
 using rendertest::IsFreshGrout;
 using rendertest::PickedSettings;
 using rendertest::RenderRig;
-using rendertest::SameColour;
 using rendertest::SolidPicture;
 using vesmar::TempFolder;
 using rendertest::WriteBmp;
@@ -179,8 +178,8 @@ TEST_P(GroutReplay, EveryPixelAndEveryDraw) {
   RandomGenerator replay(31337);
   const Bitmap expected = ReferenceGrout(c.width, c.height, c.margin, replay);
   EXPECT_EQ(random.State(), replay.State()) << "a different number of draws";
-  EXPECT_TRUE(rendertest::DiffBox(canvas, expected).IsEmpty())
-      << "differs in " << rendertest::RectText(rendertest::DiffBox(canvas, expected));
+  EXPECT_TRUE(DiffBox(canvas, expected).IsEmpty())
+      << "differs in " << RectText(DiffBox(canvas, expected));
   EXPECT_TRUE(IsFreshGrout(canvas, c.margin));
 }
 
