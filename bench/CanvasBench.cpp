@@ -32,7 +32,7 @@ void SetTileRate(benchmark::State& state, int64_t tiles) {
 
 void BM_PolygonTiles(benchmark::State& state) {
   Bitmap canvas(kCanvasWidth, kCanvasHeight);
-  Canvas& c = canvas.GetCanvas();
+  Canvas c(canvas);
   int64_t tiles = 0;
   uint32_t colour = 0;
   for (auto _ : state) {
@@ -56,7 +56,7 @@ void BM_ShadedTilesWithCarry(benchmark::State& state) {
   Bitmap screen(1024, 768);
   Bitmap buffer(27, 27);
   screen.SetTrackChanges(true);
-  Canvas& c = work.GetCanvas();
+  Canvas c(work);
   int64_t tiles = 0;
   for (auto _ : state) {
     for (int y = 0; y + kTile <= kCanvasHeight; y += kTile) {
@@ -71,10 +71,9 @@ void BM_ShadedTilesWithCarry(benchmark::State& state) {
         c.LineTo(x + lo, y + hi);
         c.pen.Color = Rgb(212, 162, 112);
         c.LineTo(x + lo, y + lo);
-        c.pen.Width = 1;
         const int cx = x + kTile / 2 - 13, cy = y + kTile / 2 - 13;
-        buffer.GetCanvas().CopyRect(Rect{0, 0, 27, 27}, c, Rect{cx, cy, cx + 27, cy + 27});
-        screen.GetCanvas().Draw(cx - 23, cy - 23, buffer);
+        Canvas(buffer).CopyRect(Rect{0, 0, 27, 27}, work, Rect{cx, cy, cx + 27, cy + 27});
+        Canvas(screen).Draw(cx - 23, cy - 23, buffer);
         ++tiles;
       }
     }
@@ -88,7 +87,7 @@ void BM_StretchDrawPictureToScreen(benchmark::State& state) {
   Bitmap picture(1600, 1200);
   Bitmap screen(1024, 768);
   for (auto _ : state) {
-    screen.GetCanvas().StretchDraw(screen.Bounds(), picture);
+    Canvas(screen).StretchDraw(screen.Bounds(), picture);
     benchmark::DoNotOptimize(screen.ScanLine(0));
   }
   state.counters["frames/s"] =

@@ -82,7 +82,7 @@ void BM_DrawTile(benchmark::State& state) {
     const TileQuad q{w.CentreX - h + dx, w.CentreY - h + dy, w.CentreX + h + dx,
                      w.CentreY - h + dy, w.CentreX - h + dx, w.CentreY + h + dy,
                      w.CentreX + h + dx, w.CentreY + h + dy};
-    DrawTile(rig.program, q, Rgb(200, 120, 40), rig.window.GetCanvas());
+    DrawTile(rig.program, q, Rgb(200, 120, 40), rig.window);
   }
   benchmark::DoNotOptimize(rig.window.ScanLine(0));
   state.counters["TileBox"] = w.TileBox;

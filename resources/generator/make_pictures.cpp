@@ -1,4 +1,5 @@
-// Draws Vesmar's five built-in pictures and writes them as baseline JPEG.
+// Draws Vesmar's five built-in pictures and writes them as baseline JPEG
+// through the program's own encoder.
 //
 // To regenerate them after changing a scene:
 //   cmake --build BUILD --target vesmar-make-pictures
@@ -15,22 +16,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <csetjmp>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <iostream>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-// jpeglib.h expects FILE and size_t to be declared already.
-#include <jpeglib.h>
+#include "core/base/Files.h"
+#include "core/codecs/Jpeg.h"
+#include "core/gfx/Bitmap.h"
 
 namespace {
 
@@ -233,8 +229,8 @@ class Scene {
 
   // Averages the samples down to the output size, adds a faint grain so the
   // flat areas do not look printed, and gives RGB bytes, rows from the top.
-  std::vector<uint8_t> Resolve(uint32_t seed) const {
-    std::vector<uint8_t> rgb(static_cast<size_t>(width_) * height_ * 3);
+  vesmar::Bitmap Resolve(uint32_t seed) const {
+    vesmar::Bitmap picture(width_, height_);
     constexpr float kWeight = 1.0f / (kSupersample * kSupersample);
     for (int y = 0; y < height_; ++y) {
       for (int x = 0; x < width_; ++x) {
@@ -248,15 +244,15 @@ class Scene {
           }
         }
         const float grain = (Hash01(x, y, seed) - 0.5f) * 6.0f;
-        uint8_t* out = rgb.data() + (static_cast<size_t>(y) * width_ + x) * 3;
-        const std::array<float, 3> channels{sum.r, sum.g, sum.b};
-        for (int c = 0; c < 3; ++c) {
-          out[c] = static_cast<uint8_t>(
-              std::clamp(std::lround(channels[c] * kWeight + grain), 0L, 255L));
-        }
+        // Halves round away from zero here, as when the committed pictures
+        // were made; the program's own rounding would change a few pixels.
+        const auto channel = [&](float total) {
+          return static_cast<int>(std::clamp(std::lround(total * kWeight + grain), 0L, 255L));
+        };
+        picture.SetPixel(x, y, vesmar::Rgb(channel(sum.r), channel(sum.g), channel(sum.b)));
       }
     }
-    return rgb;
+    return picture;
   }
 
   int Width() const { return width_; }
@@ -654,67 +650,8 @@ void DrawLighthouse(Scene& s) {
 // ---------------------------------------------------------------------------
 // JPEG output
 
-// libjpeg reports errors through a longjmp; only trivially destructible
-// locals live between the setjmp and the jump.
-struct JpegErrorJump {
-  jpeg_error_mgr mgr;
-  jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-void OnJpegError(j_common_ptr cinfo) {
-  auto* err = reinterpret_cast<JpegErrorJump*>(cinfo->err);
-  err->mgr.format_message(cinfo, err->message);
-  std::longjmp(err->jump, 1);
-}
-
-struct FreeDeleter {
-  void operator()(unsigned char* p) const { std::free(p); }
-};
-
-// Compresses rgb (width x height) into a malloc'ed buffer; returns false and
-// fills err.message on failure.
-bool CompressJpeg(const uint8_t* rgb, int width, int height, unsigned char** out,
-                  unsigned long* size, JpegErrorJump& err) {
-  jpeg_compress_struct cinfo;
-  cinfo.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = OnJpegError;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_compress(&cinfo);
-    return false;
-  }
-  jpeg_create_compress(&cinfo);
-  jpeg_mem_dest(&cinfo, out, size);
-  cinfo.image_width = static_cast<JDIMENSION>(width);
-  cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);  // YCbCr, 4:2:0, sequential baseline
-  jpeg_set_quality(&cinfo, kJpegQuality, TRUE);
-  cinfo.optimize_coding = TRUE;
-  jpeg_start_compress(&cinfo, TRUE);
-  const auto stride = static_cast<size_t>(width) * 3;
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(rgb + cinfo.next_scanline * stride);
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  return true;
-}
-
 void WriteJpeg(const Scene& scene, uint32_t seed, const std::filesystem::path& path) {
-  const std::vector<uint8_t> rgb = scene.Resolve(seed);
-  unsigned char* raw = nullptr;
-  unsigned long size = 0;
-  JpegErrorJump err{};
-  const bool ok = CompressJpeg(rgb.data(), scene.Width(), scene.Height(), &raw, &size, err);
-  const std::unique_ptr<unsigned char, FreeDeleter> bytes(raw);
-  if (!ok) throw std::runtime_error("cannot encode " + path.string() + ": " + err.message);
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.get()), static_cast<std::streamsize>(size));
-  file.close();
-  if (!file) throw std::runtime_error("cannot write " + path.string());
+  vesmar::WriteFileBytes(path.string(), vesmar::EncodeJpeg(scene.Resolve(seed), kJpegQuality));
 }
 
 struct PictureRecipe {

@@ -1,7 +1,7 @@
 // The platform interface: the few abstract classes through which the core
 // reaches windows, timers, input, dialogs, fonts and system services. Each
-// back end (src/platform/headless, linux, win32) implements them; the core
-// never includes a platform header. Back ends drive the core's runs (the
+// back end (src/platform/headless, src/platform/linux) implements them; the
+// core never includes a platform header. Back ends drive the core's runs (the
 // saver run, the preview) through their few entry points, which report an
 // error that escapes a handler through Host::ReportError.
 #pragma once
@@ -39,7 +39,8 @@ class PasswordService {
   virtual void CloseSetting() = 0;
 };
 
-// The single-instance guard of saver and dialog runs. Released when destroyed.
+// The single-instance guard of saver and configuration runs. Released when
+// destroyed.
 class InstanceGuard {
  public:
   virtual ~InstanceGuard() = default;
@@ -99,7 +100,7 @@ class SaverWindowView : public SurfacePresenter {
   // user cancelled.
   virtual std::optional<std::string> RunSaveDialog() = 0;
 
-  // Hides the window (a test run that ends returns to the dialog).
+  // Hides the window (the end of a test run, which does not end the program).
   virtual void Hide() = 0;
   // Ends the application's message loop (the main window has closed).
   virtual void EndApplication() = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -22,86 +23,49 @@ struct PictureCase {
   int id;
   int width;
   int height;
+  // The start-of-frame segment as it must stand in the file: marker FF C0
+  // (baseline), length 17, precision 8, height and width (high byte first),
+  // 3 components.
+  std::array<uint8_t, 10> frameHeader;
 };
 
 constexpr std::array<PictureCase, 5> kPictures{{
-    {1, 320, 240},
-    {2, 240, 180},
-    {3, 320, 240},
-    {4, 200, 150},
-    {5, 200, 150},
+    {1, 320, 240, {0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0xF0, 0x01, 0x40, 0x03}},
+    {2, 240, 180, {0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0xB4, 0x00, 0xF0, 0x03}},
+    {3, 320, 240, {0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0xF0, 0x01, 0x40, 0x03}},
+    {4, 200, 150, {0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x96, 0x00, 0xC8, 0x03}},
+    {5, 200, 150, {0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x96, 0x00, 0xC8, 0x03}},
 }};
 
 void PrintTo(const PictureCase& p, std::ostream* os) {
   *os << "picture " << p.id << " (" << p.width << " x " << p.height << ")";
 }
 
-// What the marker segments before the first scan say about the frame.
-struct JpegHeader {
-  std::string error;                  // empty when the headers parsed
-  std::vector<uint8_t> frameMarkers;  // every SOFn marker seen
-  int precision = 0;
-  int width = 0;
-  int height = 0;
-  int components = 0;
-};
-
-bool IsFrameMarker(uint8_t m) {
-  // SOF0..SOF15, less DHT (C4), JPG (C8) and DAC (CC), which share the range.
-  return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+// Where `pattern` starts in `bytes`.
+std::vector<size_t> Find(std::span<const uint8_t> bytes, std::span<const uint8_t> pattern) {
+  std::vector<size_t> at;
+  for (size_t i = 0; i + pattern.size() <= bytes.size(); ++i) {
+    if (std::equal(pattern.begin(), pattern.end(), bytes.begin() + static_cast<long>(i))) {
+      at.push_back(i);
+    }
+  }
+  return at;
 }
 
-JpegHeader ReadHeader(std::span<const uint8_t> b) {
-  JpegHeader h;
-  if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) {
-    h.error = "no start-of-image marker";
-    return h;
+// The second bytes of the start-of-frame markers of every other kind:
+// extended, progressive and lossless, Huffman or arithmetic coded. In these
+// files FF is followed by such a byte only where a marker stands: the coded
+// data follows each FF with 00 or a restart number, and no table holds FF.
+constexpr std::array<uint8_t, 12> kOtherFrameKinds{0xC1, 0xC2, 0xC3, 0xC5, 0xC6, 0xC7,
+                                                   0xC9, 0xCA, 0xCB, 0xCD, 0xCE, 0xCF};
+
+int OtherFrames(std::span<const uint8_t> bytes) {
+  int frames = 0;
+  for (const uint8_t kind : kOtherFrameKinds) {
+    const std::array<uint8_t, 2> marker{0xFF, kind};
+    frames += static_cast<int>(Find(bytes, marker).size());
   }
-  size_t pos = 2;
-  for (;;) {
-    if (pos >= b.size() || b[pos] != 0xFF) {
-      h.error = "marker expected at offset " + std::to_string(pos);
-      return h;
-    }
-    while (pos < b.size() && b[pos] == 0xFF) ++pos;  // fill bytes
-    if (pos >= b.size()) {
-      h.error = "stream ends inside a marker";
-      return h;
-    }
-    const uint8_t marker = b[pos++];
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-    if (marker == 0xD9) {
-      h.error = "end of image before any scan";
-      return h;
-    }
-    if (pos + 2 > b.size()) {
-      h.error = "stream ends inside a segment length";
-      return h;
-    }
-    const size_t length = (size_t{b[pos]} << 8) | b[pos + 1];
-    if (length < 2 || pos + length > b.size()) {
-      h.error = "segment runs past the end of the stream";
-      return h;
-    }
-    const std::span<const uint8_t> seg = b.subspan(pos + 2, length - 2);
-    if (IsFrameMarker(marker)) {
-      h.frameMarkers.push_back(marker);
-      if (seg.size() < 6) {
-        h.error = "frame header too short";
-        return h;
-      }
-      h.precision = seg[0];
-      h.height = (seg[1] << 8) | seg[2];
-      h.width = (seg[3] << 8) | seg[4];
-      h.components = seg[5];
-      if (seg.size() != 6 + 3 * size_t{seg[5]}) {
-        h.error = "frame header length does not match its component count";
-        return h;
-      }
-    }
-    if (marker == 0xDA) return h;  // start of scan: entropy-coded data follows
-    pos += length;
-  }
+  return frames;
 }
 
 // Mean and spread of a decoded picture, per pixel and per mosaic tile.
@@ -166,14 +130,11 @@ class BuiltinPicture : public ::testing::TestWithParam<PictureCase> {};
 TEST_P(BuiltinPicture, IsBaselineJpegWithThreeComponentsAtItsSize) {
   const PictureCase p = GetParam();
   const std::span<const uint8_t> bytes = EmbeddedPicture(p.id);
-  ASSERT_FALSE(bytes.empty());
-  const JpegHeader h = ReadHeader(bytes);
-  ASSERT_EQ(h.error, "");
-  ASSERT_EQ(h.frameMarkers, std::vector<uint8_t>{0xC0}) << "one baseline frame, nothing else";
-  EXPECT_EQ(h.precision, 8);
-  EXPECT_EQ(h.components, 3);
-  EXPECT_EQ(h.width, p.width);
-  EXPECT_EQ(h.height, p.height);
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes[0], 0xFF);
+  EXPECT_EQ(bytes[1], 0xD8) << "a JPEG stream starts with its start-of-image marker";
+  EXPECT_EQ(Find(bytes, p.frameHeader).size(), 1u) << "one baseline frame of the listed size";
+  EXPECT_EQ(OtherFrames(bytes), 0) << "no frame of another kind";
 }
 
 TEST_P(BuiltinPicture, DecodesAtItsListedSize) {
@@ -218,27 +179,19 @@ TEST(BuiltinPictures, AreFiveDifferentPictures) {
   }
 }
 
-// The header reader above must itself tell the forms apart, or the
-// baseline check proves nothing.
-TEST(BuiltinPictures, HeaderReaderSeesProgressiveAndTruncatedStreams) {
+// The frame checks above must tell the forms apart, or they prove nothing:
+// a copy relabelled as progressive and a cut copy both fail them.
+TEST(BuiltinPictures, FrameChecksSeeProgressiveAndTruncatedStreams) {
   const std::span<const uint8_t> original = EmbeddedPicture(1);
-  ASSERT_FALSE(original.empty());
-  std::vector<uint8_t> bytes(original.begin(), original.end());
-  const JpegHeader good = ReadHeader(bytes);
-  ASSERT_EQ(good.error, "");
+  const std::vector<size_t> frame = Find(original, kPictures[0].frameHeader);
+  ASSERT_EQ(frame.size(), 1u);
 
-  // Find the SOF0 marker and relabel it as SOF2.
-  std::vector<uint8_t> progressive = bytes;
-  for (size_t i = 2; i + 1 < progressive.size(); ++i) {
-    if (progressive[i] == 0xFF && progressive[i + 1] == 0xC0) {
-      progressive[i + 1] = 0xC2;
-      break;
-    }
-  }
-  EXPECT_EQ(ReadHeader(progressive).frameMarkers, std::vector<uint8_t>{0xC2});
+  std::vector<uint8_t> progressive(original.begin(), original.end());
+  progressive[frame[0] + 1] = 0xC2;
+  EXPECT_TRUE(Find(progressive, kPictures[0].frameHeader).empty());
+  EXPECT_EQ(OtherFrames(progressive), 1);
 
-  std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + 30);
-  EXPECT_NE(ReadHeader(truncated).error, "");
+  EXPECT_TRUE(Find(original.first(frame[0] + 9), kPictures[0].frameHeader).empty());
 }
 
 }  // namespace

@@ -125,11 +125,16 @@ Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 enum class Decoder { Bmp, Jpeg };
 
+// Where the damage lies: in the headers, which the size probes check too, or
+// in the pixel data, which only decoding reads.
+enum class Stage { Headers, Pixels };
+
 struct DamagedCase {
   std::string label;
   Decoder decoder;
   Bytes bytes;
   std::string reason;  // a part of the message that says what is wrong
+  Stage stage = Stage::Headers;
 };
 
 // Test names and failures show the label, not the bytes.
@@ -174,19 +179,25 @@ std::vector<DamagedCase> DamagedCases() {
       {"BmpMaskOutsidePixel", B, Set32(Bmp565(), kMaskBlock + 4, 0x1F0000), "outside the 16-bit"},
       {"BmpTruncatedMasks", B, Prefix(Bmp565(), kMaskBlock + 4), "colour masks are truncated"},
       {"Os2OffsetLeavesNoPalette", B, Set32(Os2Eight(), kOffBits, 26), "leaves no room"},
-      {"RleRunPastRow", B, Rle8({0x05, 0x01, 0x00, 0x01}), "past the end of a row"},
+      {"RleRunPastRow", B, Rle8({0x05, 0x01, 0x00, 0x01}), "past the end of a row",
+       Stage::Pixels},
       {"RleLiteralPastRow", B, Rle8({0x02, 0x01, 0x00, 0x03, 1, 1, 1, 0, 0x00, 0x01}),
-       "past the end of a row"},
+       "past the end of a row", Stage::Pixels},
       {"RleRunPastImage", B, Rle8({0x04, 1, 0, 0, 0x04, 1, 0, 0, 0x01, 1, 0, 1}),
-       "past the last row"},
-      {"RleEndOfLinePastImage", B, Rle8({0, 0, 0, 0, 0, 0, 0, 1}), "past the last row"},
-      {"RleDeltaOutside", B, Rle8({0x00, 0x02, 0x05, 0x00, 0x00, 0x01}), "delta moves outside"},
-      {"RleDeltaBelowImage", B, Rle8({0x00, 0x02, 0x00, 0x03, 0x00, 0x01}), "delta moves outside"},
-      {"RleNoEndMark", B, Rle8({0x04, 1, 0, 0, 0x04, 1, 0, 0}), "end-of-bitmap"},
-      {"RleTruncatedLiteral", B, Rle8({0x00, 0x04, 1, 1}), "inside a literal run"},
-      {"RleTruncatedDelta", B, Rle8({0x00, 0x02, 0x01}), "inside a delta"},
+       "past the last row", Stage::Pixels},
+      {"RleEndOfLinePastImage", B, Rle8({0, 0, 0, 0, 0, 0, 0, 1}), "past the last row",
+       Stage::Pixels},
+      {"RleDeltaOutside", B, Rle8({0x00, 0x02, 0x05, 0x00, 0x00, 0x01}), "delta moves outside",
+       Stage::Pixels},
+      {"RleDeltaBelowImage", B, Rle8({0x00, 0x02, 0x00, 0x03, 0x00, 0x01}), "delta moves outside",
+       Stage::Pixels},
+      {"RleNoEndMark", B, Rle8({0x04, 1, 0, 0, 0x04, 1, 0, 0}), "end-of-bitmap", Stage::Pixels},
+      {"RleTruncatedLiteral", B, Rle8({0x00, 0x04, 1, 1}), "inside a literal run",
+       Stage::Pixels},
+      {"RleTruncatedDelta", B, Rle8({0x00, 0x02, 0x01}), "inside a delta", Stage::Pixels},
       {"RleSizeBeyondFile", B, Rle8({0x04, 1, 0, 1}, 1000), "compressed data size 1000"},
-      {"RleSizeCutsTheData", B, Rle8({0x04, 1, 0, 0, 0x04, 1, 0, 1}, 6), "end-of-bitmap"},
+      {"RleSizeCutsTheData", B, Rle8({0x04, 1, 0, 0, 0x04, 1, 0, 1}, 6), "end-of-bitmap",
+       Stage::Pixels},
 
       {"JpegEmpty", J, {}, "Empty input"},
       {"JpegGarbage", J, Text("this is not a picture at all"), "Not a JPEG file"},
@@ -196,27 +207,57 @@ std::vector<DamagedCase> DamagedCases() {
       {"JpegOverPixelLimit", J, WithFrameSize(jpeg, 20000, 20000), "20000 x 20000 pixels, more than"},
       {"JpegZeroWidth", J, WithFrameSize(jpeg, 0, 24), "Empty JPEG image"},
       {"JpegTwelveBitPrecision", J, SetByte(jpeg, sof + 4, 12), "precision 12"},
-      {"JpegTooManyScans", J, ManyScans(), "more than 500 scans"},
+      {"JpegTooManyScans", J, ManyScans(), "more than 500 scans", Stage::Pixels},
       {"JpegTwoComponents", J, TwoComponents(), "2 components is not supported"},
   };
 }
 
-class DamagedPicture : public ::testing::TestWithParam<DamagedCase> {};
-
-TEST_P(DamagedPicture, GivesDecodeErrorNamingTheFile) {
+class DamagedPicture : public ::testing::TestWithParam<DamagedCase> {
+ protected:
   const DamagedCase& c = GetParam();
   const std::string name = "pictures/" + c.label + (c.decoder == Decoder::Bmp ? ".bmp" : ".jpg");
-  try {
+
+  void Decode() const {
     if (c.decoder == Decoder::Bmp) {
       DecodeBmp(c.bytes, name);
     } else {
       DecodeJpeg(c.bytes, name);
     }
+  }
+  PictureSize Probe() const {
+    return c.decoder == Decoder::Bmp ? ProbeBmpSize(c.bytes, name) : ProbeJpegSize(c.bytes, name);
+  }
+};
+
+TEST_P(DamagedPicture, GivesDecodeErrorNamingTheFile) {
+  try {
+    Decode();
     ADD_FAILURE() << "decoded without error";
   } catch (const DecodeError& e) {
     const std::string message = e.what();
     EXPECT_NE(message.find("\"" + name + "\""), std::string::npos) << message;
     EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+  }
+}
+
+// The probes make every check of the headers that decoding makes, with the
+// same message, and read nothing of the pixel data.
+TEST_P(DamagedPicture, TheProbeRefusesDamagedHeadersAlike) {
+  if (c.stage == Stage::Pixels) {
+    EXPECT_NO_THROW(Probe());
+    return;
+  }
+  std::string decoded;
+  try {
+    Decode();
+  } catch (const DecodeError& e) {
+    decoded = e.what();
+  }
+  try {
+    Probe();
+    ADD_FAILURE() << "the probe passed what decoding refuses: " << decoded;
+  } catch (const DecodeError& e) {
+    EXPECT_EQ(std::string(e.what()), decoded);
   }
 }
 

@@ -200,12 +200,21 @@ TEST(JpegDecode, AcceptsAStreamCutInsideTheScan) {
   }
 }
 
-TEST(JpegDecode, ProbeReadsOnlyTheHeader) {
+TEST(JpegDecode, ProbeReadsOnlyTheHeaderAndAppliesTheLimit) {
   const std::vector<uint8_t> jpeg = EncodeJpeg(Gradient(48, 32), 80);
   EXPECT_EQ(ProbeJpegSize(jpeg, "probe"), (PictureSize{48, 32}));
-  // The probe reports what the header claims, even beyond the limit.
-  EXPECT_EQ(ProbeJpegSize(WithFrameSize(jpeg, 20000, 20000), "probe"),
-            (PictureSize{20000, 20000}));
+  // A header at the limit passes, although the data behind it would not
+  // fill the picture: the pixels are not decoded.
+  EXPECT_EQ(ProbeJpegSize(WithFrameSize(jpeg, 10000, 10000), "probe"),
+            (PictureSize{10000, 10000}));
+  try {
+    ProbeJpegSize(WithFrameSize(jpeg, 10000, 10001), "big.jpg");
+    ADD_FAILURE() << "a header over the limit passed";
+  } catch (const DecodeError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"big.jpg\": the picture is 10000 x 10001 pixels"),
+              std::string::npos)
+        << e.what();
+  }
 }
 
 TEST(JpegLoad, ReadsTheFileAndNamesItInErrors) {

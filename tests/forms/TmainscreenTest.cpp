@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/codecs/Bmp.h"
+#include "core/gfx/DrawingHelpers.h"
 #include "host/Dispatch.h"
 #include "support/FakeHost.h"
 
@@ -148,8 +149,7 @@ TEST_F(SaverWindow, CloseStopsTheRunAndReloadsTheSettings) {
   EXPECT_EQ(program->Settings.patmode, 0);
 
   // Paints after the close draw nothing and do not restart the timer.
-  Window().GetCanvas().brush.Color = Rgb(1, 2, 3);
-  Window().GetCanvas().FillRect(Window().Bounds());
+  FillBitmap(Window(), Rgb(1, 2, 3));
   form->FormPaint();
   EXPECT_EQ(Window().GetPixel(10, 10), Rgb(1, 2, 3));
   EXPECT_FALSE(view.timer);

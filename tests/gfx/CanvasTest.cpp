@@ -14,6 +14,7 @@
 #include "FakeFontEngine.h"
 #include "GfxTestSupport.h"
 #include "core/base/Errors.h"
+#include "core/base/Rounding.h"
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/Canvas.h"
 
@@ -66,8 +67,9 @@ std::vector<Point> Sorted(std::vector<Point> v) {
 
 TEST(CanvasFillRect, RightAndBottomEdgesAreExclusive) {
   Bitmap b(6, 4);
-  b.GetCanvas().brush.Color = ClBlack;
-  b.GetCanvas().FillRect(Rect{1, 1, 4, 3});
+  Canvas canvas(b);
+  canvas.brush.Color = ClBlack;
+  canvas.FillRect(Rect{1, 1, 4, 3});
   EXPECT_EQ(Picture(b), (Pic{"......", ".###..", ".###..", "......"}));
 }
 
@@ -90,8 +92,9 @@ TEST(CanvasFillRect, ClipsOnEverySideAndReportsTheClippedRectangle) {
                                     << c.fill.Right << "," << c.fill.Bottom);
     Bitmap b(6, 5);
     b.SetTrackChanges(true);
-    b.GetCanvas().brush.Color = kRed;
-    b.GetCanvas().FillRect(c.fill);
+    Canvas canvas(b);
+    canvas.brush.Color = kRed;
+    canvas.FillRect(c.fill);
     for (int y = 0; y < 5; ++y) {
       for (int x = 0; x < 6; ++x) {
         const bool inside = x >= c.expected.Left && x < c.expected.Right && y >= c.expected.Top &&
@@ -111,8 +114,9 @@ TEST(CanvasFillRect, ClipsOnEverySideAndReportsTheClippedRectangle) {
 TEST(CanvasFillRect, ClearBrushFillsNothing) {
   Bitmap b(4, 3);
   b.SetTrackChanges(true);
-  b.GetCanvas().brush = Brush{ClBlack, BrushStyle::Clear};
-  b.GetCanvas().FillRect(Rect{0, 0, 4, 3});
+  Canvas canvas(b);
+  canvas.brush = Brush{ClBlack, BrushStyle::Clear};
+  canvas.FillRect(Rect{0, 0, 4, 3});
   EXPECT_EQ(Picture(b), (Pic{"....", "....", "...."}));
   EXPECT_TRUE(b.TakeChanges().empty());
 }
@@ -141,7 +145,7 @@ TEST(CanvasLineTo, Width1PointsExcludeTheEndPoint) {
     SCOPED_TRACE(::testing::Message() << "(" << c.from.X << "," << c.from.Y << ") to (" << c.to.X
                                     << "," << c.to.Y << ")");
     Bitmap b(8, 6);
-    Canvas& canvas = b.GetCanvas();
+    Canvas canvas(b);
     canvas.pen = Pen{ClBlack, 1};
     canvas.MoveTo(c.from.X, c.from.Y);
     canvas.LineTo(c.to.X, c.to.Y);
@@ -168,9 +172,10 @@ TEST(CanvasLineTo, WiderPensStampASquareAtEachPoint) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     Bitmap b(8, 5);
-    b.GetCanvas().pen = Pen{ClBlack, c.width};
-    b.GetCanvas().MoveTo(c.from.X, c.from.Y);
-    b.GetCanvas().LineTo(c.to.X, c.to.Y);
+    Canvas canvas(b);
+    canvas.pen = Pen{ClBlack, c.width};
+    canvas.MoveTo(c.from.X, c.from.Y);
+    canvas.LineTo(c.to.X, c.to.Y);
     EXPECT_EQ(Picture(b), c.expected);
   }
 }
@@ -178,7 +183,7 @@ TEST(CanvasLineTo, WiderPensStampASquareAtEachPoint) {
 TEST(CanvasLineTo, LinesOutsideTheBitmapDrawAndReportNothing) {
   Bitmap b(8, 5);
   b.SetTrackChanges(true);
-  Canvas& canvas = b.GetCanvas();
+  Canvas canvas(b);
   canvas.pen = Pen{ClBlack, 2};
   const Point lines[][2] = {{{-10, -3}, {20, -3}},   // above
                             {{9, -4}, {9, 20}},      // right
@@ -199,7 +204,7 @@ TEST(CanvasLineTo, LinesOutsideTheBitmapDrawAndReportNothing) {
 
 TEST(CanvasLineTo, CoordinatesBeyondTheLimitDrawNothingButMoveThePen) {
   Bitmap b(6, 4);
-  Canvas& canvas = b.GetCanvas();
+  Canvas canvas(b);
   canvas.pen.Color = ClBlack;
   canvas.MoveTo(0, 1);
   canvas.LineTo(1 << 28, 1);
@@ -247,9 +252,11 @@ TEST(CanvasClipping, ClippedDrawingMatchesUnclippedDrawing) {
     Bitmap small(kW, kH);
     const Bitmap before = small;
     small.SetTrackChanges(true);
-    draw(small.GetCanvas(), 0);
+    Canvas onSmall(small);
+    draw(onSmall, 0);
     Bitmap large(kW + 2 * kOffset, kH + 2 * kOffset);
-    draw(large.GetCanvas(), kOffset);
+    Canvas onLarge(large);
+    draw(onLarge, kOffset);
     EXPECT_TRUE(SamePixels(small, Crop(large, kOffset, kOffset, kW, kH)));
     EXPECT_EQ(UnionOf(small.TakeChanges()), ChangedBox(before, small));
   }
@@ -259,7 +266,7 @@ TEST(CanvasClipping, ClippedDrawingMatchesUnclippedDrawing) {
 
 TEST(CanvasPolygon, FillsTheInteriorThenStrokesTheOutline) {
   Bitmap b(8, 6);
-  Canvas& canvas = b.GetCanvas();
+  Canvas canvas(b);
   canvas.pen = Pen{ClBlack, 1};
   canvas.brush = Brush{kRed, BrushStyle::Solid};
   canvas.MoveTo(7, 0);
@@ -273,7 +280,7 @@ TEST(CanvasPolygon, FillsTheInteriorThenStrokesTheOutline) {
 
 TEST(CanvasPolygon, ClearBrushDrawsOnlyTheOutline) {
   Bitmap b(8, 6);
-  Canvas& canvas = b.GetCanvas();
+  Canvas canvas(b);
   canvas.pen = Pen{ClBlack, 1};
   canvas.brush = Brush{kRed, BrushStyle::Clear};
   const Point square[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
@@ -283,7 +290,7 @@ TEST(CanvasPolygon, ClearBrushDrawsOnlyTheOutline) {
 
 TEST(CanvasPolygon, SlantedEdgesLeaveNoGapBetweenFaceAndOutline) {
   Bitmap b(11, 11);
-  Canvas& canvas = b.GetCanvas();
+  Canvas canvas(b);
   canvas.pen = Pen{ClBlack, 1};
   canvas.brush = Brush{kRed, BrushStyle::Solid};
   const Point triangle[] = {{0, 0}, {8, 0}, {0, 8}};
@@ -335,15 +342,16 @@ TEST(CanvasPolygon, TurnedTilesHaveNoHolesAtAnyAngle) {
       SCOPED_TRACE(::testing::Message() << "width " << width << ", " << degrees << " degrees");
       const double a = degrees * 3.14159265358979 / 180.0;
       auto corner = [&](double u, double v) {
-        return Point{static_cast<int>(std::lround(20 + u * std::cos(a) - v * std::sin(a))),
-                     static_cast<int>(std::lround(20 + u * std::sin(a) + v * std::cos(a)))};
+        return Point{Round(20 + u * std::cos(a) - v * std::sin(a)),
+                     Round(20 + u * std::sin(a) + v * std::cos(a))};
       };
       // Corners 1, 2, 4, 3 of a tile, as the tiles are outlined.
       const Point quad[] = {corner(-6, -6), corner(6, -6), corner(6, 6), corner(-6, 6)};
       Bitmap b(40, 40);
-      b.GetCanvas().pen = Pen{ClBlack, width};
-      b.GetCanvas().brush = Brush{kRed, BrushStyle::Solid};
-      b.GetCanvas().Polygon(quad);
+      Canvas canvas(b);
+      canvas.pen = Pen{ClBlack, width};
+      canvas.brush = Brush{kRed, BrushStyle::Solid};
+      canvas.Polygon(quad);
       EXPECT_EQ(EnclosedWhitePixels(b), 0);
       EXPECT_EQ(b.GetPixel(20, 20), kRed);
     }
@@ -352,14 +360,14 @@ TEST(CanvasPolygon, TurnedTilesHaveNoHolesAtAnyAngle) {
 
 TEST(CanvasPolygon, EvenOddRuleLeavesTheMiddleOfAPentagramEmpty) {
   Bitmap b(41, 41);
-  Canvas& canvas = b.GetCanvas();
+  Canvas canvas(b);
   canvas.pen = Pen{ClBlack, 1};
   canvas.brush = Brush{kRed, BrushStyle::Solid};
   std::vector<Point> star;
   for (int k = 0; k < 5; ++k) {
     const double a = (2 * k % 5) * 72.0 * 3.14159265358979 / 180.0 - 3.14159265358979 / 2;
-    star.push_back(Point{static_cast<int>(std::lround(20 + 18 * std::cos(a))),
-                         static_cast<int>(std::lround(20 + 18 * std::sin(a)))});
+    star.push_back(Point{Round(20 + 18 * std::cos(a)),
+                         Round(20 + 18 * std::sin(a))});
   }
   canvas.Polygon(star);
   EXPECT_EQ(b.GetPixel(20, 20), kWhite);  // inside the middle pentagon: crossed twice
@@ -368,9 +376,10 @@ TEST(CanvasPolygon, EvenOddRuleLeavesTheMiddleOfAPentagramEmpty) {
 
 TEST(CanvasPolygon, AVertexBeyondTheLimitDrawsNothing) {
   Bitmap b(6, 4);
-  b.GetCanvas().brush.Color = kRed;
+  Canvas canvas(b);
+  canvas.brush.Color = kRed;
   const Point pts[] = {{0, 0}, {5, 0}, {5, 1 << 28}};
-  b.GetCanvas().Polygon(pts);
+  canvas.Polygon(pts);
   EXPECT_TRUE(NonWhite(b).empty());
 }
 
@@ -379,18 +388,20 @@ TEST(CanvasPolygon, AVertexBeyondTheLimitDrawsNothing) {
 // pen width 2, then its four shaded edges drawn over the outline.
 class WorkedTile : public ::testing::Test {
  protected:
-  static constexpr Colour kGrout = Rgb(144, 128, 112);
+  // The tile renderer's grout and outline colours; only their difference
+  // from the face and the shades matters here.
+  static constexpr Colour GroutColour = Rgb(144, 128, 112);
+  static constexpr Colour TileOutlineColour = Rgb(128, 120, 112);
   static constexpr Colour kFace = Rgb(250, 5, 128);
-  static constexpr Colour kOutline = Rgb(128, 120, 112);
   static constexpr Colour kLighter = Rgb(255, 17, 140);  // face - (-12)
   static constexpr Colour kDarker = Rgb(238, 0, 116);    // face - 12
 
-  WorkedTile() : bitmap_(200, 200) {
-    Canvas& c = bitmap_.GetCanvas();
-    c.brush.Color = kGrout;
+  WorkedTile() {
+    Canvas& c = canvas_;
+    c.brush.Color = GroutColour;
     c.FillRect(bitmap_.Bounds());
     bitmap_.SetTrackChanges(true);
-    c.pen = Pen{kOutline, 2};
+    c.pen = Pen{TileOutlineColour, 2};
     c.brush.Color = kFace;
     const Point quad[] = {{102, 102}, {114, 102}, {114, 114}, {102, 114}};
     c.Polygon(quad);
@@ -398,8 +409,9 @@ class WorkedTile : public ::testing::Test {
 
   static bool InBox(int x, int y, int lo, int hi) { return x >= lo && x < hi && y >= lo && y < hi; }
 
+  // With the pen of the outline, width 2.
   void DrawEdges() {
-    Canvas& c = bitmap_.GetCanvas();
+    Canvas& c = canvas_;
     c.MoveTo(102, 102);
     c.pen.Color = kLighter;
     c.LineTo(114, 102);
@@ -411,7 +423,8 @@ class WorkedTile : public ::testing::Test {
     c.LineTo(102, 102);
   }
 
-  Bitmap bitmap_;
+  Bitmap bitmap_{200, 200};
+  Canvas canvas_{bitmap_};
 };
 
 TEST_F(WorkedTile, FaceInsideATwoPixelOutlineAndNothingOutside) {
@@ -419,8 +432,8 @@ TEST_F(WorkedTile, FaceInsideATwoPixelOutlineAndNothingOutside) {
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 200; ++x) {
       const Colour expected = InBox(x, y, 103, 113)   ? kFace
-                              : InBox(x, y, 101, 115) ? kOutline
-                                                      : kGrout;
+                              : InBox(x, y, 101, 115) ? TileOutlineColour
+                                                      : GroutColour;
       ASSERT_EQ(bitmap_.GetPixel(x, y), expected) << x << "," << y;
     }
   }
@@ -440,11 +453,11 @@ TEST_F(WorkedTile, ShadedEdgesCoverTheWholeOutline) {
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 200; ++x) {
       const Colour c = bitmap_.GetPixel(x, y);
-      ASSERT_NE(c, kOutline) << "outline left at " << x << "," << y;
+      ASSERT_NE(c, TileOutlineColour) << "outline left at " << x << "," << y;
       if (InBox(x, y, 103, 113)) {
         ASSERT_EQ(c, kFace) << x << "," << y;
       } else if (!InBox(x, y, 101, 115)) {
-        ASSERT_EQ(c, kGrout) << x << "," << y;
+        ASSERT_EQ(c, GroutColour) << x << "," << y;
       }
     }
   }
@@ -489,7 +502,7 @@ TEST(CanvasCopyRect, OneToOneClipsToBothCanvases) {
     Bitmap target(7, 6);
     const Bitmap before = target;
     target.SetTrackChanges(true);
-    target.GetCanvas().CopyRect(c.dest, source.GetCanvas(), c.src);
+    Canvas(target).CopyRect(c.dest, source, c.src);
     EXPECT_TRUE(SamePixels(target, ExpectedCopy(7, 6, source, c.dest, c.src)));
     EXPECT_EQ(UnionOf(target.TakeChanges()), ChangedBox(before, target));
   }
@@ -503,7 +516,7 @@ TEST(CanvasDraw, DrawsTheWholeBitmapClippedOnEverySide) {
     Bitmap target(7, 6);
     const Bitmap before = target;
     target.SetTrackChanges(true);
-    target.GetCanvas().Draw(at.X, at.Y, picture);
+    Canvas(target).Draw(at.X, at.Y, picture);
     const Rect dest{at.X, at.Y, at.X + 5, at.Y + 4};
     EXPECT_TRUE(SamePixels(target, ExpectedCopy(7, 6, picture, dest, picture.Bounds())));
     EXPECT_EQ(UnionOf(target.TakeChanges()), ChangedBox(before, target));
@@ -527,8 +540,8 @@ TEST(CanvasCopyRect, WithinOneBitmapOverlappingRectanglesCopyTheOriginalPixels) 
     Bitmap b = Numbered(8, 6);
     const Bitmap original = b;
     Bitmap expected = original;
-    expected.GetCanvas().CopyRect(c.dest, original.GetCanvas(), c.src);
-    b.GetCanvas().CopyRect(c.dest, b.GetCanvas(), c.src);
+    Canvas(expected).CopyRect(c.dest, original, c.src);
+    Canvas(b).CopyRect(c.dest, b, c.src);
     EXPECT_TRUE(SamePixels(b, expected));
   }
 }
@@ -537,8 +550,8 @@ TEST(CanvasDraw, DrawingABitmapOntoItselfShiftsItsOriginalPixels) {
   Bitmap b = Numbered(6, 5);
   const Bitmap original = b;
   Bitmap expected = original;
-  expected.GetCanvas().Draw(2, 1, original);
-  b.GetCanvas().Draw(2, 1, b);
+  Canvas(expected).Draw(2, 1, original);
+  Canvas(b).Draw(2, 1, b);
   EXPECT_TRUE(SamePixels(b, expected));
   EXPECT_EQ(b.GetPixel(2, 1), original.GetPixel(0, 0));
   EXPECT_EQ(b.GetPixel(5, 4), original.GetPixel(3, 3));
@@ -562,7 +575,7 @@ TEST(CanvasCopyRect, DifferentSizesScaleByNearestPixelCentre) {
     SCOPED_TRACE(c.name);
     const Bitmap source = Numbered(c.sourceWidth, 1);
     Bitmap target(static_cast<int>(c.columns.size()), 1);
-    target.GetCanvas().CopyRect(c.dest, source.GetCanvas(), c.src);
+    Canvas(target).CopyRect(c.dest, source, c.src);
     for (size_t x = 0; x < c.columns.size(); ++x) {
       const Colour expected =
           c.columns[x] < 0 ? kWhite : source.GetPixel(c.columns[x], 0);
@@ -578,7 +591,7 @@ TEST(CanvasCopyRect, ScaledCopyScalesBothAxes) {
   source.SetPixel(0, 1, kGreen);
   source.SetPixel(1, 1, ClBlack);
   Bitmap target(4, 4);
-  target.GetCanvas().CopyRect(Rect{0, 0, 4, 4}, source.GetCanvas(), Rect{0, 0, 2, 2});
+  Canvas(target).CopyRect(Rect{0, 0, 4, 4}, source, Rect{0, 0, 2, 2});
   EXPECT_EQ(Picture(target), (Pic{"rrbb", "rrbb", "gg##", "gg##"}));
 }
 
@@ -599,32 +612,33 @@ std::vector<int> RedChannel(const Bitmap& b) {
 
 TEST(CanvasStretchDraw, EnlargesBilinearlyBetweenPixelCentres) {
   Bitmap target(4, 1);
-  target.GetCanvas().StretchDraw(Rect{0, 0, 4, 1}, GreyRow({0, 255}));
+  Canvas(target).StretchDraw(Rect{0, 0, 4, 1}, GreyRow({0, 255}));
   // Dest centres fall at source -0.25 (held at the edge), 0.25, 0.75, 1.25 (held).
   EXPECT_EQ(RedChannel(target), (std::vector<int>{0, 64, 191, 255}));
 }
 
 TEST(CanvasStretchDraw, ShrinksByAveragingTheCoveredArea) {
   Bitmap target(2, 1);
-  target.GetCanvas().StretchDraw(Rect{0, 0, 2, 1}, GreyRow({0, 100, 200, 255}));
+  Canvas(target).StretchDraw(Rect{0, 0, 2, 1}, GreyRow({0, 100, 200, 255}));
   EXPECT_EQ(RedChannel(target), (std::vector<int>{50, 228}));
 }
 
 TEST(CanvasStretchDraw, ShrinkingByAnUnevenRatioWeighsPartlyCoveredPixels) {
   Bitmap target(2, 1);
   // 3 to 2: dest 0 covers source 0 and half of 1, dest 1 the other half and 2.
-  target.GetCanvas().StretchDraw(Rect{0, 0, 2, 1}, GreyRow({0, 90, 240}));
+  Canvas(target).StretchDraw(Rect{0, 0, 2, 1}, GreyRow({0, 90, 240}));
   EXPECT_EQ(RedChannel(target), (std::vector<int>{30, 190}));
 }
 
 TEST(CanvasStretchDraw, AUniformPictureStaysExactlyItsColourAtAnyScale) {
   Bitmap source(3, 7);
-  source.GetCanvas().brush.Color = Rgb(201, 13, 99);
-  source.GetCanvas().FillRect(source.Bounds());
+  Canvas canvas(source);
+  canvas.brush.Color = Rgb(201, 13, 99);
+  canvas.FillRect(source.Bounds());
   const Rect dests[] = {{0, 0, 11, 2}, {1, 1, 2, 9}, {0, 0, 3, 7}, {-4, -4, 13, 13}};
   for (const Rect& d : dests) {
     Bitmap target(10, 10);
-    target.GetCanvas().StretchDraw(d, source);
+    Canvas(target).StretchDraw(d, source);
     const Rect on = Intersect(d, target.Bounds());
     for (int y = 0; y < 10; ++y) {
       for (int x = 0; x < 10; ++x) {
@@ -641,9 +655,9 @@ TEST(CanvasStretchDraw, ClippedStretchMatchesUnclippedStretch) {
   for (const Rect& d : dests) {
     Bitmap small(6, 5);
     small.SetTrackChanges(true);
-    small.GetCanvas().StretchDraw(d, picture);
+    Canvas(small).StretchDraw(d, picture);
     Bitmap large(40, 40);
-    large.GetCanvas().StretchDraw(Rect{d.Left + 20, d.Top + 20, d.Right + 20, d.Bottom + 20},
+    Canvas(large).StretchDraw(Rect{d.Left + 20, d.Top + 20, d.Right + 20, d.Bottom + 20},
                                   picture);
     EXPECT_TRUE(SamePixels(small, Crop(large, 20, 20, 6, 5)));
     EXPECT_EQ(UnionOf(small.TakeChanges()), Intersect(d, small.Bounds()));
@@ -653,7 +667,7 @@ TEST(CanvasStretchDraw, ClippedStretchMatchesUnclippedStretch) {
 TEST(CanvasStretchDraw, SameSizeIsAnExactCopy) {
   const Bitmap picture = Numbered(5, 4);
   Bitmap target(7, 6);
-  target.GetCanvas().StretchDraw(Rect{1, 2, 6, 6}, picture);
+  Canvas(target).StretchDraw(Rect{1, 2, 6, 6}, picture);
   EXPECT_TRUE(SamePixels(target, ExpectedCopy(7, 6, picture, Rect{1, 2, 6, 6}, picture.Bounds())));
 }
 
@@ -661,21 +675,20 @@ TEST(CanvasStretchDraw, SameSizeIsAnExactCopy) {
 
 class CanvasText : public ::testing::Test {
  protected:
-  CanvasText() : bitmap_(30, 16) {
-    Canvas& c = bitmap_.GetCanvas();
-    c.brush.Color = kGreen;
-    c.FillRect(bitmap_.Bounds());
-    c.SetFontEngine(&fonts_);
-    c.font.Color = ClBlack;
-    c.brush = Brush{kWhite, BrushStyle::Solid};
+  CanvasText() {
+    canvas_.brush.Color = kGreen;
+    canvas_.FillRect(bitmap_.Bounds());
+    canvas_.font.Color = ClBlack;
+    canvas_.brush = Brush{kWhite, BrushStyle::Solid};
   }
   gfxtest::FakeFontEngine fonts_;
-  Bitmap bitmap_;
+  Bitmap bitmap_{30, 16};
+  Canvas canvas_{bitmap_, &fonts_};
 };
 
 TEST_F(CanvasText, SolidBrushFillsTheCellBeforeTheGlyphs) {
   bitmap_.SetTrackChanges(true);
-  bitmap_.GetCanvas().TextOut(3, 2, "AB");
+  canvas_.TextOut(3, 2, "AB");
   // Cell (3, 2)-(23, 14); each fake glyph: a full column, then a half one.
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 30; ++x) {
@@ -690,8 +703,8 @@ TEST_F(CanvasText, SolidBrushFillsTheCellBeforeTheGlyphs) {
 }
 
 TEST_F(CanvasText, ClearBrushDrawsOnlyTheGlyphs) {
-  bitmap_.GetCanvas().brush.Style = BrushStyle::Clear;
-  bitmap_.GetCanvas().TextOut(3, 2, "AB");
+  canvas_.brush.Style = BrushStyle::Clear;
+  canvas_.TextOut(3, 2, "AB");
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 30; ++x) {
       Colour expected = kGreen;
@@ -706,7 +719,7 @@ TEST_F(CanvasText, ClearBrushDrawsOnlyTheGlyphs) {
 
 TEST_F(CanvasText, TextCellIsClippedAtTheEdges) {
   bitmap_.SetTrackChanges(true);
-  bitmap_.GetCanvas().TextOut(-10, 10, "ABC");  // cell (-10, 10)-(20, 22)
+  canvas_.TextOut(-10, 10, "ABC");  // cell (-10, 10)-(20, 22)
   EXPECT_EQ(bitmap_.GetPixel(0, 10), ClBlack);   // the second glyph's full column
   EXPECT_EQ(bitmap_.GetPixel(19, 15), kWhite);
   EXPECT_EQ(bitmap_.GetPixel(20, 15), kGreen);
@@ -716,13 +729,13 @@ TEST_F(CanvasText, TextCellIsClippedAtTheEdges) {
 
 TEST_F(CanvasText, MeasuresThroughTheEngine) {
   fonts_.cellHeight = 17;
-  EXPECT_EQ(bitmap_.GetCanvas().TextWidth("ABC"), 30);
-  EXPECT_EQ(bitmap_.GetCanvas().TextHeight("ABC"), 17);
+  EXPECT_EQ(canvas_.TextWidth("ABC"), 30);
+  EXPECT_EQ(canvas_.TextHeight("ABC"), 17);
 }
 
 TEST(CanvasTextWithoutEngine, EveryTextOperationIsAFontError) {
   Bitmap b(4, 4);
-  Canvas& c = b.GetCanvas();
+  Canvas c(b);
   EXPECT_THROW(c.TextOut(0, 0, "A"), FontError);
   EXPECT_THROW(c.TextWidth("A"), FontError);
   EXPECT_THROW(c.TextHeight("A"), FontError);
@@ -733,7 +746,7 @@ TEST(CanvasTextWithoutEngine, EveryTextOperationIsAFontError) {
 TEST(CanvasPixel, IsBlackOutsideTheBitmap) {
   Bitmap b(3, 2);
   b.SetPixel(2, 1, kRed);
-  const Canvas& c = b.GetCanvas();
+  const Canvas c(b);
   EXPECT_EQ(c.Pixel(2, 1), kRed);
   EXPECT_EQ(c.Pixel(0, 0), kWhite);
   for (Point p : {Point{-1, 0}, Point{3, 0}, Point{0, -1}, Point{0, 2}, Point{INT_MIN, INT_MAX}}) {
@@ -743,7 +756,7 @@ TEST(CanvasPixel, IsBlackOutsideTheBitmap) {
 
 TEST(CanvasChanges, NothingIsRecordedWhileTrackingIsOff) {
   Bitmap b(10, 10);
-  Canvas& c = b.GetCanvas();
+  Canvas c(b);
   c.brush.Color = kRed;
   c.FillRect(Rect{1, 1, 5, 5});
   c.MoveTo(0, 0);
@@ -752,6 +765,31 @@ TEST(CanvasChanges, NothingIsRecordedWhileTrackingIsOff) {
   EXPECT_TRUE(b.TakeChanges().empty());
   c.LineTo(0, 9);
   EXPECT_EQ(b.TakeChanges(), std::vector<Rect>{(Rect{1, 9, 10, 10})});
+}
+
+// ---------------------------------------------------------------- One canvas per user
+
+// Nothing one canvas was set to reaches the next canvas on the same bitmap.
+TEST(CanvasState, EachCanvasStartsWithTheDefaultPenBrushAndFont) {
+  Bitmap b(6, 4);
+  {
+    Canvas first(b);
+    first.pen = Pen{kRed, 3};
+    first.brush = Brush{kBlue, BrushStyle::Clear};
+    first.font = Font{"Times New Roman", 20, true, kGreen};
+    first.MoveTo(5, 3);
+  }
+  Canvas next(b);
+  EXPECT_EQ(next.pen.Color, ClBlack);
+  EXPECT_EQ(next.pen.Width, 1);
+  EXPECT_EQ(next.brush.Color, kWhite);
+  EXPECT_EQ(next.brush.Style, BrushStyle::Solid);
+  EXPECT_EQ(next.font, (Font{"MS Sans Serif", 11, false, ClBlack}));
+  EXPECT_EQ(next.PenPos(), (Point{0, 0}));
+  next.LineTo(3, 0);
+  next.brush.Color = kRed;
+  next.FillRect(Rect{4, 2, 6, 4});
+  EXPECT_EQ(Picture(b), (Pic{"###...", "......", "....rr", "....rr"}));
 }
 
 }  // namespace

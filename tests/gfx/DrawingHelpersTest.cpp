@@ -16,6 +16,7 @@ namespace vesmar {
 namespace {
 
 using gfxtest::Crop;
+using gfxtest::kBlue;
 using gfxtest::kRed;
 using gfxtest::kWhite;
 using gfxtest::SamePixels;
@@ -52,8 +53,7 @@ TEST_P(TextOutSpacedTest, PlacesEachLetter) {
   fonts.widths = c.widths;
   fonts.kerning = c.kerning;
   Bitmap b(200, 20);
-  Canvas& canvas = b.GetCanvas();
-  canvas.SetFontEngine(&fonts);
+  Canvas canvas(b, &fonts);
   canvas.font.Color = ClBlack;
   canvas.brush.Style = BrushStyle::Clear;
   TextOutSpaced(c.x, 3, c.text, c.width, canvas);
@@ -90,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TextOutSpaced, ChangesNoneOfTheCanvasSettings) {
   gfxtest::FakeFontEngine fonts;
   Bitmap b(100, 20);
-  Canvas& canvas = b.GetCanvas();
-  canvas.SetFontEngine(&fonts);
+  Canvas canvas(b, &fonts);
   canvas.font = Font{"Times New Roman", 11, true, Rgb(255, 240, 224)};
   canvas.brush = Brush{kRed, BrushStyle::Clear};
   canvas.pen = Pen{Rgb(1, 2, 3), 2};
@@ -140,33 +139,34 @@ TEST(Clamp, TestsTheLowerBoundFirst) {
 
 // ---------------------------------------------------------------- Bitmaps
 
-TEST(FillBitmap, FillsEverythingAndLeavesTheBrushInTheFillColour) {
+TEST(FillBitmap, FillsEverythingAndRecordsTheWholeBitmap) {
   Bitmap b(5, 4);
-  b.GetCanvas().brush = Brush{Rgb(9, 9, 9), BrushStyle::Clear};
+  b.SetTrackChanges(true);
   FillBitmap(b, kRed);
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 5; ++x) ASSERT_EQ(b.GetPixel(x, y), kRed);
   }
-  EXPECT_EQ(b.GetCanvas().brush.Color, kRed);
-  EXPECT_EQ(b.GetCanvas().brush.Style, BrushStyle::Solid);
+  EXPECT_EQ(b.TakeChanges(), std::vector<Rect>{(Rect{0, 0, 5, 4})});
 }
 
-TEST(FillBitmap, ALaterResizeFillsTheNewAreaInTheFillColour) {
+TEST(BitmapSetSize, KeepsTheSharedPartAndFillsTheNewAreaInTheColourGiven) {
   Bitmap b(4, 3);
   FillBitmap(b, kRed);
   b.SetPixel(3, 2, ClBlack);
-  b.SetSize(6, 5);
+  b.SetSize(6, 5, kRed);
   for (int y = 0; y < 5; ++y) {
     for (int x = 0; x < 6; ++x) {
       ASSERT_EQ(b.GetPixel(x, y), (x == 3 && y == 2) ? ClBlack : kRed) << x << "," << y;
     }
   }
-  // Shrinking and growing again does not bring the lost pixel back.
-  b.GetCanvas().brush.Color = kWhite;
+  // Shrinking and growing again does not bring the lost pixel back; without a
+  // colour the new area is white.
   b.SetSize(3, 3);
   b.SetSize(6, 5);
   EXPECT_EQ(b.GetPixel(3, 2), kWhite);
   EXPECT_EQ(b.GetPixel(2, 2), kRed);
+  EXPECT_EQ(Bitmap(2, 1).GetPixel(1, 0), kWhite);
+  EXPECT_EQ(Bitmap(2, 1, kBlue).GetPixel(1, 0), kBlue);
 }
 
 TEST(NewBitmap24, HasTheGivenSize) {
@@ -195,7 +195,7 @@ TEST(CopyCanvasToBitmap, CopiesTheRegionOfTheBitmapsSize) {
   };
   for (const Case& c : {Case{0, 0}, Case{13, 7}, Case{60, 20}}) {
     Bitmap shot = NewBitmap24(640, 480);
-    CopyCanvasToBitmap(shot, c.x, c.y, screen.GetCanvas());
+    CopyCanvasToBitmap(shot, c.x, c.y, screen);
     EXPECT_TRUE(SamePixels(shot, Crop(screen, c.x, c.y, 640, 480))) << c.x << "," << c.y;
   }
 }

@@ -2,6 +2,7 @@
 // Liberation families are a dependency of the build): name resolution,
 // metrics, the rendered cell, and the errors for fonts that cannot be found.
 #include "platform/freetype/FreeTypeFontEngine.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "core/base/Errors.h"
 #include "core/gfx/Bitmap.h"
+#include "core/gfx/Canvas.h"
 
 namespace vesmar {
 namespace {
@@ -26,25 +28,6 @@ Font MakeFont(const std::string& name, int height, bool bold = false) {
   f.Bold = bold;
   return f;
 }
-
-// A folder of its own under the test's temporary directory, removed after.
-class TempFolder {
- public:
-  explicit TempFolder(const std::string& name)
-      : path_(fs::path(::testing::TempDir()) /
-              ("vesmar-" + name + "-" + std::to_string(::getpid()))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 class FreeTypeFonts : public ::testing::Test {
  protected:
@@ -139,11 +122,10 @@ TEST_F(FreeTypeFonts, RendersAntiAliasedGlyphsOnTheBaselineOfTheCell) {
 
 TEST_F(FreeTypeFonts, FileAt85PixelsBoldDrawsBlackInsideItsWhiteCell) {
   Bitmap b(300, 200);
-  Canvas& canvas = b.GetCanvas();
+  Canvas canvas(b, &engine_);
   canvas.brush.Color = Rgb(0, 0, 200);
   canvas.FillRect(b.Bounds());
   canvas.brush.Color = ClWhite;
-  canvas.SetFontEngine(&engine_);
   canvas.font = MakeFont("MS Sans Serif", 85, true);
   canvas.font.Color = ClBlack;
   const int w = canvas.TextWidth("FILE");
@@ -179,7 +161,7 @@ TEST_F(FreeTypeFonts, ASizeBelowOnePixelIsAFontError) {
 }
 
 TEST(FreeTypeFontFolders, AFolderWithoutFontsGivesAFontErrorNamingTheFont) {
-  TempFolder empty("nofonts");
+  TempFolder empty;
   // A file that only looks like a font by its name is no font.
   std::ofstream(empty.Path() / "damaged.ttf") << "not a font at all";
   FreeTypeFontEngine engine({empty.Path().string()});
@@ -201,7 +183,7 @@ TEST(FreeTypeFontFolders, AFolderThatCannotBeReadIsAFontError) {
 TEST(FreeTypeFontFolders, BoldIsSynthesisedWhenTheFolderHasNoBoldFace) {
   const fs::path serif = "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf";
   if (!fs::exists(serif)) GTEST_SKIP() << serif << " is not installed";
-  TempFolder folder("onefont");
+  TempFolder folder;
   fs::copy_file(serif, folder.Path() / serif.filename());
   FreeTypeFontEngine engine({folder.Path().string()});
   // The only font answers every name.

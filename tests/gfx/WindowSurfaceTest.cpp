@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "core/gfx/Canvas.h"
+
 namespace vesmar {
 namespace {
 
@@ -50,8 +52,9 @@ TEST(WindowSurface, PresentsWhatWasDrawnOnceAndOnlyWhenSomethingWas) {
   surface.PresentTo(presenter);
   EXPECT_EQ(presenter.calls, 0);
 
-  surface.Pixels().GetCanvas().FillRect(Rect{2, 3, 5, 7});
-  surface.Pixels().GetCanvas().FillRect(Rect{25, 15, 40, 40});
+  Canvas canvas(surface.Pixels());
+  canvas.FillRect(Rect{2, 3, 5, 7});
+  canvas.FillRect(Rect{25, 15, 40, 40});
   surface.PresentTo(presenter);
   EXPECT_EQ(presenter.calls, 1);
   EXPECT_EQ(presenter.rects, (std::vector<Rect>{Rect{2, 3, 5, 7}, Rect{25, 15, 30, 20}}));

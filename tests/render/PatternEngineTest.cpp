@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/base/Errors.h"
+#include "core/base/Rounding.h"
 #include "support/PictureFiles.h"
 #include "support/PixelChecks.h"
 #include "support/RenderRig.h"
@@ -23,12 +24,9 @@ namespace {
 
 using rendertest::BuiltinSettings;
 using rendertest::CarriedSquare;
-using rendertest::DiffBox;
-using rendertest::Inside;
 using rendertest::IsFreshGrout;
 using rendertest::OnWorkCanvas;
 using rendertest::PickedSettings;
-using rendertest::RectText;
 using rendertest::RenderRig;
 using rendertest::ShowsWorkCanvas;
 using rendertest::SolidPicture;
@@ -186,7 +184,7 @@ TEST(CirclePattern, FinishesWhenRing43WouldStart) {
   EXPECT_EQ(stageBefore, 42);
   EXPECT_EQ(indexBefore, countBefore - 1);
   int expectedSteps = 1;  // the centre tile
-  for (int ring = 1; ring <= 42; ++ring) expectedSteps += static_cast<int>(std::lround(2 * std::numbers::pi * ring));
+  for (int ring = 1; ring <= 42; ++ring) expectedSteps += Round(2 * std::numbers::pi * ring);
   EXPECT_EQ(steps, expectedSteps);
 }
 

@@ -18,12 +18,9 @@
 namespace vesmar {
 namespace {
 
-using rendertest::DiffBox;
 using rendertest::GlyphBoxFonts;
 using rendertest::PositionPicture;
-using rendertest::RectText;
 using rendertest::RenderRig;
-using rendertest::SameColour;
 using rendertest::SolidPicture;
 using vesmar::TempFolder;
 using rendertest::WriteBmp;
@@ -58,8 +55,9 @@ class PictureSource : public ::testing::Test {
   void Next() { NextPicture(rig.program); }
   int32_t Index() { return rig.Work().PictureIndex; }
   const Bitmap& Picture() { return rig.Work().SourcePicture; }
+  // Black when the picture is empty.
   Colour Middle() {
-    return Picture().GetCanvas().Pixel(Picture().Width() / 2, Picture().Height() / 2);
+    return Canvas(rig.Work().SourcePicture).Pixel(Picture().Width() / 2, Picture().Height() / 2);
   }
 
   // Three files told apart by their colour.

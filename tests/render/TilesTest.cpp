@@ -16,12 +16,7 @@ namespace {
 
 using rendertest::BuiltinSettings;
 using rendertest::CarriedSquare;
-using rendertest::DiffBox;
-using rendertest::Inside;
-using rendertest::PositionPicture;
-using rendertest::RectText;
 using rendertest::RenderRig;
-using rendertest::SameColour;
 using rendertest::SolidPicture;
 
 constexpr Colour Sentinel = Rgb(1, 2, 3);
@@ -49,8 +44,8 @@ struct TileRig : RenderRig {
       if (window.GetPixel(x, y) != expected) {
         return ::testing::AssertionFailure()
                << "window pixel (" << x << "," << y << ") is "
-               << rendertest::ColourText(window.GetPixel(x, y)) << ", expected "
-               << rendertest::ColourText(expected) << (inside ? " from the work canvas" : "");
+               << ColourText(window.GetPixel(x, y)) << ", expected "
+               << ColourText(expected) << (inside ? " from the work canvas" : "");
       }
     }
   }
@@ -93,13 +88,6 @@ TEST(DrawTile, WorkedExampleInsetsShadesAndCarries) {
   EXPECT_TRUE(SameColour(buffer.GetPixel(0, 0), wc.GetPixel(95, 95)));
   EXPECT_TRUE(SameColour(buffer.GetPixel(26, 26), wc.GetPixel(121, 121)));
   EXPECT_TRUE(SameColour(buffer.GetPixel(13, 7), wc.GetPixel(108, 102)));
-
-  // Pen width back to 1, the pen in the last edge's (left, lighter) colour,
-  // the brush in the tile's.
-  const Canvas& canvas = wc.GetCanvas();
-  EXPECT_EQ(canvas.pen.Width, 1);
-  EXPECT_TRUE(SameColour(canvas.pen.Color, Rgb(255, 17, 140)));
-  EXPECT_TRUE(SameColour(canvas.brush.Color, Rgb(250, 5, 128)));
 }
 
 struct ShadeCase {
@@ -140,7 +128,6 @@ TEST(DrawTile, DiamondEdgesShadeByTheirMidpoints) {
   EXPECT_TRUE(SameColour(wc.GetPixel(209, 209), Rgb(64, 64, 64))) << "lower-right edge";
   EXPECT_TRUE(SameColour(wc.GetPixel(191, 191), Rgb(136, 136, 136))) << "upper-left edge";
   EXPECT_TRUE(SameColour(wc.GetPixel(200, 200), tile)) << "face";
-  EXPECT_TRUE(SameColour(wc.GetCanvas().pen.Color, Rgb(136, 136, 136))) << "last edge";
 }
 
 struct PenCase {
@@ -175,7 +162,6 @@ TEST_P(PenWidth, SetsTheEdgeWidthAndTheInset) {
     EXPECT_TRUE(SameColour(wc.GetPixel(p.X, p.Y), before.GetPixel(p.X, p.Y)))
         << "(" << p.X << "," << p.Y << ")";
   }
-  EXPECT_EQ(wc.GetCanvas().pen.Width, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PenWidth,
@@ -231,10 +217,6 @@ TEST_P(BoundsTest, ARejectedTileChangesNothing) {
     q.x1 += c.dx; q.x2 += c.dx; q.x3 += c.dx; q.x4 += c.dx;
     q.y1 += c.dy; q.y2 += c.dy; q.y3 += c.dy; q.y4 += c.dy;
 
-    Canvas& canvas = rig.Work().WorkCanvas.GetCanvas();
-    canvas.pen.Color = Rgb(9, 8, 7);
-    canvas.pen.Width = 5;
-    canvas.brush.Color = Rgb(6, 5, 4);
     rig.Pattern().TileDrawn = drawnBefore;
     const Bitmap work = rig.Work().WorkCanvas;
     const Bitmap window = rig.window;
@@ -245,7 +227,6 @@ TEST_P(BoundsTest, ARejectedTileChangesNothing) {
     if (c.drawn) {
       EXPECT_TRUE(rig.Pattern().TileDrawn);
       EXPECT_FALSE(DiffBox(work, rig.Work().WorkCanvas).IsEmpty());
-      EXPECT_EQ(canvas.pen.Width, 1);
       EXPECT_TRUE(CarriedExactly(rig.window, rig.Work(), CarriedSquare(rig.Work(), q)));
       continue;
     }
@@ -253,9 +234,6 @@ TEST_P(BoundsTest, ARejectedTileChangesNothing) {
     EXPECT_TRUE(DiffBox(work, rig.Work().WorkCanvas).IsEmpty());
     EXPECT_TRUE(DiffBox(window, rig.window).IsEmpty());
     EXPECT_TRUE(DiffBox(buffer, rig.Work().TileBuffer).IsEmpty());
-    EXPECT_TRUE(SameColour(canvas.pen.Color, Rgb(9, 8, 7)));
-    EXPECT_EQ(canvas.pen.Width, 5);
-    EXPECT_TRUE(SameColour(canvas.brush.Color, Rgb(6, 5, 4)));
   }
 }
 
@@ -276,105 +254,102 @@ TEST(DrawTile, CarriesOnlyWhatFallsOnTheWindow) {
   for (const TileQuad q : {TileQuad{10, 30, 26, 30, 10, 46, 26, 46},
                            TileQuad{200, 170, 216, 170, 200, 186, 216, 186},
                            TileQuad{4, 4, 20, 4, 4, 20, 20, 20}}) {
-    rig.window.GetCanvas().brush.Color = Sentinel;
-    rig.window.GetCanvas().FillRect(rig.window.Bounds());
+    FillBitmap(rig.window, Sentinel);
     rig.Draw(q, Rgb(10, 90, 250));
     EXPECT_TRUE(CarriedExactly(rig.window, rig.Work(), CarriedSquare(rig.Work(), q)))
         << rendertest::QuadText(q);
   }
 }
 
-// Sampling reference: the 3 x 3 neighbourhood of (px, py) row by row, the
-// pixels off the picture skipped, three jitter draws per pixel in the order
-// red, green, blue, the average truncated.
-Colour ReferenceSample(const Bitmap& pic, int px, int py, RandomGenerator& random) {
-  int red = 0, green = 0, blue = 0, count = 0;
-  for (int y = py - 1; y <= py + 1; ++y) {
-    for (int x = px - 1; x <= px + 1; ++x) {
-      if (x < 0 || y < 0 || x >= pic.Width() || y >= pic.Height()) continue;
-      const Colour c = pic.GetPixel(x, y);
-      red += RedOf(c) - 1 + random.Random(3);
-      green += GreenOf(c) - 1 + random.Random(3);
-      blue += BlueOf(c) - 1 + random.Random(3);
-      ++count;
-    }
+// A picture whose red is x and whose green is y (both modulo 256), blue 100
+// everywhere, so that a neighbourhood's average tells where it lies.
+Bitmap Ramp(int width, int height) {
+  Bitmap b(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) b.SetPixel(x, y, Rgb(x & 0xFF, y & 0xFF, 100));
   }
-  if (count == 0) count = 1;
-  return Rgb(Clamp(red / count, 0, 255), Clamp(green / count, 0, 255),
-             Clamp(blue / count, 0, 255));
+  return b;
 }
 
-struct MappingCase {
+// The generator's state after `draws` draws from `seed`.
+uint32_t StateAfter(uint32_t seed, int draws) {
+  RandomGenerator random(seed);
+  for (int i = 0; i < draws; ++i) random.Random(3);
+  return random.State();
+}
+
+struct SampleCase {
   const char* name;
   TileQuad quad;
-  int px, py;
+  int pictureWidth, pictureHeight;  // a Ramp picture
+  uint32_t seed;
+  Colour expected;
+  int pixels;  // visited, three draws each
 };
 
-class SampleMapping : public ::testing::TestWithParam<MappingCase> {};
+class SampleTile : public ::testing::TestWithParam<SampleCase> {};
 
-// ScreenWidth 1024 and Margin 23 over a 320 x 240 picture.
-TEST_P(SampleMapping, PicksTheNeighbourhoodAndTheDrawOrder) {
+// On a 1024 x 768 screen (Margin 23). Each visited pixel adds its channel
+// minus 1 plus Random(3), drawn red, green, blue in turn, and the sums are
+// divided by the count. Seed 1 gives the jitter sums (red, green, blue)
+// -3, +1, -4 over nine pixels, -2, +1, -3 over the first six, -3, +2, -2
+// over the first three and -1, +1, -1 for the first alone (-4, +2, -3 over
+// four). Seed 3 gives -1, 0, +2 over nine, -1, -1, +1 over six, 0, +1, +1
+// over three, -1, 0, +1 for one and 0, 0, 0 over four. So, for instance, nine
+// pixels around (160, 120) with seed 1 give red (9 * 160 - 3) div 9 = 159,
+// green (9 * 120 + 1) div 9 = 120 and blue (900 - 4) div 9 = 99.
+TEST_P(SampleTile, AveragesTheJitteredNeighbourhood) {
+  const SampleCase& c = GetParam();
   TileRig rig(16);
-  rig.SetSourcePicture(PositionPicture(320, 240));
-  for (uint32_t seed : {1u, 500u, 77777u}) {
-    rig.program.Random.Seed(seed);
-    RandomGenerator replay(seed);
-    const Colour expected =
-        ReferenceSample(rig.Work().SourcePicture, GetParam().px, GetParam().py, replay);
-    EXPECT_TRUE(SameColour(SampleTileColour(rig.program, GetParam().quad), expected))
-        << "seed " << seed;
-    EXPECT_EQ(rig.program.Random.State(), replay.State()) << "seed " << seed;
-  }
+  rig.SetSourcePicture(Ramp(c.pictureWidth, c.pictureHeight));
+  rig.program.Random.Seed(c.seed);
+  const Colour sampled = SampleTileColour(rig.program, c.quad);
+  EXPECT_EQ(sampled, c.expected) << ColourText(sampled);
+  EXPECT_EQ(rig.program.Random.State(), StateAfter(c.seed, 3 * c.pixels));
 }
+
+constexpr TileQuad kCentre{527, 399, 543, 399, 527, 415, 543, 415};
 
 INSTANTIATE_TEST_SUITE_P(
-    Positions, SampleMapping,
+    Cases, SampleTile,
     ::testing::Values(
-        // Centred at work x 535: cx 512, px 160; y 407: cy 384, py 120.
-        MappingCase{"Centre", {527, 399, 543, 399, 527, 415, 543, 415}, 160, 120},
-        // Centre in the left margin: cx -13 clamps to px 1.
-        MappingCase{"LeftMargin", {2, 399, 18, 399, 2, 415, 18, 415}, 1, 120},
-        MappingCase{"TopLeftMargin", {0, 0, 16, 0, 0, 16, 16, 16}, 1, 1},
+        // Centred at work x 535: screen x 512, picture x 160; y 407: screen
+        // 384, picture 120. Nine pixels.
+        SampleCase{"Centre", kCentre, 320, 240, 1, Rgb(159, 120, 99), 9},
+        SampleCase{"CentreOtherDraws", kCentre, 320, 240, 3, Rgb(159, 120, 100), 9},
+        // Screen x -13 clamps to picture x 1: columns 0..2, red (9 + J) div 9.
+        SampleCase{"LeftMargin", {2, 399, 18, 399, 2, 415, 18, 415}, 320, 240, 1,
+                   Rgb(0, 120, 99), 9},
+        SampleCase{"TopLeftMargin", {0, 0, 16, 0, 0, 16, 16, 16}, 320, 240, 3, Rgb(0, 1, 100), 9},
         // Corner sum 155 truncates to 38 (screen 15): 15 * 320 div 1024 = 4.
-        MappingCase{"CornerSumTruncates", {30, 399, 46, 399, 30, 415, 49, 415}, 4, 120},
+        SampleCase{"CornerSumTruncates", {30, 399, 46, 399, 30, 415, 49, 415}, 320, 240, 1,
+                   Rgb(3, 120, 99), 9},
         // Screen (9, 9): 2.8125 and 2.8125 truncate to 2.
-        MappingCase{"MappingTruncates", {24, 24, 40, 24, 24, 40, 40, 40}, 2, 2},
-        // Screen x 1023: px 319, the neighbourhood loses column 320.
-        MappingCase{"RightEdge", {1038, 399, 1054, 399, 1038, 415, 1054, 415}, 319, 120},
-        MappingCase{"BottomEdge", {527, 782, 543, 782, 527, 798, 543, 798}, 160, 239},
-        MappingCase{"BeyondTheRight", {1060, 399, 1076, 399, 1060, 415, 1076, 415}, 319, 120}),
+        SampleCase{"MappingTruncates", {24, 24, 40, 24, 24, 40, 40, 40}, 320, 240, 3,
+                   Rgb(1, 2, 100), 9},
+        // Screen x 1023: picture x 319, column 320 lost; red (3 * (62 + 63) + J) div 6.
+        SampleCase{"RightEdge", {1038, 399, 1054, 399, 1038, 415, 1054, 415}, 320, 240, 1,
+                   Rgb(62, 120, 99), 6},
+        SampleCase{"RightEdgeOtherDraws", {1038, 399, 1054, 399, 1038, 415, 1054, 415}, 320, 240,
+                   3, Rgb(62, 119, 100), 6},
+        // Screen y 767: picture y 239, row 240 lost.
+        SampleCase{"BottomEdge", {527, 782, 543, 782, 527, 798, 543, 798}, 320, 240, 1,
+                   Rgb(159, 238, 99), 6},
+        // Screen x 1045 maps to 326, clamped to 319.
+        SampleCase{"BeyondTheRight", {1060, 399, 1076, 399, 1060, 415, 1076, 415}, 320, 240, 3,
+                   Rgb(62, 119, 100), 6},
+        // An empty picture samples as black and draws nothing.
+        SampleCase{"EmptyPicture", kCentre, 0, 0, 1, Rgb(0, 0, 0), 0},
+        // One pixel wide: x clamps to 1 and only column 0 exists.
+        SampleCase{"OneColumn", kCentre, 1, 240, 1, Rgb(0, 120, 99), 3},
+        SampleCase{"OneRow", kCentre, 320, 1, 1, Rgb(159, 0, 99), 3},
+        SampleCase{"OneRowOtherDraws", kCentre, 320, 1, 3, Rgb(160, 0, 100), 3},
+        // Only (0, 0): each channel is its value plus its own jitter.
+        SampleCase{"OnePixel", kCentre, 1, 1, 1, Rgb(0, 1, 99), 1},
+        SampleCase{"OnePixelOtherDraws", kCentre, 1, 1, 3, Rgb(0, 0, 101), 1},
+        // Columns and rows 0 and 1.
+        SampleCase{"TwoByTwo", kCentre, 2, 2, 1, Rgb(0, 1, 99), 4}),
     [](const auto& info) { return std::string(info.param.name); });
-
-struct TinyPictureCase {
-  int width, height;
-};
-
-class SampleTinyPicture : public ::testing::TestWithParam<TinyPictureCase> {};
-
-// A picture one pixel wide (or high) is sampled only in its column (row) 0;
-// an empty one samples as black and draws nothing.
-TEST_P(SampleTinyPicture, VisitsOnlyPixelsThatExist) {
-  TileRig rig(16);
-  const TinyPictureCase c = GetParam();
-  rig.SetSourcePicture(c.width == 0 ? Bitmap() : PositionPicture(c.width, c.height));
-  const TileQuad centre{527, 399, 543, 399, 527, 415, 543, 415};
-  rig.program.Random.Seed(4321);
-  RandomGenerator replay(4321);
-  const int px = Clamp(512 * c.width / 1024, 1, c.width - 1);
-  const int py = Clamp(384 * c.height / 768, 1, c.height - 1);
-  const Colour expected = ReferenceSample(rig.Work().SourcePicture, px, py, replay);
-  EXPECT_TRUE(SameColour(SampleTileColour(rig.program, centre), expected));
-  EXPECT_EQ(rig.program.Random.State(), replay.State());
-  if (c.width == 0) {
-    EXPECT_EQ(expected, ClBlack);
-    EXPECT_EQ(replay.State(), 4321u);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, SampleTinyPicture,
-                         ::testing::Values(TinyPictureCase{0, 0}, TinyPictureCase{1, 240},
-                                           TinyPictureCase{320, 1}, TinyPictureCase{1, 1},
-                                           TinyPictureCase{2, 2}));
 
 TEST(SampleTileColour, OnePixelWideSamplesColumnZero) {
   TileRig rig(16);
@@ -405,8 +380,8 @@ TEST_P(SampleUniform, JitterStaysWithinOneAndIsClamped) {
     const int x = where.Random(1070 - 16), y = where.Random(814 - 16);
     const Colour c = SampleTileColour(rig.program, {x, y, x + 16, y, x, y + 16, x + 16, y + 16});
     for (int channel : {RedOf(c), GreenOf(c), BlueOf(c)}) {
-      ASSERT_GE(channel, GetParam().low) << rendertest::ColourText(c);
-      ASSERT_LE(channel, GetParam().high) << rendertest::ColourText(c);
+      ASSERT_GE(channel, GetParam().low) << ColourText(c);
+      ASSERT_LE(channel, GetParam().high) << ColourText(c);
       seen.insert(channel);
     }
   }

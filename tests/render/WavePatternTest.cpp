@@ -14,7 +14,6 @@ namespace vesmar {
 namespace {
 
 using rendertest::BuiltinSettings;
-using rendertest::DiffBox;
 using rendertest::OnWorkCanvas;
 using rendertest::RenderRig;
 

@@ -20,7 +20,6 @@ using rendertest::BuiltinSettings;
 using rendertest::IsFreshGrout;
 using rendertest::PickedSettings;
 using rendertest::RenderRig;
-using rendertest::SameColour;
 using rendertest::SolidPicture;
 using vesmar::TempFolder;
 using rendertest::WriteBmp;
@@ -101,7 +100,8 @@ TEST(WorkCanvas, ResetGrowsFreshGroutOverTheWholeCanvas) {
   const Bitmap& wc = rig.Work().WorkCanvas;
   const int M = rig.Work().Margin;
   EXPECT_TRUE(IsFreshGrout(wc, M));
-  EXPECT_TRUE(SameColour(wc.GetPixel(0, 0), GroutColour));
+  // The one place the plain grout's value is stated; elsewhere it is named.
+  EXPECT_TRUE(SameColour(wc.GetPixel(0, 0), Rgb(144, 128, 112)));
   EXPECT_TRUE(SameColour(wc.GetPixel(M - 1, M - 1), GroutColour));
   EXPECT_TRUE(SameColour(wc.GetPixel(wc.Width() - 1, wc.Height() - 1), GroutColour));
   EXPECT_TRUE(SameColour(wc.GetPixel(wc.Width() - M, M), GroutColour));
@@ -114,8 +114,11 @@ TEST(WorkCanvas, ResetGrowsFreshGroutOverTheWholeCanvas) {
   EXPECT_GT(bright, 1024 * 768 / 20);
 }
 
-Colour Bright(int f) { return Rgb(144 + f, 128 + f, 112 + f); }
-Colour HalfBright(int f) { return Rgb(144 + f / 2, 128 + f / 2, 112 + f / 2); }
+Colour Lifted(int lift) {
+  return Rgb(RedOf(GroutColour) + lift, GreenOf(GroutColour) + lift, BlueOf(GroutColour) + lift);
+}
+Colour Bright(int f) { return Lifted(f); }
+Colour HalfBright(int f) { return Lifted(f / 2); }
 
 TEST(WorkCanvas, FirstRowFollowsTheDrawsOfEachSpeckleInOrder) {
   const uint32_t seed = 987654321;
@@ -175,8 +178,8 @@ TEST_P(GroutReplay, EveryPixelAndEveryDraw) {
   RandomGenerator replay(31337);
   const Bitmap expected = ReferenceGrout(c.width, c.height, c.margin, replay);
   EXPECT_EQ(random.State(), replay.State()) << "a different number of draws";
-  EXPECT_TRUE(rendertest::DiffBox(canvas, expected).IsEmpty())
-      << "differs in " << rendertest::RectText(rendertest::DiffBox(canvas, expected));
+  EXPECT_TRUE(DiffBox(canvas, expected).IsEmpty())
+      << "differs in " << RectText(DiffBox(canvas, expected));
   EXPECT_TRUE(IsFreshGrout(canvas, c.margin));
 }
 

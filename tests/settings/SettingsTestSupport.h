@@ -1,16 +1,15 @@
-// Helpers shared by the settings tests: a private folder per test, whole-file
-// reads and writes, and readable output for a Settings record.
+// Helpers shared by the settings tests: readable output for a Settings
+// record and the settings fixtures; folders and text files from tests/support.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "core/settings/Settings.h"
 #include "support/TempFolder.h"
+#include "support/TextFiles.h"
 
 namespace vesmar {
 
@@ -20,19 +19,6 @@ inline void PrintTo(const Settings& s, std::ostream* os) {
       << ", dir \"" << s.dir << "\", images [";
   for (const std::string& image : s.images) *os << '"' << image << "\" ";
   *os << "]}";
-}
-
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-inline void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  ASSERT_TRUE(out.good()) << path;
 }
 
 inline std::string Fixture(const std::string& name) {

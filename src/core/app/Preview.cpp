@@ -38,7 +38,7 @@ void Preview::BevelPicture(int n) {
   {
     const Bitmap decoded =
         DecodeJpeg(program_.host.ReadResource(n), "built-in picture " + std::to_string(n));
-    source.GetCanvas().StretchDraw(Rect{0, 0, source.Width(), source.Height()}, decoded);
+    Canvas(source).StretchDraw(Rect{0, 0, source.Width(), source.Height()}, decoded);
   }
   BevelCells(source);
 }
@@ -62,8 +62,8 @@ bool Preview::Start() {
 bool Preview::Pass() {
   const int W = width_;
   const int H = height_;
-  Canvas& window = surface_.Pixels().GetCanvas();
-  const Canvas& source = program_.Work.SourcePicture.GetCanvas();
+  Canvas window(surface_.Pixels());
+  const Bitmap& source = program_.Work.SourcePicture;
   for (int y = 0; y < H; y += kCell) {
     for (int x = 0; x < W; x += kCell) {
       if (!view_.IsWindowVisible()) return false;

@@ -1,5 +1,5 @@
 // The program's entry: turns the command line into a run mode, keeps a second
-// saver or dialog from starting, refuses screens of 256 colours or fewer,
+// saver or configuration run from starting, refuses screens of 256 colours or fewer,
 // creates the shared objects, loads the settings and runs the mode.
 #pragma once
 
@@ -35,8 +35,7 @@ class AppPlatform : public Host {
   // Creates the saver window (a SaverRun over `program`) as the main form
   // and runs the loop until it closes.
   virtual int RunSaver(Program& program) = 0;
-  // Creates the dialog and the hidden saver window and runs the loop until
-  // the dialog closes.
+  // Runs the configuration mode until it ends.
   virtual int RunConfigure(Program& program) = 0;
   // The error box "Application Error" for an error that escaped start-up.
   virtual void ShowApplicationError(const std::string& message) = 0;

@@ -23,8 +23,4 @@ inline int32_t Round(Real value) {
   return static_cast<int32_t>(r);
 }
 
-// Integer division truncating toward zero (C++ '/' already does this; the
-// name documents intent where the original arithmetic says "div").
-inline constexpr int32_t Div(int32_t a, int32_t b) { return a / b; }
-
 }  // namespace vesmar

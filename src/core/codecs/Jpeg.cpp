@@ -207,8 +207,9 @@ bool RunEncode(EncodeJob* job) {
   cinfo->image_height = static_cast<JDIMENSION>(job->height);
   cinfo->input_components = 3;
   cinfo->in_color_space = JCS_EXT_BGR;
-  jpeg_set_defaults(cinfo);
+  jpeg_set_defaults(cinfo);  // YCbCr, 4:2:0, sequential baseline
   jpeg_set_quality(cinfo, job->quality, TRUE);
+  cinfo->optimize_coding = TRUE;
   jpeg_start_compress(cinfo, TRUE);
   while (cinfo->next_scanline < cinfo->image_height) {
     // libjpeg's row type is not const, but compression only reads the rows.
@@ -219,10 +220,17 @@ bool RunEncode(EncodeJob* job) {
   return true;
 }
 
+// Reads the header and makes every check that needs no pixels.
 void ReadHeader(DecodeJob& job, std::span<const uint8_t> bytes, std::string_view name) {
   job.data = bytes.data();
   job.size = bytes.size();
   if (!RunReadHeader(&job)) throw JpegError(name, job.err);
+  CheckPictureSize(kKind, name, job.width, job.height);
+  if (!job.supported) {
+    throw PictureDecodeError(kKind, name,
+                             "its colour layout of " + std::to_string(job.components) +
+                                 " components is not supported");
+  }
 }
 
 }  // namespace
@@ -238,12 +246,6 @@ Bitmap DecodeJpeg(std::span<const uint8_t> bytes, std::string_view name) {
   DecodeJob job{};
   DecompressCleanup cleanup{job};
   ReadHeader(job, bytes, name);
-  CheckPictureSize(kKind, name, job.width, job.height);
-  if (!job.supported) {
-    throw PictureDecodeError(kKind, name,
-                             "its colour layout of " + std::to_string(job.components) +
-                                 " components is not supported");
-  }
 
   Bitmap bitmap(job.width, job.height);
   std::vector<uint8_t> cmykRow(job.cmyk ? static_cast<size_t>(job.width) * 4 : 0);

@@ -22,12 +22,15 @@ Bitmap DecodeJpeg(std::span<const uint8_t> bytes, std::string_view name);
 // Throws ReadError when the file cannot be read, DecodeError as DecodeJpeg.
 Bitmap LoadJpegFile(const std::string& path);
 
-// The size the header claims, without decoding the pixels and without the
-// size limit. Throws DecodeError when no header can be read.
+// The size the header gives, after every header check DecodeJpeg makes (the
+// size limit and the colour layout included), but without decoding the
+// pixels. Throws DecodeError as DecodeJpeg.
 PictureSize ProbeJpegSize(std::span<const uint8_t> bytes, std::string_view name);
 
-// Baseline 3-component JPEG of the bitmap, for our own tools and tests.
-// Quality is clamped to 1..100. Throws WriteError for an empty bitmap.
+// Baseline 3-component JPEG of the bitmap (4:2:0, Huffman tables made for the
+// picture), for our own tools and tests: the same bitmap and quality give the
+// same bytes. Quality is clamped to 1..100. Throws WriteError for an empty
+// bitmap.
 std::vector<uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality);
 
 }  // namespace vesmar

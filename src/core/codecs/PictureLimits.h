@@ -9,8 +9,9 @@
 
 namespace vesmar {
 
-// Pictures above this many pixels are refused before anything that size is
-// allocated.
+// The largest picture Vesmar takes, in pixels: the decoders refuse a larger
+// header before anything that size is allocated, and vesmar-render refuses a
+// larger screen.
 inline constexpr int64_t MaxPicturePixels = 100'000'000;
 
 // Width and height as a picture's header gives them.

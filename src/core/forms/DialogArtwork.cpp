@@ -4,6 +4,7 @@
 
 #include "core/base/Rounding.h"
 #include "core/forms/ProductInfo.h"
+#include "core/gfx/Canvas.h"
 #include "core/gfx/DrawingHelpers.h"
 #include "core/render/Tiles.h"
 #include "core/render/WorkCanvas.h"
@@ -70,22 +71,21 @@ std::array<int, ArtworkRingCount> PaintDialogArtwork(Program& program, Bitmap& a
   w.WorkCanvas.SetSize(ArtworkSide + 2 * w.Margin, ArtworkSide + 2 * w.Margin);
   GrowGrout(program);
 
-  Canvas& canvas = artwork.GetCanvas();
-  canvas.Draw(-w.Margin, -w.Margin, w.WorkCanvas);
+  Canvas(artwork).Draw(-w.Margin, -w.Margin, w.WorkCanvas);
 
   const int centre = w.Margin + ArtworkSide / 2;
   const int h = ArtworkTileSize / 2;
   DrawTile(program,
            TileQuad{centre - h, centre - h, centre + h, centre - h, centre - h, centre + h,
                     centre + h, centre + h},
-           CentreTileColour, canvas);
+           CentreTileColour, artwork);
 
   std::array<int, ArtworkRingCount> starts{};
   for (int ring = 1; ring <= ArtworkRingCount; ++ring) {
     const int start = program.Random.Random(360);
     starts[static_cast<size_t>(ring - 1)] = start;
     for (int j = 0; j < RingTileCount(ring); ++j) {
-      DrawTile(program, RingTile(ring, j, start, centre), RingColour(ring), canvas);
+      DrawTile(program, RingTile(ring, j, start, centre), RingColour(ring), artwork);
     }
   }
 
@@ -97,8 +97,7 @@ std::array<int, ArtworkRingCount> PaintDialogArtwork(Program& program, Bitmap& a
 }
 
 void DrawCreditLine(Bitmap& artwork, FontEngine& fonts, std::string_view text, int y) {
-  Canvas& canvas = artwork.GetCanvas();
-  canvas.SetFontEngine(&fonts);
+  Canvas canvas(artwork, &fonts);
   canvas.font.Name = "Times New Roman";
   canvas.font.Height = 11;  // 8 points at 96 dots per inch
   canvas.font.Bold = true;
@@ -109,7 +108,6 @@ void DrawCreditLine(Bitmap& artwork, FontEngine& fonts, std::string_view text, i
   }
   canvas.font.Color = CreditLightColour;
   TextOutSpaced(40, y, text, CreditLineWidth, canvas);
-  canvas.brush.Style = BrushStyle::Solid;
 }
 
 }  // namespace vesmar

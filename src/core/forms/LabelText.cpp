@@ -1,5 +1,7 @@
 #include "core/forms/LabelText.h"
 
+#include "core/gfx/Canvas.h"
+
 namespace vesmar {
 
 namespace {
@@ -67,9 +69,8 @@ void PaintLabel(Bitmap& target, Point origin, const DialogLabel& label, FontEngi
   // The label draws on a copy of what lies under it, which clips the text
   // to the label's rectangle.
   Bitmap cell(place.Width(), place.Height());
-  Canvas& canvas = cell.GetCanvas();
-  canvas.SetFontEngine(&fonts);
-  canvas.CopyRect(cell.Bounds(), target.GetCanvas(), place);
+  Canvas canvas(cell, &fonts);
+  canvas.CopyRect(cell.Bounds(), target, place);
   canvas.font = label.Font;
   canvas.brush.Style = BrushStyle::Clear;
   const int lineHeight = fonts.CellHeight(label.Font);
@@ -81,7 +82,7 @@ void PaintLabel(Bitmap& target, Point origin, const DialogLabel& label, FontEngi
                    line);
     y += lineHeight;
   }
-  target.GetCanvas().CopyRect(visible, canvas, Offset(visible, Point{-place.Left, -place.Top}));
+  Canvas(target).CopyRect(visible, cell, Offset(visible, Point{-place.Left, -place.Top}));
 }
 
 }  // namespace vesmar

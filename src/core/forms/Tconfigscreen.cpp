@@ -6,6 +6,7 @@
 #include "core/base/Files.h"
 #include "core/base/Strings.h"
 #include "core/codecs/PictureFile.h"
+#include "core/gfx/Canvas.h"
 #include "core/forms/LabelText.h"
 #include "core/forms/ProductInfo.h"
 #include "core/settings/Settings.h"
@@ -353,7 +354,7 @@ void Tconfigscreen::Repaint(const Rect& area) {
   if (r.IsEmpty()) return;
   FontEngine& fonts = program_.host.Fonts();
   Bitmap region(r.Width(), r.Height());
-  Canvas& canvas = region.GetCanvas();
+  Canvas canvas(region);
   canvas.Draw(-r.Left, -r.Top, Image1);
 
   // The frame: a pen of width 2 along the inside of the shape's bounds.
@@ -370,7 +371,7 @@ void Tconfigscreen::Repaint(const Rect& area) {
   for (const DialogLabel& label : Labels.InStackingOrder()) {
     if (!Intersect(label.Bounds, r).IsEmpty()) PaintLabel(region, origin, label, fonts);
   }
-  surface_.Pixels().GetCanvas().Draw(r.Left, r.Top, region);
+  Canvas(surface_.Pixels()).Draw(r.Left, r.Top, region);
 }
 
 }  // namespace vesmar

@@ -86,8 +86,8 @@ void Tmainscreen::Input(const InputEvent& event) {
 
 void Tmainscreen::FormPaint() {
   if (program_.Flags.Stopped) return;
-  surface_.Pixels().GetCanvas().Draw(-program_.Work.Margin, -program_.Work.Margin,
-                                        program_.Work.WorkCanvas);
+  Canvas(surface_.Pixels()).Draw(-program_.Work.Margin, -program_.Work.Margin,
+                                 program_.Work.WorkCanvas);
   if (!program_.Flags.Saving) SetTimer(true);
 }
 
@@ -113,7 +113,7 @@ void Tmainscreen::FormKeyDown(Key key) {
   }
 }
 
-void Tmainscreen::Timer1Timer() { EngineTick(program_, surface_.Pixels().GetCanvas()); }
+void Tmainscreen::Timer1Timer() { EngineTick(program_, surface_.Pixels()); }
 
 void Tmainscreen::AppMessage(const InputEvent& event) {
   view_.ResetScreenCursor();
@@ -133,7 +133,7 @@ void Tmainscreen::Screenshot() {
   view_.ShowCursor(true);
   {
     Bitmap shot = NewBitmap24(program_.Work.ScreenWidth, program_.Work.ScreenHeight);
-    CopyCanvasToBitmap(shot, 0, 0, surface_.Pixels().GetCanvas());
+    CopyCanvasToBitmap(shot, 0, 0, surface_.Pixels());
     // A failed write is reported, and the saver still returns to running.
     try {
       if (auto path = view_.RunSaveDialog()) SaveBmpFile(shot, *path);

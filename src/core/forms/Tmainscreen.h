@@ -27,7 +27,7 @@ int TimerInterval(int32_t speed);
 class Tmainscreen {
  public:
   // `isMainForm`: closing ends the application (saver mode) instead of
-  // hiding the window (the test run of the dialog).
+  // hiding the window (a test run).
   Tmainscreen(Program& program, SaverWindowView& view, bool isMainForm);
 
   // The window becomes visible: shows it and runs FormShow.

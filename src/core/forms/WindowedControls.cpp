@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/base/Errors.h"
+#include "core/gfx/Canvas.h"
 
 namespace vesmar {
 
@@ -172,7 +173,7 @@ ImageControl::ImageControl(ConfigDialogView& view, DialogControl id) : WindowedC
 
 void ImageControl::SetPicture(const Bitmap& picture) {
   Bitmap stretched(Bounds().Width(), Bounds().Height());
-  stretched.GetCanvas().StretchDraw(stretched.Bounds(), picture);
+  Canvas(stretched).StretchDraw(stretched.Bounds(), picture);
   picture_ = std::move(stretched);
   view_.SetPreview(picture_);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/base/Errors.h"
 
@@ -15,59 +16,30 @@ constexpr size_t kMaxChanges = 64;
 constexpr int64_t kMaxPixels = 400'000'000;
 }  // namespace
 
-Bitmap::Bitmap() : canvas_(*this) {}
-
-Bitmap::Bitmap(int width, int height) : canvas_(*this) { SetSize(width, height); }
-
-Bitmap::Bitmap(const Bitmap& other)
-    : width_(other.width_),
-      height_(other.height_),
-      pixels_(other.pixels_),
-      canvas_(*this),
-      trackChanges_(other.trackChanges_),
-      changes_(other.changes_) {
-  canvas_.CopyStateFrom(other.canvas_);
-}
-
-Bitmap& Bitmap::operator=(const Bitmap& other) {
-  if (this != &other) {
-    width_ = other.width_;
-    height_ = other.height_;
-    pixels_ = other.pixels_;
-    canvas_.CopyStateFrom(other.canvas_);
-    trackChanges_ = other.trackChanges_;
-    changes_ = other.changes_;
-  }
-  return *this;
-}
+Bitmap::Bitmap(int width, int height, Colour fill) { SetSize(width, height, fill); }
 
 Bitmap::Bitmap(Bitmap&& other) noexcept
-    : width_(other.width_),
-      height_(other.height_),
+    : width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
       pixels_(std::move(other.pixels_)),
-      canvas_(*this),
       trackChanges_(other.trackChanges_),
       changes_(std::move(other.changes_)) {
-  canvas_.CopyStateFrom(other.canvas_);
-  other.width_ = other.height_ = 0;
   other.pixels_.clear();
 }
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   if (this != &other) {
-    width_ = other.width_;
-    height_ = other.height_;
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
     pixels_ = std::move(other.pixels_);
-    canvas_.CopyStateFrom(other.canvas_);
     trackChanges_ = other.trackChanges_;
     changes_ = std::move(other.changes_);
-    other.width_ = other.height_ = 0;
     other.pixels_.clear();
   }
   return *this;
 }
 
-void Bitmap::SetSize(int width, int height) {
+void Bitmap::SetSize(int width, int height, Colour fill) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
@@ -75,7 +47,6 @@ void Bitmap::SetSize(int width, int height) {
     throw Error("A bitmap of " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels is too large");
   }
-  const Colour fill = canvas_.brush.Color;
   const uint8_t b = static_cast<uint8_t>(BlueOf(fill));
   const uint8_t g = static_cast<uint8_t>(GreenOf(fill));
   const uint8_t r = static_cast<uint8_t>(RedOf(fill));

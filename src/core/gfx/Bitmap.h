@@ -1,18 +1,18 @@
 // A 24-bit bitmap: rows from the top, each pixel three bytes in the order
 // blue, green, red, rows packed without padding (ScanLine gives direct access
-// for the fast paths). Each bitmap owns a Canvas that draws on it.
+// for the fast paths). It holds pixels, size and change recording only; a
+// Canvas made over it draws on it with pen, brush and font of its own.
 //
 // Resizing keeps the top-left part that both sizes share and fills newly
-// exposed area with the canvas brush colour. A bitmap can record the
-// rectangles its canvas changed, so that a window back end copies only those
-// to the screen.
+// exposed area with the colour given, white unless the caller says
+// otherwise. A bitmap can record the rectangles drawn on it, so that a window
+// back end copies only those to the screen.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "core/gfx/Canvas.h"
 #include "core/gfx/Colour.h"
 #include "core/gfx/Geometry.h"
 
@@ -20,10 +20,11 @@ namespace vesmar {
 
 class Bitmap {
  public:
-  Bitmap();
-  Bitmap(int width, int height);
-  Bitmap(const Bitmap& other);
-  Bitmap& operator=(const Bitmap& other);
+  Bitmap() = default;
+  Bitmap(int width, int height, Colour fill = ClWhite);
+  Bitmap(const Bitmap& other) = default;
+  Bitmap& operator=(const Bitmap& other) = default;
+  // A moved-from bitmap is empty.
   Bitmap(Bitmap&& other) noexcept;
   Bitmap& operator=(Bitmap&& other) noexcept;
   ~Bitmap() = default;
@@ -31,9 +32,9 @@ class Bitmap {
   int Width() const { return width_; }
   int Height() const { return height_; }
   // Negative sizes count as 0. Throws Error when the size cannot be held.
-  void SetWidth(int width) { SetSize(width, height_); }
-  void SetHeight(int height) { SetSize(width_, height); }
-  void SetSize(int width, int height);
+  void SetWidth(int width, Colour fill = ClWhite) { SetSize(width, height_, fill); }
+  void SetHeight(int height, Colour fill = ClWhite) { SetSize(width_, height, fill); }
+  void SetSize(int width, int height, Colour fill = ClWhite);
 
   size_t RowBytes() const { return static_cast<size_t>(width_) * 3; }
   uint8_t* ScanLine(int y) { return pixels_.data() + static_cast<size_t>(y) * RowBytes(); }
@@ -54,11 +55,8 @@ class Bitmap {
   }
   Rect Bounds() const { return Rect{0, 0, width_, height_}; }
 
-  Canvas& GetCanvas() { return canvas_; }
-  const Canvas& GetCanvas() const { return canvas_; }
-
-  // Change recording. While enabled, every canvas operation (and every
-  // MarkChanged of a direct writer) adds the rectangle it touched.
+  // Change recording. While enabled, every canvas operation on the bitmap
+  // (and every MarkChanged of a direct writer) adds the rectangle it touched.
   void SetTrackChanges(bool on);
   bool TracksChanges() const { return trackChanges_; }
   void MarkChanged(const Rect& r);
@@ -69,7 +67,6 @@ class Bitmap {
   int width_ = 0;
   int height_ = 0;
   std::vector<uint8_t> pixels_;
-  Canvas canvas_;
   bool trackChanges_ = false;
   std::vector<Rect> changes_;
 };

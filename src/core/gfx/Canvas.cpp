@@ -1,6 +1,7 @@
 // The canvas is the GDI-like face of the raster: it holds the pen, brush and
-// font, turns each call into raster operations on its bitmap and reports the
-// rectangle each one changed. The coverage rules are those of Raster.h.
+// font for as long as it lives, turns each call into raster operations on
+// its bitmap and reports the rectangle each one changed. The coverage rules
+// are those of Raster.h.
 #include "core/gfx/Canvas.h"
 
 #include <cstdint>
@@ -53,8 +54,7 @@ void Canvas::LineTo(int x, int y) {
   penPos_ = to;
 }
 
-void Canvas::CopyRect(const Rect& dest, const Canvas& source, const Rect& src) {
-  const Bitmap& from = source.Target();
+void Canvas::CopyRect(const Rect& dest, const Bitmap& from, const Rect& src) {
   if (Span(dest.Left, dest.Right) == Span(src.Left, src.Right) &&
       Span(dest.Top, dest.Bottom) == Span(src.Top, src.Bottom)) {
     if (dest.IsEmpty()) return;

@@ -1,21 +1,24 @@
-// A GDI-like software canvas bound to one Bitmap: a pen (colour, width), a
-// brush (colour, solid or clear) and a font. Right and bottom edges of
-// rectangles are exclusive and a line's last point is not drawn, as on GDI.
-// Every operation clips to the bitmap and reports the rectangle it changed to
-// the bitmap's change recording. Which pixels a line or polygon covers is
-// described in Raster.h.
+// A GDI-like software canvas: a short-lived painter bound to one Bitmap for
+// as long as it lives, with a pen (colour, width), a brush (colour, solid or
+// clear) and a font of its own. Each canvas starts with the default pen,
+// brush and font, so no setting passes from one user of a bitmap to the
+// next; make one where the drawing happens and let it go.
+//
+// Right and bottom edges of rectangles are exclusive and a line's last point
+// is not drawn, as on GDI. Every operation clips to the bitmap and reports
+// the rectangle it changed to the bitmap's change recording. Which pixels a
+// line or polygon covers is described in Raster.h.
 #pragma once
 
 #include <span>
 #include <string_view>
 
+#include "core/gfx/Bitmap.h"
 #include "core/gfx/Colour.h"
 #include "core/gfx/FontEngine.h"
 #include "core/gfx/Geometry.h"
 
 namespace vesmar {
-
-class Bitmap;
 
 enum class BrushStyle { Solid, Clear };
 
@@ -31,7 +34,9 @@ struct Brush {
 
 class Canvas {
  public:
-  explicit Canvas(Bitmap& target) : target_(&target) {}
+  // Text needs a font engine; without one TextOut, TextWidth and TextHeight
+  // throw FontError. The bitmap and the engine outlive the canvas.
+  explicit Canvas(Bitmap& target, FontEngine* fonts = nullptr) : target_(target), fonts_(fonts) {}
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
@@ -39,12 +44,8 @@ class Canvas {
   Brush brush;
   Font font;
 
-  // Text needs a font engine; without one TextOut and TextWidth throw FontError.
-  void SetFontEngine(FontEngine* engine) { fonts_ = engine; }
-  FontEngine* GetFontEngine() const { return fonts_; }
-
-  Bitmap& Target() { return *target_; }
-  const Bitmap& Target() const { return *target_; }
+  Bitmap& Target() { return target_; }
+  const Bitmap& Target() const { return target_; }
 
   // Fills the rectangle with the brush colour; a clear brush fills nothing,
   // like a hollow brush.
@@ -60,11 +61,11 @@ class Canvas {
   void LineTo(int x, int y);
   Point PenPos() const { return penPos_; }
 
-  // Copies src of the source canvas to dest here: one to one when the sizes
-  // match (clipped to both canvases), scaled by nearest neighbour otherwise.
+  // Copies src of the source bitmap to dest here: one to one when the sizes
+  // match (clipped to both bitmaps), scaled by nearest neighbour otherwise.
   // Source pixels outside the source bitmap are not copied. The source may be
-  // this canvas, with overlapping rectangles.
-  void CopyRect(const Rect& dest, const Canvas& source, const Rect& src);
+  // this canvas's own bitmap, with overlapping rectangles.
+  void CopyRect(const Rect& dest, const Bitmap& source, const Rect& src);
   // The whole bitmap at its own size with its top-left at (x, y), clipped.
   void Draw(int x, int y, const Bitmap& bitmap);
   // The whole bitmap scaled to fill dest: area-averaged along an axis that
@@ -81,19 +82,9 @@ class Canvas {
   // The pixel at (x, y); black outside the bitmap.
   Colour Pixel(int x, int y) const;
 
-  // Used by Bitmap when it is copied or moved.
-  void Rebind(Bitmap& target) { target_ = &target; }
-  void CopyStateFrom(const Canvas& other) {
-    pen = other.pen;
-    brush = other.brush;
-    font = other.font;
-    fonts_ = other.fonts_;
-    penPos_ = other.penPos_;
-  }
-
  private:
-  Bitmap* target_;
-  FontEngine* fonts_ = nullptr;
+  Bitmap& target_;
+  FontEngine* fonts_;
   Point penPos_{};
 };
 

@@ -33,11 +33,9 @@ int Clamp(int value, int lo, int hi) {
 }
 
 void FillBitmap(Bitmap& bitmap, Colour colour) {
-  Canvas& canvas = bitmap.GetCanvas();
-  // Giving a brush a colour makes it solid, so that the fill really happens.
+  Canvas canvas(bitmap);
   canvas.brush.Color = colour;
-  canvas.brush.Style = BrushStyle::Solid;
-  canvas.FillRect(Rect{0, 0, bitmap.Width(), bitmap.Height()});
+  canvas.FillRect(bitmap.Bounds());
 }
 
 Bitmap NewBitmap24(int width, int height) {
@@ -47,7 +45,7 @@ Bitmap NewBitmap24(int width, int height) {
   return bitmap;
 }
 
-void CopyCanvasToBitmap(Bitmap& bitmap, int x, int y, const Canvas& canvas) {
+void CopyCanvasToBitmap(Bitmap& bitmap, int x, int y, const Bitmap& source) {
   // A region that starts beyond int's range is wholly outside any canvas.
   if (static_cast<int64_t>(x) + bitmap.Width() > std::numeric_limits<int>::max() ||
       static_cast<int64_t>(y) + bitmap.Height() > std::numeric_limits<int>::max()) {
@@ -55,7 +53,7 @@ void CopyCanvasToBitmap(Bitmap& bitmap, int x, int y, const Canvas& canvas) {
   }
   const Rect whole{0, 0, bitmap.Width(), bitmap.Height()};
   const Rect from{x, y, x + bitmap.Width(), y + bitmap.Height()};
-  bitmap.GetCanvas().CopyRect(whole, canvas, from);
+  Canvas(bitmap).CopyRect(whole, source, from);
 }
 
 }  // namespace vesmar

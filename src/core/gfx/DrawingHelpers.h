@@ -1,5 +1,5 @@
-// Small drawing helpers shared by the renderer, the picture source, the
-// screenshot and the dialog artwork. They keep no state between calls.
+// Small drawing helpers shared by the renderer, the picture source and the
+// screenshot. They keep no state between calls.
 #pragma once
 
 #include <string_view>
@@ -20,15 +20,14 @@ double Hypot(double a, double b);
 // The lower bound is tested first.
 int Clamp(int value, int lo, int hi);
 
-// Sets the canvas brush colour and fills the whole bitmap with it; the brush
-// keeps that colour.
+// Fills the whole bitmap with the colour.
 void FillBitmap(Bitmap& bitmap, Colour colour);
 
 // A new 24-bit bitmap of the given size; the caller owns it.
 Bitmap NewBitmap24(int width, int height);
 
-// Copies the rectangle of canvas with top-left (x, y) and the bitmap's size
+// Copies the rectangle of `source` with top-left (x, y) and the bitmap's size
 // into the whole bitmap, pixel for pixel.
-void CopyCanvasToBitmap(Bitmap& bitmap, int x, int y, const Canvas& canvas);
+void CopyCanvasToBitmap(Bitmap& bitmap, int x, int y, const Bitmap& source);
 
 }  // namespace vesmar

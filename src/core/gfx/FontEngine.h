@@ -1,6 +1,6 @@
 // The text renderer behind Canvas::TextOut and Canvas::TextWidth. Glyph
-// rasterisation is the one thing that comes from the platform: FreeType and
-// fontconfig on Linux and headless, GDI on Windows.
+// rasterisation is the one thing that comes from the platform (FreeType and
+// fontconfig for the Linux and headless back ends).
 #pragma once
 
 #include <cstdint>

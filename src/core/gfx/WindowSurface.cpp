@@ -4,15 +4,16 @@
 
 #include "core/gfx/DrawingHelpers.h"
 
+
 namespace vesmar {
 
 WindowSurface::WindowSurface() { pixels_.SetTrackChanges(true); }
 
 void WindowSurface::Resize(int width, int height, Colour fill) {
   if (pixels_.Width() == width && pixels_.Height() == height) return;
-  pixels_.SetSize(width, height);
+  // All of it: a new size shows nothing of what was there before.
+  pixels_.SetSize(width, height, fill);
   FillBitmap(pixels_, fill);
-  pixels_.MarkChanged(pixels_.Bounds());
 }
 
 void WindowSurface::PresentTo(SurfacePresenter& presenter) {

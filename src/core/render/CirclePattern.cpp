@@ -22,7 +22,7 @@ void StartRing(Program& program) {
 
 }  // namespace
 
-void CircleStep(Program& program, Canvas& window) {
+void CircleStep(Program& program, Bitmap& window) {
   PatternState& p = program.Pattern;
   const WorkArea& w = program.Work;
   if (p.PatternStage == 0) {

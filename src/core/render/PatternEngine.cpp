@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/gfx/Canvas.h"
 #include "core/render/PictureSource.h"
 #include "core/render/Tiles.h"
 #include "core/render/WorkCanvas.h"
@@ -13,7 +14,7 @@ int32_t TilesPerTick(int32_t speed) {
   return speed >= 4 ? speed - 3 : 1;
 }
 
-void LayTile(Program& program, const TileQuad& q, Canvas& window) {
+void LayTile(Program& program, const TileQuad& q, Bitmap& window) {
   const Colour colour = SampleTileColour(program, q);
   DrawTile(program, q, colour, window);
 }
@@ -27,7 +28,7 @@ void FinishPicture(Program& program) {
   NextPicture(program);
 }
 
-void LayCentreTile(Program& program, Canvas& window) {
+void LayCentreTile(Program& program, Bitmap& window) {
   const WorkArea& w = program.Work;
   const int h = w.TileSize / 2;
   TileQuad& q = program.Pattern.Quad;
@@ -38,7 +39,7 @@ void LayCentreTile(Program& program, Canvas& window) {
 
 namespace {
 
-void Step(Program& program, Canvas& window) {
+void Step(Program& program, Bitmap& window) {
   switch (EffectivePattern(program.Settings.patmode)) {
     case pmRectangle:
       RectangleStep(program, window);
@@ -71,7 +72,7 @@ double PictureProgress(const Program& program) {
   return std::clamp(share, 0.0, 1.0);
 }
 
-void EngineTick(Program& program, Canvas& window) {
+void EngineTick(Program& program, Bitmap& window) {
   Settings& s = program.Settings;
   PatternState& p = program.Pattern;
   if (s.patmode == pmRandom) s.patmode = static_cast<uint8_t>(program.Random.Random(3) + 1);
@@ -80,7 +81,7 @@ void EngineTick(Program& program, Canvas& window) {
   if (p.PauseCount > 0) {
     p.PauseCount -= tiles;
     if (p.PauseCount > 0) return;
-    window.Draw(-program.Work.Margin, -program.Work.Margin, program.Work.WorkCanvas);
+    Canvas(window).Draw(-program.Work.Margin, -program.Work.Margin, program.Work.WorkCanvas);
     p.PauseCount = 0;
     return;
   }

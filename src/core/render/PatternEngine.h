@@ -7,7 +7,7 @@
 // the fresh grout.
 #pragma once
 
-#include "core/gfx/Canvas.h"
+#include "core/gfx/Bitmap.h"
 #include "core/render/Program.h"
 
 namespace vesmar {
@@ -17,23 +17,23 @@ inline constexpr int32_t PictureEndPause = 320;
 // The number of tiles a tick lays at a speed.
 int32_t TilesPerTick(int32_t speed);
 
-// One tick of the engine; `window` is the saver window's canvas. An error of
+// One tick of the engine; `window` is the saver window's bitmap. An error of
 // NextPicture leaves the tick at that point (the finish before it stays done).
-void EngineTick(Program& program, Canvas& window);
+void EngineTick(Program& program, Bitmap& window);
 
 // Samples the tile's colour and draws it (the same for every pattern).
-void LayTile(Program& program, const TileQuad& q, Canvas& window);
+void LayTile(Program& program, const TileQuad& q, Bitmap& window);
 
 // Pause, fresh grout, reloaded settings, next picture, in that order.
 void FinishPicture(Program& program);
 
 // The centre tile of the circle and rectangle patterns, drawn.
-void LayCentreTile(Program& program, Canvas& window);
+void LayCentreTile(Program& program, Bitmap& window);
 
 // One step of each pattern.
-void CircleStep(Program& program, Canvas& window);
-void RectangleStep(Program& program, Canvas& window);
-void WaveStep(Program& program, Canvas& window);
+void CircleStep(Program& program, Bitmap& window);
+void RectangleStep(Program& program, Bitmap& window);
+void WaveStep(Program& program, Bitmap& window);
 
 // How far the current pattern has come toward covering the screen, 0..1: a
 // rough share for a progress bar, judged by each pattern from its own finish

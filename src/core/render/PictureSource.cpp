@@ -20,12 +20,13 @@ void FramePicture(Bitmap& frame, const Bitmap& picture) {
     frame.SetWidth(static_cast<int>(4 * static_cast<int64_t>(h) / 3));
   }
   FillBitmap(frame, ClWhite);
-  frame.GetCanvas().Draw((frame.Width() - w) / 2, (frame.Height() - h) / 2, picture);
+  Canvas(frame).Draw((frame.Width() - w) / 2, (frame.Height() - h) / 2, picture);
 }
 
-void DrawMissingFileCard(Bitmap& picture) {
-  picture.SetSize(320, 240);
-  Canvas& canvas = picture.GetCanvas();
+void DrawMissingFileCard(Bitmap& picture, FontEngine& fonts) {
+  // New area is white; the solid white brush puts each word in a white cell.
+  picture.SetSize(320, 240, ClWhite);
+  Canvas canvas(picture, &fonts);
   canvas.font.Color = ClBlack;
   canvas.font.Height = 85;  // 64 points at 96 dots per inch
   canvas.font.Bold = true;
@@ -63,14 +64,14 @@ void NextPicture(Program& program) {
     w.PictureIndex = n;
   }
 
-  // The count and the list agree after loading; guard a list that the dialog
-  // has just shortened.
+  // The count and the list agree after loading; guard a record whose list was
+  // shortened in memory since.
   if (w.PictureIndex < 0 || w.PictureIndex >= static_cast<int>(s.images.size())) return;
   const std::string& path = s.images[static_cast<size_t>(w.PictureIndex)];
   const std::string ext = UpperCase(ExtractFileExt(path));
   if (path.empty() || ext.empty()) return;
   if (!FileExists(path)) {
-    DrawMissingFileCard(w.SourcePicture);
+    DrawMissingFileCard(w.SourcePicture, program.host.Fonts());
     return;
   }
   if (ext == ".BMP") {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/gfx/Bitmap.h"
+#include "core/gfx/FontEngine.h"
 #include "core/render/Program.h"
 
 namespace vesmar {
@@ -15,7 +16,8 @@ void NextPicture(Program& program);
 // Puts `picture` centred into `frame`, grown to 4:3 with white bands.
 void FramePicture(Bitmap& frame, const Bitmap& picture);
 
-// "FILE", "NOT", "FOUND" on a 320 x 240 card over what the picture held.
-void DrawMissingFileCard(Bitmap& picture);
+// "FILE", "NOT", "FOUND" on a 320 x 240 card over what the picture held,
+// the text drawn through `fonts`.
+void DrawMissingFileCard(Bitmap& picture, FontEngine& fonts);
 
 }  // namespace vesmar

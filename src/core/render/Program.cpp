@@ -14,8 +14,6 @@ void CreateSharedObjects(Program& program, std::optional<uint32_t> seed) {
   program.Work.WorkCanvas = Bitmap();
   program.Work.TileBuffer = Bitmap();
   program.Settings.images.clear();
-  // The missing-file card writes text on the picture.
-  program.Work.SourcePicture.GetCanvas().SetFontEngine(&program.host.Fonts());
 }
 
 Size Program::ScreenSize() const {

@@ -45,14 +45,35 @@ struct WorkArea {
   int32_t PictureIndex = 0;
 };
 
-// The pattern engine's state words and the current tile.
+// The pattern engine's state, kept from tick to tick.
+//
+// The four pattern words are shared by the three patterns. PatternStage 0
+// means that the current pattern has not started; its first step sets all
+// four, so nothing carries over from one pattern to the next. Otherwise:
+//
+//   word          circle                   rectangle                waves
+//   PatternStage  ring number, from 1      length of the current    1
+//                                          straight run, in tiles
+//   PatternPhase  the ring's start angle   direction: 0 right,      amplitude A of the
+//                 in half-degrees, 0..359  1 down, 2 left, 3 up     wave, in pixels
+//   PatternIndex  the ring's next tile,    runs finished at this    period P: the wave
+//                 from 0                   length, 0 or 1           is Sin(x / P) * A
+//   PatternCount  tiles in the ring        tiles laid in this run   row, from -16
 struct PatternState {
+  // 0 while tiles are laid; PictureEndPause when a picture is finished, then
+  // lowered by the tiles per tick on every tick until the pause is over.
   int32_t PauseCount = 0;
   int32_t PatternStage = 0;
   int32_t PatternPhase = 0;
   int32_t PatternIndex = 0;
   int32_t PatternCount = 0;
+  // The tile computed last. The rectangle pattern goes on from corner 1 (the
+  // spiral's position, never shaken), the wave pattern from x2 (where the
+  // last tile's upper edge ended); the circle pattern computes every corner
+  // afresh.
   TileQuad Quad;
+  // Cleared by the engine before it looks for the next tile, set by DrawTile
+  // when a tile lay wholly on the work canvas and was drawn.
   bool TileDrawn = false;
 };
 
@@ -95,8 +116,8 @@ class Program {
 // and makes the shared bitmaps and the picture list empty.
 void CreateSharedObjects(Program& program, std::optional<uint32_t> seed = std::nullopt);
 
-// The values the renderer works with where the settings file holds one the
-// dialog can never produce: the nearest value the dialog offers.
+// The values the renderer works with where the settings file holds one
+// outside the settings' ranges: the nearest value inside.
 int32_t EffectiveTileSize(int32_t size);   // 8..24
 int32_t EffectiveSpeed(int32_t speed);     // 0..12
 uint8_t EffectivePattern(uint8_t patmode); // 0..3

@@ -7,7 +7,7 @@
 
 namespace vesmar {
 
-void RectangleStep(Program& program, Canvas& window) {
+void RectangleStep(Program& program, Bitmap& window) {
   PatternState& p = program.Pattern;
   const int32_t size = program.Work.TileSize;
   TileQuad& q = p.Quad;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "core/gfx/Canvas.h"
 #include "core/gfx/DrawingHelpers.h"
 
 namespace vesmar {
@@ -49,7 +50,7 @@ Colour Shaded(Colour colour, int shade) {
 
 }  // namespace
 
-void DrawTile(Program& program, const TileQuad& tile, Colour colour, Canvas& target) {
+void DrawTile(Program& program, const TileQuad& tile, Colour colour, Bitmap& target) {
   WorkArea& w = program.Work;
   const int W = w.WorkCanvas.Width();
   const int H = w.WorkCanvas.Height();
@@ -64,7 +65,7 @@ void DrawTile(Program& program, const TileQuad& tile, Colour colour, Canvas& tar
   const int cy = (tile.y1 + tile.y2 + tile.y3 + tile.y4) / 4;
   const int pw = w.TileSize >= 16 ? 2 : 1;
 
-  Canvas& canvas = w.WorkCanvas.GetCanvas();
+  Canvas canvas(w.WorkCanvas);
   canvas.pen.Width = pw;
   const Point p1{Inset(tile.x1, cx, pw), Inset(tile.y1, cy, pw)};
   const Point p2{Inset(tile.x2, cx, pw), Inset(tile.y2, cy, pw)};
@@ -87,12 +88,11 @@ void DrawTile(Program& program, const TileQuad& tile, Colour colour, Canvas& tar
     canvas.LineTo(to.X, to.Y);
     from = to;
   }
-  canvas.pen.Width = 1;
 
   const int h = w.TileBox / 2;
-  w.TileBuffer.GetCanvas().CopyRect(Rect{0, 0, w.TileBox, w.TileBox}, canvas,
-                                    Rect{cx - h, cy - h, cx - h + w.TileBox, cy - h + w.TileBox});
-  target.Draw(cx - h - w.Margin, cy - h - w.Margin, w.TileBuffer);
+  const Rect square{cx - h, cy - h, cx - h + w.TileBox, cy - h + w.TileBox};
+  Canvas(w.TileBuffer).CopyRect(Rect{0, 0, w.TileBox, w.TileBox}, w.WorkCanvas, square);
+  Canvas(target).Draw(cx - h - w.Margin, cy - h - w.Margin, w.TileBuffer);
 }
 
 }  // namespace vesmar

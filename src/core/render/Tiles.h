@@ -1,8 +1,8 @@
 // One tile: its colour sampled from the picture under its centre, and its
-// bevelled drawing on the work canvas, carried to a target canvas.
+// bevelled drawing on the work canvas, carried to a target bitmap.
 #pragma once
 
-#include "core/gfx/Canvas.h"
+#include "core/gfx/Bitmap.h"
 #include "core/render/Program.h"
 
 namespace vesmar {
@@ -15,6 +15,6 @@ Colour SampleTileColour(Program& program, const TileQuad& q);
 // Draws the tile on the work canvas (face, outline, shaded edges) and copies
 // the TileBox square around it to `target`, shifted by -Margin. A tile with
 // a corner off the work canvas is left out and changes nothing.
-void DrawTile(Program& program, const TileQuad& q, Colour colour, Canvas& target);
+void DrawTile(Program& program, const TileQuad& q, Colour colour, Bitmap& target);
 
 }  // namespace vesmar

@@ -16,7 +16,7 @@ int32_t WaveY(const PatternState& p, int32_t size, int32_t x) {
 
 }  // namespace
 
-void WaveStep(Program& program, Canvas& window) {
+void WaveStep(Program& program, Bitmap& window) {
   PatternState& p = program.Pattern;
   const WorkArea& w = program.Work;
   const int32_t size = w.TileSize;

@@ -49,6 +49,18 @@ void ResetWorkCanvas(Program& program) {
   if (pictureError) std::rethrow_exception(pictureError);
 }
 
+namespace {
+
+// The grout colour lightened by `lift` in every channel, written as the
+// bytes of one pixel. No channel leaves 0..255 for the lifts GrowGrout uses.
+void PutLiftedGrout(uint8_t* p, int lift) {
+  p[0] = static_cast<uint8_t>(BlueOf(GroutColour) + lift);
+  p[1] = static_cast<uint8_t>(GreenOf(GroutColour) + lift);
+  p[2] = static_cast<uint8_t>(RedOf(GroutColour) + lift);
+}
+
+}  // namespace
+
 void GrowGrout(Bitmap& workCanvas, int margin, RandomGenerator& random) {
   FillBitmap(workCanvas, GroutColour);
   const int W = workCanvas.Width();
@@ -61,19 +73,9 @@ void GrowGrout(Bitmap& workCanvas, int margin, RandomGenerator& random) {
     int x = M;
     while (x < W - 1 - M) {
       const int f = random.Random(64) + 32;
-      uint8_t* p = row + 3 * x;
-      p[0] = static_cast<uint8_t>(112 + f);
-      p[1] = static_cast<uint8_t>(128 + f);
-      p[2] = static_cast<uint8_t>(144 + f);
-      const int g = f / 2;
-      const uint8_t half[3] = {static_cast<uint8_t>(112 + g), static_cast<uint8_t>(128 + g),
-                               static_cast<uint8_t>(144 + g)};
-      uint8_t* right = row + 3 * (x + 1);
-      uint8_t* under = below + 3 * x;
-      for (int c = 0; c < 3; ++c) {
-        right[c] = half[c];
-        under[c] = half[c];
-      }
+      PutLiftedGrout(row + 3 * x, f);
+      PutLiftedGrout(row + 3 * (x + 1), f / 2);
+      PutLiftedGrout(below + 3 * x, f / 2);
       x += random.Random(3) + 2;
     }
   }

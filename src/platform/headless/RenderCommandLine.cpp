@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "core/codecs/PictureLimits.h"
+
 namespace vesmar {
 namespace {
 
@@ -24,7 +26,7 @@ void ParseScreen(std::string_view text, RenderOptions& run) {
   const size_t x = text.find_first_of("xX");
   const auto bad = [&] {
     return UsageError("--screen needs WIDTHxHEIGHT, each 1 to " + std::to_string(MaxRenderSide) +
-                      " and at most " + std::to_string(MaxRenderPixels) + " pixels, not '" +
+                      " and at most " + std::to_string(MaxPicturePixels) + " pixels, not '" +
                       std::string(text) + "'");
   };
   if (x == std::string_view::npos) throw bad();
@@ -36,7 +38,7 @@ void ParseScreen(std::string_view text, RenderOptions& run) {
   } catch (const UsageError&) {
     throw bad();
   }
-  if (w * h > MaxRenderPixels) throw bad();
+  if (w * h > MaxPicturePixels) throw bad();
   run.screenWidth = static_cast<int>(w);
   run.screenHeight = static_cast<int>(h);
 }

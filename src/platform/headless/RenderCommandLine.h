@@ -31,9 +31,11 @@ struct RenderCommand {
   bool help = false;
 };
 
-// The largest screen side and area --screen accepts.
+// The largest screen side --screen accepts; its area may be at most
+// MaxPicturePixels. The side has its own bound because the work canvas adds
+// a margin to every side, which makes a long thin screen's canvas far larger
+// than the screen.
 inline constexpr int MaxRenderSide = 16384;
-inline constexpr long long MaxRenderPixels = 8192LL * 8192LL;
 
 // `args` without the program name. Throws UsageError.
 RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args);

@@ -7,6 +7,7 @@
 #include "core/base/Files.h"
 #include "core/base/Strings.h"
 #include "core/codecs/PictureFile.h"
+#include "core/gfx/Canvas.h"
 #include "platform/linux/CairoImage.h"
 
 namespace vesmar {
@@ -88,7 +89,7 @@ void UpdatePreview(GtkFileChooser* chooser, gpointer image) {
                                        double(kPreviewHeight) / picture.Height()});
         Bitmap small(std::max(1, int(picture.Width() * scale)),
                      std::max(1, int(picture.Height() * scale)));
-        small.GetCanvas().StretchDraw(small.Bounds(), picture);
+        Canvas(small).StretchDraw(small.Bounds(), picture);
         const CairoImage shownImage(small);
         gtk_image_set_from_surface(GTK_IMAGE(image), shownImage.Surface());
         shown = true;

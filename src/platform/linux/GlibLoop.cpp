@@ -47,11 +47,6 @@ void MainLoop::Iterate(int milliseconds) {
   if (!due) g_source_remove(timeout);
 }
 
-void MainLoop::IteratePending() {
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
-}
-
 TickStats::TickStats(const char* path) : path_(path != nullptr ? path : "") {}
 
 TickStats::~TickStats() {

@@ -25,8 +25,6 @@ class MainLoop {
   // Handles the pending events and timers for `milliseconds`, or less when
   // Quit or a signal comes; for loops that are not event driven (the preview).
   void Iterate(int milliseconds);
-  // Handles what is already pending without waiting.
-  void IteratePending();
 
  private:
   static gboolean OnSignal(gpointer self);

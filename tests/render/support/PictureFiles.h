@@ -12,12 +12,12 @@
 #include "core/codecs/Jpeg.h"
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/DrawingHelpers.h"
-#include "settings/SettingsTestSupport.h"  // TempFolder
+#include "support/TempFolder.h"
 
 namespace vesmar::rendertest {
 
-// The settings tests' private folder; `dir / name` gives a path in it, and
-// the writers below make any sub-folders that path passes through.
+// A test's private folder; `dir / name` gives a path in it, and the writers
+// below make any sub-folders that path passes through.
 using TempDir = TempFolder;
 
 inline Bitmap SolidPicture(int width, int height, Colour colour) {

@@ -1,6 +1,5 @@
-// Pixel comparisons the renderer tests share: colours printed readably, the
-// box around the pixels two bitmaps disagree on, the grout's invariants, and
-// whether a window shows the middle of the work canvas.
+// Checks the renderer tests share: the grout's invariants, whether a window
+// shows the middle of the work canvas, and where a tile is carried.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,47 +11,9 @@
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/Colour.h"
 #include "core/render/Program.h"
+#include "support/PixelCompare.h"
 
 namespace vesmar::rendertest {
-
-inline std::string ColourText(Colour c) {
-  char text[32];
-  std::snprintf(text, sizeof text, "RGB(%d,%d,%d)", RedOf(c), GreenOf(c), BlueOf(c));
-  return text;
-}
-
-// Compares colours and prints both as RGB triples on failure.
-inline ::testing::AssertionResult SameColour(Colour actual, Colour expected) {
-  if (actual == expected) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << ColourText(actual) << " where " << ColourText(expected)
-                                       << " was expected";
-}
-
-// The smallest rectangle holding every pixel in which the two bitmaps of equal
-// size differ; empty when they are equal.
-inline Rect DiffBox(const Bitmap& a, const Bitmap& b) {
-  Rect box{a.Width(), a.Height(), 0, 0};
-  for (int y = 0; y < a.Height(); ++y) {
-    for (int x = 0; x < a.Width(); ++x) {
-      if (a.GetPixel(x, y) == b.GetPixel(x, y)) continue;
-      box.Left = std::min(box.Left, x);
-      box.Top = std::min(box.Top, y);
-      box.Right = std::max(box.Right, x + 1);
-      box.Bottom = std::max(box.Bottom, y + 1);
-    }
-  }
-  return box.IsEmpty() ? Rect{} : box;
-}
-
-inline bool Inside(const Rect& inner, const Rect& outer) {
-  return inner.IsEmpty() || (inner.Left >= outer.Left && inner.Top >= outer.Top &&
-                             inner.Right <= outer.Right && inner.Bottom <= outer.Bottom);
-}
-
-inline std::string RectText(const Rect& r) {
-  return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + ")-(" +
-         std::to_string(r.Right) + "," + std::to_string(r.Bottom) + ")";
-}
 
 // Fresh grout on a work canvas with margin M: outside the band of columns
 // M..W-1-M and rows M..H-M every pixel is the plain grout colour; inside it
@@ -134,5 +95,4 @@ inline std::string QuadText(const TileQuad& q) {
 namespace vesmar {
 // Readable output for gtest.
 inline void PrintTo(const TileQuad& q, std::ostream* os) { *os << rendertest::QuadText(q); }
-inline void PrintTo(const Rect& r, std::ostream* os) { *os << rendertest::RectText(r); }
 }  // namespace vesmar

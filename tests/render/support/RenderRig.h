@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/gfx/DrawingHelpers.h"
 #include "core/render/PatternEngine.h"
 #include "core/render/Program.h"
 #include "core/render/WorkCanvas.h"
@@ -60,13 +61,12 @@ class RenderRig {
   // ResetWorkCanvas, and a window of the screen's size filled with `fill`.
   void Reset(Colour fill = Rgb(1, 2, 3)) {
     window.SetSize(host.width, host.height);
-    window.GetCanvas().brush.Color = fill;
-    window.GetCanvas().FillRect(window.Bounds());
+    FillBitmap(window, fill);
     ResetWorkCanvas(program);
   }
 
-  void Tick() { EngineTick(program, window.GetCanvas()); }
-  Canvas& Window() { return window.GetCanvas(); }
+  void Tick() { EngineTick(program, window); }
+  Bitmap& Window() { return window; }
 
   // Ticks until a picture is finished (PauseCount set); the number of ticks,
   // or -1 when none finished within `limit`.
@@ -78,11 +78,7 @@ class RenderRig {
     return -1;
   }
 
-  // Puts a bitmap into SourcePicture, keeping the canvas's font engine.
-  void SetSourcePicture(const Bitmap& picture) {
-    program.Work.SourcePicture = picture;
-    program.Work.SourcePicture.GetCanvas().SetFontEngine(&host.glyphs);
-  }
+  void SetSourcePicture(const Bitmap& picture) { program.Work.SourcePicture = picture; }
 
   WorkArea& Work() { return program.Work; }
   PatternState& Pattern() { return program.Pattern; }

@@ -1,10 +1,7 @@
 // Helpers for the headless run and vesmar-render tests: coloured pictures
-// made by the test, PNG files read back, and what a person would call grout
-// or a colour close to another. Folders and whole-file reads and writes come
-// from the settings tests' support.
+// made by the test and settings files held in memory. Folders, text and PNG
+// files and pixel comparisons come from tests/support.
 #pragma once
-
-#include <png.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -19,7 +16,10 @@
 #include "core/gfx/Colour.h"
 #include "core/gfx/DrawingHelpers.h"
 #include "core/settings/MemoryProfileStore.h"
-#include "settings/SettingsTestSupport.h"  // TempFolder, ReadText, WriteText
+#include "support/PixelCompare.h"
+#include "support/PngFiles.h"
+#include "support/TempFolder.h"
+#include "support/TextFiles.h"
 
 namespace vesmar::headlesstest {
 
@@ -60,47 +60,9 @@ inline std::string WriteSolidBmp(const TempFolder& dir, const std::string& name,
   return path;
 }
 
-// Grout and its speckles: red 16 above green, green 16 above blue.
-inline bool IsGrout(Colour c) {
-  return RedOf(c) - GreenOf(c) == 16 && GreenOf(c) - BlueOf(c) == 16 && RedOf(c) >= 144 &&
-         RedOf(c) <= 239;
-}
-
-inline bool Near(Colour a, Colour b, int tolerance) {
-  return std::abs(RedOf(a) - RedOf(b)) <= tolerance &&
-         std::abs(GreenOf(a) - GreenOf(b)) <= tolerance &&
-         std::abs(BlueOf(a) - BlueOf(b)) <= tolerance;
-}
-
 // A settings file held in memory.
 inline std::unique_ptr<ProfileStore> SettingsFile(const std::string& body = {}) {
   return std::make_unique<MemoryProfileStore>("[Vesmar]\n" + body);
-}
-
-// The pixels of a PNG file, or an empty bitmap when it cannot be read.
-inline Bitmap ReadPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return Bitmap();
-  image.format = PNG_FORMAT_BGR;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return Bitmap();
-  }
-  Bitmap b(static_cast<int>(image.width), static_cast<int>(image.height));
-  for (int y = 0; y < b.Height(); ++y) {
-    std::copy_n(pixels.data() + static_cast<size_t>(y) * b.RowBytes(), b.RowBytes(), b.ScanLine(y));
-  }
-  return b;
-}
-
-inline bool SamePixels(const Bitmap& a, const Bitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y) {
-    if (!std::equal(a.ScanLine(y), a.ScanLine(y) + a.RowBytes(), b.ScanLine(y))) return false;
-  }
-  return true;
 }
 
 }  // namespace vesmar::headlesstest

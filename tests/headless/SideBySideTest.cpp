@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/settings/Settings.h"
+#include "headless/HeadlessTestSupport.h"
 #include "platform/headless/HeadlessRun.h"
-#include "render/e2e/RenderTestSupport.h"
 
 namespace vesmar {
 namespace {

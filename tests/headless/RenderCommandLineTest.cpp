@@ -1,0 +1,134 @@
+// vesmar-render's command line: every option read, the defaults, the refusals
+// with their messages, the screen limit, and the settings dump.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/base/Errors.h"
+#include "core/codecs/PictureLimits.h"
+#include "core/settings/Settings.h"
+#include "headless/HeadlessTestSupport.h"
+#include "platform/headless/RenderCommandLine.h"
+
+namespace vesmar {
+namespace {
+
+using namespace headlesstest;
+
+std::vector<std::string> Split(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+TEST(RenderCommandLineTest, ReadsEveryOption) {
+  const RenderCommand c = ParseRenderCommandLine(
+      Split("--screen 640x480 --seed 4294967295 --settings s.ini --picture p.jpg --pattern waves "
+            "--tile-size 10 --speed 12 --ticks 0 --frames f --every 7 out.png"));
+  EXPECT_EQ(c.run.screenWidth, 640);
+  EXPECT_EQ(c.run.screenHeight, 480);
+  EXPECT_EQ(c.run.seed, 4294967295u);
+  EXPECT_EQ(c.settingsPath, "s.ini");
+  EXPECT_EQ(c.run.picture, "p.jpg");
+  EXPECT_EQ(c.run.pattern, pmWaves);
+  EXPECT_EQ(c.run.tileSize, 10);
+  EXPECT_EQ(c.run.speed, 12);
+  EXPECT_EQ(c.run.ticks, 0);
+  EXPECT_EQ(c.run.framesDir, "f");
+  EXPECT_EQ(c.run.every, 7);
+  EXPECT_EQ(c.output, "out.png");
+  EXPECT_FALSE(c.help || c.dumpSettings || c.dialog);
+}
+
+TEST(RenderCommandLineTest, DefaultsAndFlags) {
+  const RenderCommand c = ParseRenderCommandLine({"out.png"});
+  EXPECT_EQ(c.run.screenWidth, 1024);
+  EXPECT_EQ(c.run.screenHeight, 768);
+  EXPECT_FALSE(c.run.seed || c.settingsPath || c.run.picture || c.run.pattern || c.run.tileSize ||
+               c.run.speed || c.run.ticks);
+  EXPECT_TRUE(c.run.framesDir.empty());
+  EXPECT_EQ(c.run.every, 1);
+  EXPECT_TRUE(ParseRenderCommandLine({"--help"}).help);
+  EXPECT_TRUE(ParseRenderCommandLine({"--dump-settings"}).dumpSettings);
+  const RenderCommand dialog = ParseRenderCommandLine({"--dialog", "--seed", "3", "d.png"});
+  EXPECT_TRUE(dialog.dialog);
+  EXPECT_EQ(dialog.output, "d.png");
+  EXPECT_EQ(dialog.run.seed, 3u);
+  EXPECT_EQ(ParseRenderCommandLine({"--pattern=random", "o.png"}).run.pattern, pmRandom);
+  EXPECT_EQ(ParseRenderCommandLine({"--", "-odd.png"}).output, "-odd.png");
+}
+
+TEST(RenderCommandLineTest, RefusesBadCommandLines) {
+  const char* bad[] = {
+      "",                   // no output
+      "--bogus out.png",    // unknown option
+      "-x out.png",         // unknown short option
+      "a.png b.png",        // two outputs
+      "out.png --seed",     // missing value
+      "--seed -1 out.png",  // out of range
+      "--seed 4294967296 out.png",
+      "--seed 12abc out.png",
+      "--screen 640 out.png",  // not WxH
+      "--screen 0x480 out.png",
+      "--screen 640x-1 out.png",
+      "--screen 20000x10 out.png",
+      "--screen 10000x10001 out.png",
+      "--screen x out.png",
+      "--screen 640x480x2 out.png",
+      "--pattern spiral out.png",
+      "--pattern CIRCLE out.png",
+      "--tile-size 7 out.png",
+      "--tile-size 25 out.png",
+      "--speed 13 out.png",
+      "--ticks -5 out.png",
+      "--every 0 --frames f out.png",
+      "--every 2 out.png",  // --every without --frames
+      "--help=1",
+      "--dialog",  // no output
+      "--dialog --ticks 3 d.png",
+      "--dialog --frames f d.png",
+  };
+  for (const char* line : bad) {
+    EXPECT_THROW(ParseRenderCommandLine(Split(line)), UsageError) << "'" << line << "'";
+  }
+}
+
+// The screen may be as large as a picture may be, and no side longer than
+// 16384 pixels.
+TEST(RenderCommandLineTest, TheScreenLimitIsThePictureLimit) {
+  EXPECT_EQ(MaxPicturePixels, 100'000'000);
+  const RenderCommand atLimit = ParseRenderCommandLine({"--screen", "10000x10000", "o.png"});
+  EXPECT_EQ(atLimit.run.screenWidth, 10000);
+  EXPECT_EQ(atLimit.run.screenHeight, 10000);
+  EXPECT_EQ(ParseRenderCommandLine({"--screen", "16384x1", "o.png"}).run.screenWidth, 16384);
+  EXPECT_THROW(ParseRenderCommandLine({"--screen", "16385x1", "o.png"}), UsageError);
+  try {
+    ParseRenderCommandLine({"--screen", "10000x10001", "o.png"});
+    ADD_FAILURE() << "a screen over the limit was taken";
+  } catch (const UsageError& e) {
+    EXPECT_NE(std::string(e.what()).find("at most 100000000 pixels, not '10000x10001'"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+TEST(RenderCommandLineTest, DumpListsEveryFieldAndPicture) {
+  Settings s;
+  s.speed = 4;
+  s.size = 12;
+  s.impat = 1;
+  s.patmode = pmRectangle;
+  s.imageCount = 2;
+  s.fixedOrder = false;
+  s.dir = "/home/me/pics";
+  s.images = {"/a.jpg", "/b c.bmp"};
+  EXPECT_EQ(DumpSettings(s),
+            "speed=4\nsize=12\nimpat=1\npatmode=2\nimageCount=2\nfixedOrder=0\n"
+            "dir=/home/me/pics\nimage#1=/a.jpg\nimage#2=/b c.bmp\n");
+}
+
+}  // namespace
+}  // namespace vesmar
