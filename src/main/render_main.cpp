@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/base/Files.h"
-#include "core/base/Strings.h"
+#include "core/codecs/PictureFile.h"
 #include "core/codecs/Png.h"
 #include "platform/headless/HeadlessDialog.h"
 #include "platform/headless/HeadlessRun.h"
@@ -77,8 +77,7 @@ void WarnAboutPicture(const std::string& path) {
               << " does not exist; the saver shows its missing-file card\n";
     return;
   }
-  const std::string ext = UpperCase(ExtractFileExt(path));
-  if (ext != ".BMP" && ext != ".JPG" && ext != ".JPEG") {
+  if (PictureFileTypeOf(path) == PictureFileType::Other) {
     std::cerr << Name << ": warning: " << path
               << " is not a .bmp, .jpg or .jpeg file; the saver leaves it out\n";
   }

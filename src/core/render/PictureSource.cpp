@@ -4,8 +4,8 @@
 
 #include "core/base/Files.h"
 #include "core/base/Strings.h"
-#include "core/codecs/Bmp.h"
 #include "core/codecs/Jpeg.h"
+#include "core/codecs/PictureFile.h"
 #include "core/gfx/DrawingHelpers.h"
 
 namespace vesmar {
@@ -68,16 +68,14 @@ void NextPicture(Program& program) {
   // shortened in memory since.
   if (w.PictureIndex < 0 || w.PictureIndex >= static_cast<int>(s.images.size())) return;
   const std::string& path = s.images[static_cast<size_t>(w.PictureIndex)];
-  const std::string ext = UpperCase(ExtractFileExt(path));
-  if (path.empty() || ext.empty()) return;
+  if (path.empty() || ExtractFileExt(path).empty()) return;
   if (!FileExists(path)) {
     DrawMissingFileCard(w.SourcePicture, program.host.Fonts());
     return;
   }
-  if (ext == ".BMP") {
-    FramePicture(w.SourcePicture, LoadBmpFile(path));
-  } else if (ext == ".JPG" || ext == ".JPEG") {
-    FramePicture(w.SourcePicture, LoadJpegFile(path));
+  // A file of another type is left out.
+  if (PictureFileTypeOf(path) != PictureFileType::Other) {
+    FramePicture(w.SourcePicture, LoadPictureFile(path));
   }
 }
 
