@@ -12,12 +12,15 @@ namespace vesmar {
 namespace {
 
 TEST(PictureFile, TheExtensionNamesTheTypeInAnyLetterCase) {
-  struct Case { const char* path; PictureFileType type; };
+  struct Case {
+    const char* path;
+    PictureFileType type;
+  };
   const Case cases[] = {
-      {"/p/a.bmp", PictureFileType::Bmp},     {"/p/A.BMP", PictureFileType::Bmp},
-      {"/p/a.jpg", PictureFileType::Jpeg},    {"/p/a.JpEg", PictureFileType::Jpeg},
-      {"/p/a.png", PictureFileType::Other},   {"/p/a.bmp.txt", PictureFileType::Other},
-      {"/p/photo", PictureFileType::Other},   {"/p.jpg/photo", PictureFileType::Other},
+      {"/p/a.bmp", PictureFileType::Bmp},    {"/p/A.BMP", PictureFileType::Bmp},
+      {"/p/a.jpg", PictureFileType::Jpeg},   {"/p/a.JpEg", PictureFileType::Jpeg},
+      {"/p/a.png", PictureFileType::Other},  {"/p/a.bmp.txt", PictureFileType::Other},
+      {"/p/photo", PictureFileType::Other},  {"/p.jpg/photo", PictureFileType::Other},
       {"/p/a.jpgx", PictureFileType::Other},
   };
   for (const Case& c : cases) EXPECT_EQ(PictureFileTypeOf(c.path), c.type) << c.path;

@@ -17,7 +17,8 @@ using testing::FakeHost;
 constexpr int kCentre = 27 + 160;  // the artwork's centre on the work canvas
 
 TEST(DialogArtwork, RingsHoldTheirCircumferenceInTiles) {
-  const int expected[ArtworkRingCount] = {6, 13, 19, 25, 31, 38, 44, 50, 57, 63, 69, 75, 82, 88, 94};
+  const int expected[ArtworkRingCount] = {6,  13, 19, 25, 31, 38, 44, 50,
+                                          57, 63, 69, 75, 82, 88, 94};
   int total = 0;
   for (int ring = 1; ring <= ArtworkRingCount; ++ring) {
     EXPECT_EQ(RingTileCount(ring), expected[ring - 1]) << "ring " << ring;
@@ -38,7 +39,7 @@ TEST(DialogArtwork, RingTilesHaveTheirWorkedCorners) {
       {1, 2, 100, {189, 174, 177, 179, 185, 159, 169, 165}},  // past a half turn
       {2, 3, 17, {216, 186, 212, 173, 231, 183, 226, 167}},   // half and half
       {7, 11, 250, {124, 98, 113, 107, 115, 86, 103, 96}},
-      {15, 40, 359, {78, 397, 92, 404, 72, 411, 85, 417}},    // off the work canvas
+      {15, 40, 359, {78, 397, 92, 404, 72, 411, 85, 417}},  // off the work canvas
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RingTile(c.ring, c.j, c.start, kCentre), c.quad) << c.ring << "/" << c.j;

@@ -94,9 +94,9 @@ TEST_F(PaintedLabel, NothingIsDrawnOutsideTheLabel) {
 }
 
 TEST_F(PaintedLabel, TheTargetMayBeAPartOfTheClient) {
-  EXPECT_EQ(RedArea(Paint("AB", Rect{110, 60, 210, 100}, LabelAlignment::Left, false,
-                          Point{100, 50})),
-            (Rect{10, 10, 30, 30}));
+  EXPECT_EQ(
+      RedArea(Paint("AB", Rect{110, 60, 210, 100}, LabelAlignment::Left, false, Point{100, 50})),
+      (Rect{10, 10, 30, 30}));
 }
 
 }  // namespace

@@ -145,8 +145,11 @@ TEST_F(Dialog, ShowColoursTheLabelsAndPlacesThem) {
   EXPECT_EQ(L(kWebsite).Bounds, (Rect{75, 92, 245, 112}));
   const Point shown[4] = {{-1, -1}, {1, -1}, {-1, 1}, {3, 3}};
   const Point fixed[4] = {{2, 2}, {1, -1}, {-1, -1}, {-1, 1}};
-  for (auto [main, offsets] : {std::pair{kWebsite, shown}, {kTitle, shown}, {kOk, shown},
-                               {kBuiltIn, fixed}, {kPatternName, fixed}}) {
+  for (auto [main, offsets] : {std::pair{kWebsite, shown},
+                               {kTitle, shown},
+                               {kOk, shown},
+                               {kBuiltIn, fixed},
+                               {kPatternName, fixed}}) {
     for (int k = 0; k < 4; ++k) {
       EXPECT_EQ(L(main - 4 + k).Bounds, Offset(L(main).Bounds, offsets[k])) << main << "/" << k;
     }
@@ -166,7 +169,11 @@ TEST_F(Dialog, TheWholeClientAreaIsDrawnWhenShownWithTheLabelsInTheirColours) {
 }
 
 TEST_F(Dialog, ScrollBarsClampTheStoredSpeedAndWriteItBack) {
-  struct Case { const char* stored; int bar; int speed; };
+  struct Case {
+    const char* stored;
+    int bar;
+    int speed;
+  };
   const Case cases[] = {{"20", 12, 12}, {"-3", 0, 0}, {"1", 1, 1}, {"0", 0, 0}, {"12", 12, 12}};
   for (const Case& c : cases) {
     Open(Ini(std::string("speed=") + c.stored + "\n"));
@@ -177,8 +184,12 @@ TEST_F(Dialog, ScrollBarsClampTheStoredSpeedAndWriteItBack) {
 }
 
 TEST_F(Dialog, TheSizeBarWritesBackOnlyWhenItMovesFromItsStart) {
-  struct Case { const char* stored; int bar; int size; };
-  const Case cases[] = {{"16", 4, 16}, {"17", 4, 17}, {"19", 5, 18}, {"7", 0, 8},
+  struct Case {
+    const char* stored;
+    int bar;
+    int size;
+  };
+  const Case cases[] = {{"16", 4, 16}, {"17", 4, 17}, {"19", 5, 18},        {"7", 0, 8},
                         {"30", 8, 24}, {"8", 0, 8},   {"-2147483648", 0, 8}};
   for (const Case& c : cases) {
     Open(Ini(std::string("size=") + c.stored + "\n"));
@@ -304,7 +315,7 @@ TEST_F(Dialog, LabelsWithoutTheHoverHandlerLeaveTheColoursAndShadowsWithItResetT
   Move(Middle(kWebsite));
   EXPECT_EQ(L(kWebsite).Font.Color, HoverColour);
   Move(Middle(kTitle));
-  Move(Point{29, 250});  // the bare frame
+  Move(Point{29, 250});                           // the bare frame
   Move(Point{L(kWebsite).Bounds.Left - 1, 100});  // a website shadow: no handler
   EXPECT_EQ(L(kWebsite).Font.Color, HoverColour);
   Move(Point{50, 316});  // only the test group's last shadow reaches this low
@@ -443,8 +454,8 @@ TEST_F(Dialog, AddAppendsInTheDialogsOrderAndTakesTheFolderOfTheFirst) {
   Add({"/r/three.jpg", "/p/q/one.jpg"});
   EXPECT_EQ(view.pictureFolders.back(), "/p/q/");
   EXPECT_EQ(S().dir, "/r/");
-  EXPECT_EQ(form->ListBox1.Items(),
-            (std::vector<std::string>{"/p/q/one.jpg", "/p/q/two.bmp", "/r/three.jpg", "/p/q/one.jpg"}));
+  EXPECT_EQ(form->ListBox1.Items(), (std::vector<std::string>{"/p/q/one.jpg", "/p/q/two.bmp",
+                                                              "/r/three.jpg", "/p/q/one.jpg"}));
   ExpectImagesAreTheList();
   EXPECT_EQ(form->ListBox1.ItemIndex(), -1);
   EXPECT_FALSE(view.enabled[Button2]);
@@ -457,7 +468,11 @@ TEST_F(Dialog, SelectingAnEntryEnablesRemoveAndTheArrowsThatHaveANeighbour) {
   Open();
   ClickLabel(kOwn);
   Add({"/n/1.jpg", "/n/2.jpg", "/n/3.jpg"});
-  struct Case { int index; bool up; bool down; };
+  struct Case {
+    int index;
+    bool up;
+    bool down;
+  };
   for (const Case& c : {Case{0, false, true}, Case{1, true, true}, Case{2, true, false}}) {
     form->UserSelected(c.index);
     EXPECT_TRUE(view.enabled[Button2]);

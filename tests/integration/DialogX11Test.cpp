@@ -252,7 +252,8 @@ TEST_F(DialogX11, VisitWebsiteOpensTheProductPageWithTheDesktopsHandler) {
   Click(kWebsite);
   EXPECT_TRUE(WaitFor([&] {
     return ReadWholeFile(opened) == "https://" VESMAR_WEB_HOST "/e_screensaver.html\n";
-  })) << ReadWholeFile(opened) << vesmar->Stderr();
+  })) << ReadWholeFile(opened)
+      << vesmar->Stderr();
   EXPECT_TRUE(vesmar->Running());
 }
 
@@ -301,7 +302,8 @@ TEST_F(DialogFiles, AddTakesSeveralPicturesFromTheLastFolderAndATypedNameOfNoFil
   const std::string text = SettingsText();
   for (const std::string& line :
        std::vector<std::string>{"impat=1", "number of images=3", "image#1=" + folder + "/a.jpg",
-        "image#2=" + folder + "/b.jpg", "image#3=" + folder + "/nothere.jpg", "dir=" + folder + "/"}) {
+                                "image#2=" + folder + "/b.jpg",
+                                "image#3=" + folder + "/nothere.jpg", "dir=" + folder + "/"}) {
     EXPECT_NE(text.find(line + "\n"), std::string::npos) << line << " in\n" << text;
   }
 }

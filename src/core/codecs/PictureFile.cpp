@@ -16,12 +16,9 @@ PictureFileType PictureFileTypeOf(std::string_view path) {
 
 Bitmap LoadPictureFile(const std::string& path) {
   switch (PictureFileTypeOf(path)) {
-    case PictureFileType::Bmp:
-      return LoadBmpFile(path);
-    case PictureFileType::Jpeg:
-      return LoadJpegFile(path);
-    case PictureFileType::Other:
-      break;
+    case PictureFileType::Bmp: return LoadBmpFile(path);
+    case PictureFileType::Jpeg: return LoadJpegFile(path);
+    case PictureFileType::Other: break;
   }
   throw DecodeError("Cannot show " + path +
                     ": only bitmaps (.bmp) and JPEG pictures (.jpg, .jpeg) can be shown");

@@ -15,7 +15,8 @@ namespace {
 
 // The point at `radians` (0 down the picture) and `radius` from the centre.
 Point At(int centre, Real radians, int radius) {
-  return Point{centre + Round(std::sin(radians) * radius), centre + Round(std::cos(radians) * radius)};
+  return Point{centre + Round(std::sin(radians) * radius),
+               centre + Round(std::cos(radians) * radius)};
 }
 
 Real HalfDegrees(int angle) { return angle * Pi / 360; }

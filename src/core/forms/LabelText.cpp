@@ -18,12 +18,9 @@ std::string_view SkipLeadingSpaces(std::string_view text) {
 
 int LineLeft(LabelAlignment alignment, int labelWidth, int lineWidth) {
   switch (alignment) {
-    case LabelAlignment::Centre:
-      return (labelWidth - lineWidth) / 2;
-    case LabelAlignment::Right:
-      return labelWidth - lineWidth;
-    case LabelAlignment::Left:
-      break;
+    case LabelAlignment::Centre: return (labelWidth - lineWidth) / 2;
+    case LabelAlignment::Right: return labelWidth - lineWidth;
+    case LabelAlignment::Left: break;
   }
   return 0;
 }

@@ -6,9 +6,9 @@
 #include "core/base/Files.h"
 #include "core/base/Strings.h"
 #include "core/codecs/PictureFile.h"
-#include "core/gfx/Canvas.h"
 #include "core/forms/LabelText.h"
 #include "core/forms/ProductInfo.h"
+#include "core/gfx/Canvas.h"
 #include "core/settings/Settings.h"
 
 namespace vesmar {
@@ -156,22 +156,14 @@ void Tconfigscreen::MouseUp(Point p, MouseButton button) {
 
 void Tconfigscreen::Click(LabelClick handler) {
   switch (handler) {
-    case LabelClick::Label4Click:
-      return Label4Click();
-    case LabelClick::Label5Click:
-      return Label5Click();
-    case LabelClick::Label6Click:
-      return Label6Click();
-    case LabelClick::Label30Click:
-      return Label30Click();
-    case LabelClick::Label35Click:
-      return Label35Click();
-    case LabelClick::Label40Click:
-      return Label40Click();
-    case LabelClick::Label45Click:
-      return Label45Click();
-    case LabelClick::Nothing:
-      return;
+    case LabelClick::Label4Click: return Label4Click();
+    case LabelClick::Label5Click: return Label5Click();
+    case LabelClick::Label6Click: return Label6Click();
+    case LabelClick::Label30Click: return Label30Click();
+    case LabelClick::Label35Click: return Label35Click();
+    case LabelClick::Label40Click: return Label40Click();
+    case LabelClick::Label45Click: return Label45Click();
+    case LabelClick::Nothing: return;
   }
 }
 
@@ -199,10 +191,11 @@ void Tconfigscreen::UserChecked(DialogControl radio) {
 
 void Tconfigscreen::UserClicked(DialogControl button) {
   // A disabled button takes no clicks.
-  for (auto [control, handler] :
-       {std::pair{&Button1, &Tconfigscreen::Button1Click}, {&Button2, &Tconfigscreen::Button2Click},
-        {&Button3, &Tconfigscreen::Button3Click}, {&Button4, &Tconfigscreen::Button4Click},
-        {&Button5, &Tconfigscreen::Button5Click}}) {
+  for (auto [control, handler] : {std::pair{&Button1, &Tconfigscreen::Button1Click},
+                                  {&Button2, &Tconfigscreen::Button2Click},
+                                  {&Button3, &Tconfigscreen::Button3Click},
+                                  {&Button4, &Tconfigscreen::Button4Click},
+                                  {&Button5, &Tconfigscreen::Button5Click}}) {
     if (control->Id() == button && control->Enabled() && Panel1.Visible()) (this->*handler)();
   }
 }
@@ -322,7 +315,9 @@ void Tconfigscreen::Button5Click() {
 
 void Tconfigscreen::RebuildImages() { program_.Settings.images = ListBox1.Items(); }
 
-void Tconfigscreen::LoadPreview(const std::string& path) { Image2.SetPicture(LoadPictureFile(path)); }
+void Tconfigscreen::LoadPreview(const std::string& path) {
+  Image2.SetPicture(LoadPictureFile(path));
+}
 
 void Tconfigscreen::SetLabelColour(int label, Colour colour) {
   DialogLabel& l = Labels[label];

@@ -9,8 +9,8 @@
 namespace vesmar {
 
 CairoImage::CairoImage(int width, int height)
-    : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width, 1),
-                                          std::max(height, 1))) {
+    : surface_(
+          cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width, 1), std::max(height, 1))) {
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface_);
     surface_ = nullptr;

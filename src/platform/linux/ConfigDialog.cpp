@@ -65,12 +65,9 @@ std::string StyleSheet() {
 
 MouseButton ButtonOf(guint button) {
   switch (button) {
-    case 2:
-      return MouseButton::Middle;
-    case 3:
-      return MouseButton::Right;
-    default:
-      return MouseButton::Left;
+    case 2: return MouseButton::Middle;
+    case 3: return MouseButton::Right;
+    default: return MouseButton::Left;
   }
 }
 
@@ -212,11 +209,11 @@ void ConfigDialog::Build(const WindowedControlSpec& spec) {
       break;
     }
     case ControlKind::RadioButton: {
-      GtkRadioButton* first =
-          spec.id == DialogControl::RadioButton1
-              ? nullptr
-              : GTK_RADIO_BUTTON(Of(DialogControl::RadioButton1).widget);
-      c.widget = gtk_radio_button_new_with_label_from_widget(first, std::string(spec.caption).c_str());
+      GtkRadioButton* first = spec.id == DialogControl::RadioButton1
+                                  ? nullptr
+                                  : GTK_RADIO_BUTTON(Of(DialogControl::RadioButton1).widget);
+      c.widget =
+          gtk_radio_button_new_with_label_from_widget(first, std::string(spec.caption).c_str());
       g_signal_connect(c.widget, "toggled", G_CALLBACK(&ConfigDialog::OnToggled), this);
       break;
     }
@@ -224,9 +221,7 @@ void ConfigDialog::Build(const WindowedControlSpec& spec) {
       c.widget = gtk_button_new_with_label(std::string(spec.caption).c_str());
       g_signal_connect(c.widget, "clicked", G_CALLBACK(&ConfigDialog::OnClicked), this);
       break;
-    case ControlKind::Image:
-      c.widget = gtk_image_new();
-      break;
+    case ControlKind::Image: c.widget = gtk_image_new(); break;
   }
   gtk_widget_set_name(c.widget, std::string(spec.name).c_str());
   Tag(c.widget, spec.id);

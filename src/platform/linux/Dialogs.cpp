@@ -68,7 +68,8 @@ void AddPictureFilter(GtkFileChooser* chooser, const char* name, PictureFileType
   GtkFileFilter* filter = gtk_file_filter_new();  // owned by the chooser
   gtk_file_filter_set_name(filter, name);
   gtk_file_filter_add_custom(
-      filter, static_cast<GtkFileFilterFlags>(GTK_FILE_FILTER_FILENAME | GTK_FILE_FILTER_DISPLAY_NAME),
+      filter,
+      static_cast<GtkFileFilterFlags>(GTK_FILE_FILTER_FILENAME | GTK_FILE_FILTER_DISPLAY_NAME),
       &IsPictureOfType, GINT_TO_POINTER(static_cast<int>(type)), nullptr);
   gtk_file_chooser_add_filter(chooser, filter);
 }
