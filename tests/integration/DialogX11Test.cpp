@@ -132,8 +132,11 @@ class DialogX11 : public ::testing::Test {
 
 bool IsRingBlue(Colour c) { return BlueOf(c) >= 190 && RedOf(c) <= 70; }
 
-TEST_F(DialogX11, ShowsTheTiledArtworkCentredOnTheScreen) {
-  Open();
+class DialogArguments : public DialogX11,
+                        public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(DialogArguments, ShowTheTiledArtworkCentredOnTheScreen) {
+  Open(GetParam());
   EXPECT_EQ(client.Width(), 320);
   EXPECT_EQ(client.Height(), 320);
   EXPECT_NEAR((client.Left + client.Right) / 2, 320, 2);
@@ -146,6 +149,24 @@ TEST_F(DialogX11, ShowsTheTiledArtworkCentredOnTheScreen) {
   EXPECT_GT(CountPixels(shown, Rect{0, 0, 30, 30}, IsRingBlue), 100);
   EXPECT_GT(CountPixels(shown, Rect{290, 0, 320, 30}, IsRingBlue), 100);
   EXPECT_TRUE(vesmar->Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(ConfigureArguments, DialogArguments,
+                         ::testing::Values(std::vector<std::string>{"/c"},
+                                           std::vector<std::string>{},
+                                           std::vector<std::string>{"-C:1234"}));
+
+TEST_F(DialogX11, ASecondDialogOrSaverEndsAtOnceShowingNothing) {
+  Open();
+  for (const char* mode : {"/C", "/S"}) {
+    auto second = session.StartVesmar({mode});
+    const std::optional<int> exit = second->WaitExit();
+    ASSERT_TRUE(exit.has_value()) << mode;
+    EXPECT_EQ(*exit, 0) << mode;
+    EXPECT_EQ(second->Stderr(), "") << mode;
+  }
+  EXPECT_TRUE(vesmar->Running());
+  EXPECT_FALSE(SaverCoversTheScreen());
 }
 
 TEST_F(DialogX11, ClickingThePatternNameCyclesItAndOkWritesTheSettings) {

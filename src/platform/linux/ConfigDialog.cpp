@@ -169,6 +169,8 @@ void ConfigDialog::Build(const WindowedControlSpec& spec) {
     case ControlKind::ScrollBar: {
       GtkAdjustment* range = gtk_adjustment_new(0, 0, 0, 1, 1, 0);
       c.widget = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, range);
+      // The thumb stops at whole positions only.
+      gtk_range_set_round_digits(GTK_RANGE(c.widget), 0);
       gtk_widget_set_can_focus(c.widget, TRUE);
       g_signal_connect(c.widget, "value-changed", G_CALLBACK(&ConfigDialog::OnScrolled), this);
       break;

@@ -157,6 +157,8 @@ std::optional<std::vector<std::string>> RunOpenPicturesDialog(GtkWindow* parent,
   AddPictureFilter(chooser, kJpegFilter, PictureFileType::Jpeg);
   AddPictureFilter(chooser, kBitmapFilter, PictureFileType::Bmp);
   GtkWidget* preview = gtk_image_new();  // owned by the chooser
+  // Room for the largest preview from the start: the chooser does not grow.
+  gtk_widget_set_size_request(preview, kPreviewWidth + 16, kPreviewHeight + 16);
   gtk_file_chooser_set_preview_widget(chooser, preview);
   gtk_file_chooser_set_use_preview_label(chooser, FALSE);
   g_signal_connect(chooser, "update-preview", G_CALLBACK(&UpdatePreview), preview);
