@@ -235,6 +235,38 @@ TEST_F(DialogX11, TheCloseBoxClosesWithoutSaving) {
   EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
 }
 
+TEST_F(DialogX11, AFailedSaveIsShownAndTheDialogStaysOpenWithTheChoices) {
+  const std::string text = "[Vesmar]\nspeed=3\n";
+  session.WriteSettings(text);
+  std::filesystem::permissions(SettingsPath(), std::filesystem::perms::owner_read);
+  Open();
+  const Rect name{166, 186, 292, 216};
+  const Bitmap shown = ClientPart(name);
+  Hover(kPatternName);
+  WaitForChange(name, shown);
+  const Bitmap lit = ClientPart(name);
+  Click(kPatternName);
+  WaitForChange(name, lit);
+  const Bitmap chosen = ClientPart(name);
+  Click(kOk);
+  const std::optional<Window> box = session.FindWindow("^vesmar$");
+  ASSERT_TRUE(box.has_value()) << vesmar->Stderr();
+  EXPECT_NE(vesmar->Stderr().find("Unable to write to " + SettingsPath()), std::string::npos)
+      << vesmar->Stderr();
+  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*box)}));
+  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
+  ASSERT_TRUE(WaitFor([&] {
+    return !session.Xdotool({"search", "--onlyvisible", "--name", "^vesmar$"});
+  }));
+  EXPECT_TRUE(vesmar->Running());
+  Hover(kPatternName);
+  EXPECT_TRUE(WaitFor([&] { return Same(ClientPart(name), chosen); }))
+      << "the pattern chosen is still there";
+  Click(kCancel);
+  ExpectEndsWith(0);
+  EXPECT_EQ(SettingsText(), text);
+}
+
 TEST_F(DialogX11, TestShowsTheSaverAndAKeyReturnsToTheDialog) {
   Open();
   Click(kTest);
