@@ -1,0 +1,34 @@
+// The screen-saver password check of Windows: the user's setting
+// "ScreenSaveUsePassword" under HKEY_CURRENT_USER\Control Panel\Desktop,
+// read only, and VerifyScreenSavePwd of PASSWORD.CPL from the system folder,
+// which asks for the password in its own dialog. Windows versions without
+// PASSWORD.CPL lock the workstation themselves; the saver then just closes.
+#pragma once
+
+#include <optional>
+
+#include "host/Host.h"
+#include "platform/win32/Handles.h"
+
+namespace vesmar::win32 {
+
+class ScreenSaverPasswords : public PasswordService {
+ public:
+  // The window that owns the password dialog (the saver window).
+  void SetOwner(HWND owner) { owner_ = owner; }
+  // True while VerifyScreenSavePwd runs: the dialog's own activation is no
+  // event of the saver window's.
+  bool Verifying() const { return verifying_; }
+
+  bool OpenSetting() override;
+  bool PasswordRequired() override;
+  std::optional<bool> Verify() override;
+  void CloseSetting() override { key_.Reset(); }
+
+ private:
+  HWND owner_ = nullptr;
+  UniqueKey key_;
+  bool verifying_ = false;
+};
+
+}  // namespace vesmar::win32
