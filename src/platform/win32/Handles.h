@@ -57,9 +57,12 @@ using UniqueMemoryDc = Unique<HDC, &ReleaseMemoryDc>;
 // The device context of a window, released when done.
 class WindowDc {
  public:
-  // GetDC of the window's client area, or with `wholeWindow` GetWindowDC.
-  explicit WindowDc(HWND window, bool wholeWindow = false)
-      : window_(window), dc_(wholeWindow ? ::GetWindowDC(window) : ::GetDC(window)) {}
+  enum Area {
+    Client,          // GetDC: the client area
+    WholeWindow,     // GetWindowDC: the window with its frame
+    OverChildren,    // the client area, not clipped to the window's children
+  };
+  explicit WindowDc(HWND window, Area area = Client) : window_(window), dc_(Get(window, area)) {}
   ~WindowDc() {
     if (dc_ != nullptr) ::ReleaseDC(window_, dc_);
   }
@@ -68,6 +71,14 @@ class WindowDc {
   HDC Get() const { return dc_; }
 
  private:
+  static HDC Get(HWND window, Area area) {
+    switch (area) {
+      case WholeWindow: return ::GetWindowDC(window);
+      case OverChildren: return ::GetDCEx(window, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+      default: return ::GetDC(window);
+    }
+  }
+
   HWND window_;
   HDC dc_;
 };

@@ -41,10 +41,17 @@ Rect PreviewWindow::WindowRect() {
 }
 
 void PreviewWindow::Present(const Bitmap& pixels, std::span<const Rect> changed) {
-  shown_ = &pixels;
   if (!Exists()) return;
-  const WindowDc dc(Handle());
-  for (const Rect& r : changed) blitter_.Draw(dc.Get(), pixels, r);
+  // Through the box's own device context, not clipped to its children and
+  // limited to the child, which lies at the box's client origin: a child
+  // in another program's window cannot always be drawn on itself (wine
+  // gives such a child no drawable), its parent always can.
+  const WindowDc box(parent_, WindowDc::OverChildren);
+  if (box.Get() == nullptr) return;
+  RECT child = {};
+  ::GetClientRect(Handle(), &child);
+  ::IntersectClipRect(box.Get(), 0, 0, child.right, child.bottom);
+  for (const Rect& r : changed) blitter_.Draw(box.Get(), pixels, r);
 }
 
 void PreviewWindow::Sleep(int milliseconds) {
@@ -55,13 +62,10 @@ void PreviewWindow::Sleep(int milliseconds) {
 LRESULT PreviewWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
+      // The box keeps what it showed where no cell has been revealed, and
+      // every pass draws all revealed cells again.
       PAINTSTRUCT ps;
-      HDC dc = ::BeginPaint(Handle(), &ps);
-      // Until the first pass the box keeps what it showed.
-      if (shown_ != nullptr) {
-        const RECT& p = ps.rcPaint;
-        blitter_.Draw(dc, *shown_, Rect{p.left, p.top, p.right, p.bottom});
-      }
+      ::BeginPaint(Handle(), &ps);
       ::EndPaint(Handle(), &ps);
       return 0;
     }

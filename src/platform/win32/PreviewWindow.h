@@ -7,8 +7,9 @@
 // Flow: WaitUntilVisible waits for the box, then makes the child; between
 // passes Sleep handles the thread's messages (the destruction of the child
 // among them) and takes the visibility anew, so that the test before every
-// cell reads a flag. Present draws the changed cells at once; WM_PAINT
-// serves the child from the preview's surface.
+// cell reads a flag. Present draws the changed cells at once, through the
+// box's device context over the child's area; since every pass draws all
+// revealed cells again, WM_PAINT draws nothing itself.
 #pragma once
 
 #include "core/app/Preview.h"
@@ -39,7 +40,6 @@ class PreviewWindow : public PreviewView, public Window {
 
   HWND parent_;
   bool visible_ = false;
-  const Bitmap* shown_ = nullptr;
   DibBlitter blitter_;
 };
 

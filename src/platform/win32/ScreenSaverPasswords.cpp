@@ -33,7 +33,7 @@ bool ScreenSaverPasswords::PasswordRequired() {
 }
 
 std::optional<bool> ScreenSaverPasswords::Verify() {
-  const UniqueModule library = LoadSystemLibrary("PASSWORD.CPL");
+  const UniqueModule library = LoadSystemLibrary(library_);
   if (!library) return std::nullopt;
   const auto verify = FindEntry<VerifyScreenSavePwdFn>(library.Get(), "VerifyScreenSavePwd");
   if (verify == nullptr) return std::nullopt;

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "host/Host.h"
 #include "platform/win32/Handles.h"
@@ -14,6 +16,10 @@ namespace vesmar::win32 {
 
 class ScreenSaverPasswords : public PasswordService {
  public:
+  // `library`: the verifier's library in the system folder.
+  explicit ScreenSaverPasswords(std::string library = "PASSWORD.CPL")
+      : library_(std::move(library)) {}
+
   // The window that owns the password dialog (the saver window).
   void SetOwner(HWND owner) { owner_ = owner; }
   // True while VerifyScreenSavePwd runs: the dialog's own activation is no
@@ -26,6 +32,7 @@ class ScreenSaverPasswords : public PasswordService {
   void CloseSetting() override { key_.Reset(); }
 
  private:
+  std::string library_;
   HWND owner_ = nullptr;
   UniqueKey key_;
   bool verifying_ = false;

@@ -50,7 +50,7 @@ int Win32Platform::ScreenWidth() { return ::GetSystemMetrics(SM_CXSCREEN); }
 int Win32Platform::ScreenHeight() { return ::GetSystemMetrics(SM_CYSCREEN); }
 
 int Win32Platform::ColourDepth() {
-  const WindowDc desktop(::GetDesktopWindow(), /*wholeWindow=*/true);
+  const WindowDc desktop(::GetDesktopWindow(), WindowDc::WholeWindow);
   return ::GetDeviceCaps(desktop.Get(), BITSPIXEL);
 }
 
