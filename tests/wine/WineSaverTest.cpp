@@ -1,5 +1,5 @@
 // vesmar.scr under wine, as Windows runs it: the saver full screen and what
-// ends it, the single-instance guard, the screen-saver password setting
+// ends it, the screenshot through the save dialog, the single-instance guard, the screen-saver password setting
 // without PASSWORD.CPL, the preview in a window of another program, the
 // error box of a preview without a window, and the password change.
 //
@@ -8,6 +8,7 @@
 // and ends every wine program of its own when it is done.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "XSession.h"
+#include "core/base/Files.h"
+#include "core/codecs/Bmp.h"
 
 namespace vesmar::xtest {
 namespace {
@@ -52,10 +55,13 @@ class WineTest : public ::testing::Test {
     p.WaitExit();
   }
 
-  // Runs wine's reg tool to its end; true when it succeeded.
-  bool Reg(const std::vector<std::string>& args) {
+  // Runs wine's reg tool to its end; true when it succeeded. `output` gets
+  // what it printed.
+  bool Reg(const std::vector<std::string>& args, std::string* output = nullptr) {
     auto p = StartWine("reg", args);
-    return p->WaitExit() == 0;
+    const bool ok = p->WaitExit() == 0;
+    if (output != nullptr) *output = p->Stdout();
+    return ok;
   }
 
   // Waits until grout covers the four corners of the screen.
@@ -120,6 +126,15 @@ INSTANTIATE_TEST_SUITE_P(KeysAndButtons, SaverInput,
                                            std::vector<std::string>{"key", "alt+F4"},
                                            std::vector<std::string>{"click", "1"}));
 
+TEST_F(Saver, AnotherProgramTakingTheActivationEndsIt) {
+  auto scr = StartScr({"/S"});
+  WaitForGroutScreen(*scr);
+  EXPECT_FALSE(scr->WaitExit(kStillRunning).has_value()) << "ended by its own activation";
+  // A window of another program, shown, takes the activation.
+  auto other = StartWine(VESMAR_PREVIEW_BOX, {"0", "0", "50", "50", session.Folder() + "/unused"});
+  ExpectEndsWith(*scr, 0);
+}
+
 TEST_F(Saver, ASecondSaverEndsAtOnce) {
   auto first = StartScr({"/S"});
   WaitForGroutScreen(*first);
@@ -133,11 +148,39 @@ TEST_F(Saver, ASecondSaverEndsAtOnce) {
 TEST_F(Saver, AskingForAPasswordWithoutPasswordCplLetsItClose) {
   ASSERT_TRUE(Reg({"add", "HKCU\\Control Panel\\Desktop", "/v", "ScreenSaveUsePassword", "/t",
                    "REG_DWORD", "/d", "1", "/f"}));
+  std::string value;
+  ASSERT_TRUE(Reg({"query", "HKCU\\Control Panel\\Desktop", "/v", "ScreenSaveUsePassword"}, &value));
+  ASSERT_NE(value.find("REG_DWORD"), std::string::npos) << value;
+  ASSERT_NE(value.find("0x1"), std::string::npos) << value;
   auto scr = StartScr({"/S"});
   WaitForGroutScreen(*scr);
   ASSERT_TRUE(session.Xdotool({"key", "x"}));
   ExpectEndsWith(*scr, 0);
   EXPECT_TRUE(Reg({"delete", "HKCU\\Control Panel\\Desktop", "/v", "ScreenSaveUsePassword", "/f"}));
+}
+
+TEST_F(Saver, TheSKeySavesWhatTheScreenShowsAndTheSaverRunsOn) {
+  auto scr = StartScr({"/S"});
+  WaitForGroutScreen(*scr);
+  ASSERT_TRUE(session.Xdotool({"key", "s"}));
+  const std::optional<Window> dialog = session.FindWindow("^Save As$");
+  ASSERT_TRUE(dialog.has_value()) << "no save dialog";
+  // A Windows path of the test's folder (wine shows the Linux root as Z:),
+  // without the extension, which the dialog adds.
+  std::string path = "Z:" + session.Folder() + "/shot";
+  std::replace(path.begin(), path.end(), '/', '\\');
+  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*dialog)}));
+  ASSERT_TRUE(session.Xdotool({"type", "--delay", "30", path}));
+  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
+  const std::string saved = session.Folder() + "/shot.bmp";
+  ASSERT_TRUE(WaitFor([&] { return FileExists(saved); })) << "nothing was saved";
+  const Bitmap shot = LoadBmpFile(saved);
+  EXPECT_EQ(shot.Width(), 640);
+  EXPECT_EQ(shot.Height(), 480);
+  EXPECT_TRUE(CornersAreGrout(shot));
+  EXPECT_FALSE(scr->WaitExit(kStillRunning).has_value()) << "the screenshot ended the saver";
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  ExpectEndsWith(*scr, 0);
 }
 
 // A preview box of another program (vesmar_preview_box) and the commands
