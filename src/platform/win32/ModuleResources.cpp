@@ -3,12 +3,11 @@
 #include <string>
 
 #include "core/base/Errors.h"
-#include "platform/win32/Win32Api.h"
 
 namespace vesmar::win32 {
 
-std::vector<uint8_t> ReadModuleResource(int id) {
-  HMODULE self = ::GetModuleHandleA(nullptr);
+std::vector<uint8_t> ReadModuleResource(int id, HMODULE module) {
+  HMODULE self = module != nullptr ? module : ::GetModuleHandleA(nullptr);
   // Loaded resources belong to the module and need no release.
   const LPCSTR rcData = MAKEINTRESOURCEA(10);  // RT_RCDATA, in the ANSI form
   HRSRC found = ::FindResourceA(self, MAKEINTRESOURCEA(id), rcData);

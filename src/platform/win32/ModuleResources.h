@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/win32/Win32Api.h"
+
 namespace vesmar::win32 {
 
-// The bytes of RCDATA resource `id`. Throws Error when there is none.
-std::vector<uint8_t> ReadModuleResource(int id);
+// The bytes of RCDATA resource `id` of `module` (null: the program's own).
+// Throws Error when there is none.
+std::vector<uint8_t> ReadModuleResource(int id, HMODULE module = nullptr);
 
 }  // namespace vesmar::win32
