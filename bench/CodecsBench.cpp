@@ -7,7 +7,7 @@
 
 #include "core/codecs/Bmp.h"
 #include "core/codecs/Jpeg.h"
-#include "core/codecs/Png.h"
+#include "core/png/Png.h"
 #include "core/gfx/Bitmap.h"
 
 namespace vesmar {

@@ -23,14 +23,32 @@ function(vesmar_library name dir)
   endif()
 endfunction()
 
-# One GoogleTest executable per test folder, registered with CTest.
+# Registers a GoogleTest executable with CTest. A cross-built suite runs as
+# one test under the emulator (wine), with VESMAR_CROSS_TEST_PROPERTIES; a
+# native one has each of its cases registered.
+function(vesmar_register_tests name)
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ${VESMAR_CROSS_TEST_PROPERTIES})
+  else()
+    # Parameter values can be long structs: name cases by their index instead.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  endif()
+endfunction()
+
+# One GoogleTest executable per test folder, registered with CTest. The files
+# listed in VESMAR_LINUX_ONLY_TESTS (relative to tests/) are left out.
 function(vesmar_test_folder name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(left_out IN LISTS VESMAR_LINUX_ONLY_TESTS)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${left_out})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE
-    VESMAR_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  # Parameter values can be long structs: name cases by their index instead.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  target_compile_definitions(${name} PRIVATE VESMAR_FIXTURES="${VESMAR_TESTS_ROOT}/fixtures")
+  vesmar_register_tests(${name})
 endfunction()

@@ -4,6 +4,29 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libgtk-3-dev libx11-dev libxext-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils)
+# The Windows build: the cross compiler, nasm for libjpeg-turbo's SIMD code and
+# dpkg-dev to unpack its Debian source package; the Windows tests run the
+# programs under wine (32-bit, from the i386 architecture) on Xvfb, and build
+# GoogleTest from the source that libgtest-dev ships.
+WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-i686 nasm dpkg-dev cmake ninja-build)
+WINDOWS_TEST_PACKAGES=(wine wine32:i386 fonts-wine libgtest-dev xvfb xauth xdotool)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"
+  elif command -v sudo >/dev/null; then sudo "$@"
+  else
+    echo "error: $1 needs root, and neither root nor sudo is available" >&2
+    return 1
+  fi
+}
+
+# wine32 comes from the i386 architecture, which must be added first.
+ensure_i386() {
+  dpkg --print-foreign-architectures | grep -qx i386 && return 0
+  echo "Adding the i386 architecture for wine32"
+  as_root dpkg --add-architecture i386
+  as_root apt-get update -qq
+}
 
 ensure_packages() {
   local missing=() p
@@ -12,13 +35,6 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing missing packages: ${missing[*]}"
-  local sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    if command -v sudo >/dev/null; then sudo=(sudo); else
-      echo "error: packages missing (${missing[*]}) and neither root nor sudo available" >&2
-      return 1
-    fi
-  fi
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }

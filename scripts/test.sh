@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test: installs the Debian packages the build and tests need when
-# they are missing, then configures, builds and runs the whole suite twice,
-# once as shipped and once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# they are missing; builds vesmar.scr for Windows with its tests and runs
+# those under wine; then configures, builds and runs the whole Linux suite
+# twice, once as shipped (with the tests that run vesmar.scr under wine on
+# Xvfb) and once with AddressSanitizer and UndefinedBehaviorSanitizer.
 # VESMAR_JOBS sets how many compile and test jobs run at once (default: the
 # number of processors, from nproc).
 set -euo pipefail
@@ -17,8 +19,11 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
 
+echo "== Windows build, and its tests under wine =="
+bash scripts/build-windows.sh build-win32
+ctest --test-dir build-win32 --output-on-failure -j "$jobs" --timeout 600
 echo "== build and test =="
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESMAR_WINDOWS_BUILD="$PWD/build-win32"
 echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVESMAR_SANITIZE=ON -DVESMAR_BENCH=OFF

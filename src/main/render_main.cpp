@@ -16,7 +16,7 @@
 
 #include "core/base/Files.h"
 #include "core/codecs/PictureFile.h"
-#include "core/codecs/Png.h"
+#include "core/png/Png.h"
 #include "platform/headless/HeadlessDialog.h"
 #include "platform/headless/HeadlessRun.h"
 #include "platform/headless/RenderCommandLine.h"

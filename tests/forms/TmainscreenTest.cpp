@@ -293,7 +293,7 @@ TEST_F(SaverWindow, AnUnreadablePictureIsReportedAndTheSaverStillRuns) {
   host.profile.WriteString("Vesmar", "number of images", "1");
   const auto path = std::filesystem::temp_directory_path() / "vesmar-damaged.jpg";
   {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = std::fopen(path.string().c_str(), "wb");
     std::fputs("not a jpeg at all", f);
     std::fclose(f);
   }

@@ -301,4 +301,26 @@ int CountPixels(const Bitmap& b, const Rect& area, bool (*test)(Colour)) {
   return n;
 }
 
+bool CornersAreGrout(const Bitmap& b, int side) {
+  const int w = b.Width();
+  const int h = b.Height();
+  for (const Rect& corner : {Rect{0, 0, side, side}, Rect{w - side, 0, w, side},
+                             Rect{0, h - side, side, h}, Rect{w - side, h - side, w, h}}) {
+    if (CountPixels(b, corner, IsGrout) != side * side) return false;
+  }
+  return true;
+}
+
+int BevelledCells(const Bitmap& b) {
+  int bevelled = 0;
+  for (int y = 0; y + 4 <= b.Height(); y += 4) {
+    for (int x = 0; x + 4 <= b.Width(); x += 4) {
+      const Colour tl = b.GetPixel(x, y);
+      const Colour br = b.GetPixel(x + 3, y + 3);
+      bevelled += RedOf(tl) + GreenOf(tl) + BlueOf(tl) > RedOf(br) + GreenOf(br) + BlueOf(br);
+    }
+  }
+  return bevelled;
+}
+
 }  // namespace vesmar::xtest

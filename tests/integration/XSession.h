@@ -138,5 +138,10 @@ bool IsGrout(Colour c);
 bool IsBlack(Colour c);
 // How many pixels of `area` of `b` satisfy `test`.
 int CountPixels(const Bitmap& b, const Rect& area, bool (*test)(Colour));
+// Whether grout covers the `side` x `side` squares in the four corners.
+bool CornersAreGrout(const Bitmap& b, int side = 40);
+// How many whole 4 x 4 cells of `b` (from the top left) are lighter at their
+// top-left pixel than at their bottom-right one: the preview's bevel.
+int BevelledCells(const Bitmap& b);
 
 }  // namespace vesmar::xtest

@@ -5,13 +5,14 @@
 #include "core/render/Tiles.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "core/base/Errors.h"
 #include "core/base/Rounding.h"
@@ -469,13 +470,16 @@ struct InvalidCase {
 
 class InvalidSettingsRun : public ::testing::TestWithParam<InvalidCase> {};
 
-// Runs in a child process with an alarm, so that a hang fails the test
+// Runs in a child process with a watchdog, so that a hang fails the test
 // instead of stopping the whole run.
 TEST_P(InvalidSettingsRun, FinishesAPictureWithinBoundedTicks) {
   const InvalidCase c = GetParam();
   EXPECT_EXIT(
       {
-        alarm(120);
+        std::thread([] {
+          std::this_thread::sleep_for(std::chrono::seconds(120));
+          std::_Exit(4);
+        }).detach();
         RenderRig rig(96, 72, 9);
         rig.Store(BuiltinSettings(static_cast<uint8_t>(c.patmode), c.size, c.speed));
         rig.Reset();

@@ -77,7 +77,7 @@ TemporaryFile CreateBeside(const fs::path& target, const std::string& path) {
     for (int i = 0; i < 6; ++i) name += Letters[pick(entropy)];
     const fs::path candidate = folder / name;
     errno = 0;
-    if (File file{std::fopen(candidate.c_str(), "wbx")}) return {candidate, std::move(file)};
+    if (File file{std::fopen(candidate.string().c_str(), "wbx")}) return {candidate, std::move(file)};
     error = errno != 0 ? errno : EIO;
   }
   throw WriteError(CannotWrite(path, Reason(error)));

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/base/Errors.h"
-#include "core/codecs/Png.h"
+#include "core/png/Png.h"
 #include "core/render/PatternEngine.h"
 
 namespace vesmar {

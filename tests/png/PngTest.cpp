@@ -6,10 +6,10 @@
 
 #include <png.h>
 
-#include "CodecTestSupport.h"
+#include "codecs/CodecTestSupport.h"
 #include "core/base/Errors.h"
 #include "core/base/Files.h"
-#include "core/codecs/Png.h"
+#include "core/png/Png.h"
 
 namespace vesmar {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/codecs/Png.h"
+#include "core/png/Png.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,0 +1,24 @@
+// The thread's DPI awareness, set for a while and put back. The process is
+// per-monitor aware (its manifest says so); a window made inside another
+// program's window must share that window's awareness. The functions exist
+// from Windows 10 on and are looked up at run time; elsewhere nothing
+// changes.
+#pragma once
+
+#include "platform/win32/Win32Api.h"
+
+namespace vesmar::win32 {
+
+class ThreadDpiAwareness {
+ public:
+  // The awareness of `window` for this thread while the object lives.
+  explicit ThreadDpiAwareness(HWND window);
+  ~ThreadDpiAwareness();
+  ThreadDpiAwareness(const ThreadDpiAwareness&) = delete;
+  ThreadDpiAwareness& operator=(const ThreadDpiAwareness&) = delete;
+
+ private:
+  void* previous_ = nullptr;
+};
+
+}  // namespace vesmar::win32

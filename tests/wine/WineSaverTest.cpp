@@ -1,0 +1,266 @@
+// vesmar.scr under wine, as Windows runs it: the saver full screen and what
+// ends it, the screenshot through the save dialog, the single-instance guard, the screen-saver password setting
+// without PASSWORD.CPL, the preview in a window of another program, the
+// error box of a preview without a window, and the password change.
+//
+// Each test has its own Xvfb server; the wine prefix is shared, so each
+// test waits for the wine server of the last one to go before it starts,
+// and ends every wine program of its own when it is done.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "XSession.h"
+#include "core/base/Files.h"
+#include "core/codecs/Bmp.h"
+
+namespace vesmar::xtest {
+namespace {
+
+constexpr auto kStillRunning = 2s;  // how long "keeps running" is watched
+
+bool IsLit(Colour c) { return !IsBlack(c); }
+
+class WineTest : public ::testing::Test {
+ protected:
+  WineTest() : server(640, 480), session(server) { Wineserver("-w"); }
+  ~WineTest() override {
+    Wineserver("-k");
+    Wineserver("-w");
+  }
+
+  std::vector<std::string> WineEnvironment() const {
+    return {std::string("WINEPREFIX=") + VESMAR_WINEPREFIX, "WINEDEBUG=-all"};
+  }
+
+  // A Windows program under wine (StartVesmar runs wine).
+  std::unique_ptr<Process> StartWine(const std::string& program,
+                                     const std::vector<std::string>& args) {
+    std::vector<std::string> all{program};
+    all.insert(all.end(), args.begin(), args.end());
+    return session.StartVesmar(all, WineEnvironment());
+  }
+  std::unique_ptr<Process> StartScr(const std::vector<std::string>& args) {
+    return StartWine(VESMAR_SCR, args);
+  }
+
+  void Wineserver(const std::string& option) {
+    Process p({VESMAR_WINESERVER, option}, session.Environment(WineEnvironment()),
+              session.Folder() + "/wineserver" + option);
+    p.WaitExit();
+  }
+
+  // Runs wine's reg tool to its end; true when it succeeded. `output` gets
+  // what it printed.
+  bool Reg(const std::vector<std::string>& args, std::string* output = nullptr) {
+    auto p = StartWine("reg", args);
+    const bool ok = p->WaitExit() == 0;
+    if (output != nullptr) *output = p->Stdout();
+    return ok;
+  }
+
+  // Waits until grout covers the four corners of the screen.
+  void WaitForGroutScreen(Process& scr) {
+    ASSERT_TRUE(WaitFor([&] { return !scr.Running() || CornersAreGrout(server.CaptureScreen()); }))
+        << "the screen never showed grout";
+    ASSERT_TRUE(scr.Running()) << "ended while starting";
+  }
+
+  void ExpectEndsWith(Process& p, int code) {
+    const std::optional<int> exit = p.WaitExit();
+    ASSERT_TRUE(exit.has_value()) << "still running";
+    EXPECT_EQ(*exit, code);
+  }
+
+  XServer server;
+  Session session;
+};
+
+using Saver = WineTest;
+
+TEST_F(Saver, CoversTheScreenWithGroutThenLaysTilesFromTheCentre) {
+  auto scr = StartScr({"/S"});
+  WaitForGroutScreen(*scr);
+  const Rect middle{220, 140, 420, 340};
+  const Bitmap first = server.CaptureScreen();
+  const int outside =
+      CountPixels(first, first.Bounds(), IsGrout) - CountPixels(first, middle, IsGrout);
+  EXPECT_EQ(outside, 640 * 480 - 200 * 200);
+  EXPECT_TRUE(WaitFor([&] {
+    const Bitmap shot = server.CaptureScreen();
+    return CountPixels(shot, middle, [](Colour c) { return !IsGrout(c) && !IsBlack(c); }) > 2000;
+  })) << "no tiles were laid";
+  EXPECT_TRUE(scr->Running());
+}
+
+TEST_F(Saver, AMoveOfFivePixelsKeepsItRunningSixEndsIt) {
+  ASSERT_TRUE(session.Xdotool({"mousemove", "320", "240"}));
+  auto scr = StartScr({"/S"});
+  WaitForGroutScreen(*scr);
+  ASSERT_TRUE(session.Xdotool({"mousemove", "325", "245"}));
+  ASSERT_TRUE(session.Xdotool({"mousemove", "315", "235"}));
+  EXPECT_FALSE(scr->WaitExit(kStillRunning).has_value()) << "ended on a small move";
+  ASSERT_TRUE(session.Xdotool({"mousemove", "326", "240"}));
+  ExpectEndsWith(*scr, 0);
+}
+
+class SaverInput : public WineTest,
+                   public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(SaverInput, EndsTheSaver) {
+  auto scr = StartScr({"/s"});
+  WaitForGroutScreen(*scr);
+  EXPECT_FALSE(scr->WaitExit(kStillRunning).has_value()) << "ended by itself";
+  ASSERT_TRUE(session.Xdotool(GetParam()));
+  ExpectEndsWith(*scr, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysAndButtons, SaverInput,
+                         ::testing::Values(std::vector<std::string>{"key", "x"},
+                                           std::vector<std::string>{"key", "F4"},
+                                           std::vector<std::string>{"key", "alt+F4"},
+                                           std::vector<std::string>{"click", "1"}));
+
+TEST_F(Saver, AnotherProgramTakingTheActivationEndsIt) {
+  auto scr = StartScr({"/S"});
+  WaitForGroutScreen(*scr);
+  EXPECT_FALSE(scr->WaitExit(kStillRunning).has_value()) << "ended by its own activation";
+  // A window of another program, shown, takes the activation.
+  auto other = StartWine(VESMAR_PREVIEW_BOX, {"0", "0", "50", "50", session.Folder() + "/unused"});
+  ExpectEndsWith(*scr, 0);
+}
+
+TEST_F(Saver, ASecondSaverEndsAtOnce) {
+  auto first = StartScr({"/S"});
+  WaitForGroutScreen(*first);
+  auto second = StartScr({"/S"});
+  ExpectEndsWith(*second, 0);
+  EXPECT_TRUE(first->Running());
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  ExpectEndsWith(*first, 0);
+}
+
+TEST_F(Saver, AskingForAPasswordWithoutPasswordCplLetsItClose) {
+  ASSERT_TRUE(Reg({"add", "HKCU\\Control Panel\\Desktop", "/v", "ScreenSaveUsePassword", "/t",
+                   "REG_DWORD", "/d", "1", "/f"}));
+  std::string value;
+  ASSERT_TRUE(Reg({"query", "HKCU\\Control Panel\\Desktop", "/v", "ScreenSaveUsePassword"}, &value));
+  ASSERT_NE(value.find("REG_DWORD"), std::string::npos) << value;
+  ASSERT_NE(value.find("0x1"), std::string::npos) << value;
+  auto scr = StartScr({"/S"});
+  WaitForGroutScreen(*scr);
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  ExpectEndsWith(*scr, 0);
+  EXPECT_TRUE(Reg({"delete", "HKCU\\Control Panel\\Desktop", "/v", "ScreenSaveUsePassword", "/f"}));
+}
+
+TEST_F(Saver, TheSKeySavesWhatTheScreenShowsAndTheSaverRunsOn) {
+  auto scr = StartScr({"/S"});
+  WaitForGroutScreen(*scr);
+  ASSERT_TRUE(session.Xdotool({"key", "s"}));
+  const std::optional<Window> dialog = session.FindWindow("^Save As$");
+  ASSERT_TRUE(dialog.has_value()) << "no save dialog";
+  // A Windows path of the test's folder (wine shows the Linux root as Z:),
+  // without the extension, which the dialog adds.
+  std::string path = "Z:" + session.Folder() + "/shot";
+  std::replace(path.begin(), path.end(), '/', '\\');
+  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*dialog)}));
+  ASSERT_TRUE(session.Xdotool({"type", "--delay", "30", path}));
+  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
+  const std::string saved = session.Folder() + "/shot.bmp";
+  ASSERT_TRUE(WaitFor([&] { return FileExists(saved); })) << "nothing was saved";
+  const Bitmap shot = LoadBmpFile(saved);
+  EXPECT_EQ(shot.Width(), 640);
+  EXPECT_EQ(shot.Height(), 480);
+  EXPECT_TRUE(CornersAreGrout(shot));
+  EXPECT_FALSE(scr->WaitExit(kStillRunning).has_value()) << "the screenshot ended the saver";
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  ExpectEndsWith(*scr, 0);
+}
+
+// A preview box of another program (vesmar_preview_box) and the commands
+// it takes through a file.
+class PreviewRun : public WineTest {
+ protected:
+  // Starts the box at (40, 30), 152 x 112; its window handle.
+  std::string StartBox() {
+    box = StartWine(VESMAR_PREVIEW_BOX, {"40", "30", "152", "112", Commands()});
+    std::string handle;
+    EXPECT_TRUE(WaitFor([&] {
+      std::istringstream out(box->Stdout());
+      return static_cast<bool>(out >> handle);
+    })) << "the box never told its handle";
+    return handle;
+  }
+  std::string Commands() const { return session.Folder() + "/box-command"; }
+  void Tell(const std::string& command) { std::ofstream(Commands()) << command << '\n'; }
+  Bitmap CaptureBox() {
+    const std::optional<Window> window = session.FindWindow("^preview box$");
+    return window ? server.Capture(*window) : Bitmap();
+  }
+
+  std::unique_ptr<Process> box;
+};
+
+TEST_F(PreviewRun, GrowsBevelledCellsInTheBoxAndEndsWhenItsWindowIsDestroyed) {
+  const std::string handle = StartBox();
+  ASSERT_FALSE(handle.empty());
+  auto scr = StartScr({"/p", handle});
+  Bitmap shot;
+  ASSERT_TRUE(WaitFor([&] {
+    shot = CaptureBox();
+    return shot.Width() == 152 && CountPixels(shot, Rect{68, 48, 84, 64}, IsLit) > 0;
+  })) << "no cells appeared in the middle";
+  EXPECT_EQ(CountPixels(shot, Rect{0, 0, 16, 16}, IsBlack), 256) << "the corners came first";
+  ASSERT_TRUE(WaitFor([&] {
+    shot = CaptureBox();
+    return shot.Width() == 152 && CountPixels(shot, shot.Bounds(), IsBlack) < 152 * 112 / 100;
+  })) << "the picture never filled the box";
+  EXPECT_GT(BevelledCells(shot), 38 * 28 * 9 / 10);
+  EXPECT_TRUE(scr->Running());
+  Tell("destroy");
+  ExpectEndsWith(*scr, 0);
+  // The box's program runs on: the preview ended with the window, not with it.
+  EXPECT_TRUE(box->Running());
+}
+
+TEST_F(PreviewRun, EndsWhenTheBoxIsHidden) {
+  const std::string handle = StartBox();
+  ASSERT_FALSE(handle.empty());
+  auto scr = StartScr({"/P", handle});
+  ASSERT_TRUE(WaitFor([&] {
+    const Bitmap shot = CaptureBox();
+    return shot.Width() == 152 && CountPixels(shot, Rect{68, 48, 84, 64}, IsLit) > 0;
+  }));
+  Tell("hide");
+  ExpectEndsWith(*scr, 0);
+}
+
+TEST_F(PreviewRun, OfAHandleThatIsNoWindowEndsAtOnce) {
+  auto scr = StartScr({"/P", "12345"});
+  const std::optional<int> code = scr->WaitExit(20s);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 0);
+}
+
+TEST_F(WineTest, APreviewWithoutAWindowNumberShowsApplicationErrorAndEndsWithOne) {
+  auto scr = StartScr({"/P"});
+  const std::optional<Window> error = session.FindWindow("^Application Error$");
+  ASSERT_TRUE(error.has_value());
+  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*error)}));
+  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
+  ExpectEndsWith(*scr, 1);
+}
+
+TEST_F(WineTest, ChangingThePasswordEnds) {
+  auto scr = StartScr({"/a", "0"});
+  ExpectEndsWith(*scr, 0);
+}
+
+}  // namespace
+}  // namespace vesmar::xtest
