@@ -58,7 +58,7 @@ TEST(ReadFileBytes, ReadsOnlyRegularFilesAndSaysWhy) {
             "Cannot open file \"/dev/zero\": it is not a regular file");
   ::alarm(0);
   EXPECT_EQ(MessageOf<ReadError>([&] { ReadFileBytes(folder / "folder.jpg"); }),
-            "Cannot open file \"" + folder / "folder.jpg" + "\": it is not a regular file");
+            "Cannot open file \"" + folder / "folder.jpg" + "\": Is a directory");
   EXPECT_EQ(MessageOf<ReadError>([&] { ReadFileBytes(folder / "missing.jpg"); }),
             "Cannot open file \"" + folder / "missing.jpg" + "\": No such file or directory");
 

@@ -54,10 +54,11 @@ class PictureSource : public ::testing::Test {
   }
   void Next() { NextPicture(rig.program); }
   int32_t Index() { return rig.Work().PictureIndex; }
-  const Bitmap& Picture() { return rig.Work().SourcePicture; }
+  const FramedPicture& Picture() { return rig.Work().SourcePicture; }
   // Black when the picture is empty.
   Colour Middle() {
-    return Canvas(rig.Work().SourcePicture).Pixel(Picture().Width() / 2, Picture().Height() / 2);
+    if (Picture().Width() == 0 || Picture().Height() == 0) return ClBlack;
+    return Picture().GetPixel(Picture().Width() / 2, Picture().Height() / 2);
   }
 
   // Three files told apart by their colour.
@@ -233,7 +234,7 @@ TEST_P(PickedFile, ChoosesByTheExtension) {
     case Outcome::Unchanged:
       ASSERT_EQ(Picture().Width(), 64);
       ASSERT_EQ(Picture().Height(), 48);
-      EXPECT_TRUE(DiffBox(previous, Picture()).IsEmpty());
+      EXPECT_TRUE(DiffBox(previous, rig.SourceFrame()).IsEmpty());
       break;
     case Outcome::Card:
       ASSERT_EQ(Picture().Width(), 320);
@@ -314,15 +315,16 @@ struct FrameCase {
 
 class Framing : public ::testing::TestWithParam<FrameCase> {};
 
-// The picture centred in the frame, every other pixel white: also where the
-// frame held an older picture before.
+// The picture centred in the frame, every other pixel white; only the
+// picture's own pixels are kept.
 TEST_P(Framing, GrowsOneSideToFourByThreeWithWhiteBands) {
   const FrameCase c = GetParam();
   const Bitmap picture = PositionPicture(c.width, c.height);
-  Bitmap frame = SolidPicture(50, 50, Red);
-  FramePicture(frame, picture);
+  const FramedPicture frame = FramePicture(picture);
   ASSERT_EQ(frame.Width(), c.frameWidth);
   ASSERT_EQ(frame.Height(), c.frameHeight);
+  EXPECT_EQ(frame.Picture().Width(), c.width);
+  EXPECT_EQ(frame.Picture().Height(), c.height);
   for (int y = 0; y < frame.Height(); ++y) {
     for (int x = 0; x < frame.Width(); ++x) {
       const bool inPicture = x >= c.left && x < c.left + c.width && y >= c.top &&
@@ -387,13 +389,13 @@ TEST_P(MissingFileCard, KeepsTheOldPictureWhereNoTextCellCoversIt) {
   Pick({WriteBmp(dir, "old.bmp", old), dir / "gone.jpg"}, true);
   rig.Work().PictureIndex = -1;
   Next();
-  ASSERT_TRUE(DiffBox(old, Picture()).IsEmpty());
+  ASSERT_TRUE(DiffBox(old, rig.SourceFrame()).IsEmpty());
   rig.host.glyphs.fontsAsked.clear();
   Next();
   EXPECT_EQ(Index(), 1);
   ASSERT_EQ(Picture().Width(), 320);
   ASSERT_EQ(Picture().Height(), 240);
-  const Rect wrong = DiffBox(ExpectedCard(old), Picture());
+  const Rect wrong = DiffBox(ExpectedCard(old), rig.SourceFrame());
   EXPECT_TRUE(wrong.IsEmpty()) << "differs in " << RectText(wrong);
   // Black, 64 points (85 pixels), bold, in the canvas's default face.
   ASSERT_FALSE(rig.host.glyphs.fontsAsked.empty());
