@@ -321,9 +321,10 @@ TEST_P(DamagedPictureInTheList, IsReportedAndTheRunGoesOn) {
   RenderOptions o = SmallRun(pmRectangle, {});
   o.picture.reset();
   o.speed = 12;
-  const std::string file = "impat=1\norder=1\nnumber of images=2\nimage#1=" + first +
+  const std::string file = "impat=1\norder=0\nnumber of images=2\nimage#1=" + first +
                            "\nimage#2=" + second + "\n";
   auto run = StartedRun(o, file);
+  EXPECT_EQ(run->GetProgram().Work.PictureIndex, 0);
   EXPECT_TRUE(run->View().Bounds() == (Rect{0, 0, W, H})) << "the window covers the screen";
   EXPECT_TRUE(run->View().TimerEnabled()) << "and is painted";
   run->RunToEnd();

@@ -275,7 +275,7 @@ TEST_P(DamagedPictureRender, IsReportedWithExitCodeOneAndTheScreenIsWritten) {
   if (c.onTheCommandLine) {
     args.insert(args.end(), {"--picture", bad});
   } else {
-    std::ofstream(settings) << "[Vesmar]\nimpat=1\norder=1\nnumber of images=2\nimage#1="
+    std::ofstream(settings) << "[Vesmar]\nimpat=1\norder=0\nnumber of images=2\nimage#1="
                             << (c.damagedFirst ? bad : good)
                             << "\nimage#2=" << (c.damagedFirst ? good : bad) << "\n";
   }
