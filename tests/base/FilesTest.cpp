@@ -112,6 +112,17 @@ TEST(WriteFileBytes, NeverWritesThroughAPlantedLink) {
   EXPECT_EQ(ReadFileBytes(linked), Payload);
 }
 
+// No bytes make an empty file (the sanitizer build watches what fwrite is
+// handed for them).
+TEST(WriteFileBytes, NoBytesMakeAnEmptyFile) {
+  TempFolder folder;
+  const std::string path = folder / "empty";
+  Plant(path, "old contents");
+  WriteFileBytes(path, std::span<const uint8_t>());
+  EXPECT_EQ(fs::file_size(path), 0u);
+  EXPECT_TRUE(ReadFileBytes(path).empty());
+}
+
 TEST(WriteFileBytes, KeepsTheModeOfTheFileItReplaces) {
   TempFolder folder;
   const std::string path = folder / "shot.bmp";

@@ -180,8 +180,10 @@ void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
   SetMode(temporary, fs::perms::owner_read | fs::perms::owner_write, path);
 
   errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), temporary.Get()) != bytes.size() ||
-      std::fflush(temporary.Get()) != 0) {
+  // An empty span may have no data pointer, which fwrite must not be given.
+  const bool written =
+      bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), temporary.Get()) == bytes.size();
+  if (!written || std::fflush(temporary.Get()) != 0) {
     throw WriteError(CannotWrite(path, Reason(LastError())));
   }
   if (const int error = temporary.Close()) throw WriteError(CannotWrite(path, Reason(error)));
