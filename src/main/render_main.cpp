@@ -1,5 +1,6 @@
 // vesmar-render: runs the saver without a display and writes what the screen
-// shows as a PNG file (and, if asked, a numbered frame every few ticks).
+// shows as a PNG file (and, if asked, a numbered frame every few ticks), or
+// draws the configuration dialog's client area.
 // Exit status: 0 done; 1 a file that cannot be read or written, or an error
 // reported during the run (the render still completes); 2 a bad command line
 // or an output that is one of the inputs.
@@ -19,8 +20,9 @@
 
 #include "core/base/Errors.h"
 #include "core/base/Files.h"
-#include "core/base/Strings.h"
+#include "core/codecs/PictureFile.h"
 #include "core/codecs/Png.h"
+#include "platform/headless/HeadlessDialog.h"
 #include "platform/headless/HeadlessRun.h"
 #include "platform/headless/RenderCommandLine.h"
 #include "platform/posix/IniFileStore.h"
@@ -83,8 +85,7 @@ int UsageFailure(const std::string& message) {
 // Throws ReadError naming it and the system's reason.
 void CheckPicture(const std::string& path) {
   const InputFile readable(path);
-  const std::string ext = UpperCase(ExtractFileExt(path));
-  if (ext != ".BMP" && ext != ".JPG" && ext != ".JPEG") {
+  if (PictureFileTypeOf(path) == PictureFileType::Other) {
     std::cerr << Name << ": warning: " << path
               << " is not a .bmp, .jpg or .jpeg file; the saver leaves it out\n";
   }
@@ -107,13 +108,13 @@ std::optional<std::string> OutputProblem(const std::string& output) {
   return std::nullopt;
 }
 
-// The screen as a PNG file, or on standard output for "-".
-void WriteOutput(const HeadlessRun& run, const std::string& output) {
+// The picture as a PNG file, or on standard output for "-".
+void WriteOutput(const Bitmap& picture, const std::string& output) {
   if (output != StandardOutputName) {
-    run.WriteScreen(output);
+    SavePngFile(picture, output);
     return;
   }
-  const std::vector<uint8_t> png = EncodePng(run.Screen());
+  const std::vector<uint8_t> png = EncodePng(picture);
   errno = 0;
   if (std::fwrite(png.data(), 1, png.size(), stdout) != png.size() || std::fflush(stdout) != 0) {
     const int error = errno != 0 ? errno : EIO;
@@ -172,6 +173,16 @@ int Run(const std::vector<std::string>& args) {
     }
   }
 
+  if (command.dialog) {
+    IniFileStore store(settingsPath);
+    try {
+      WriteOutput(RenderDialog(command.run, store), command.output);
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+    return 0;
+  }
+
   HeadlessRun run(command.run, std::make_unique<IniFileStore>(settingsPath));
   run.GetHost().SetEchoToStderr(false);
   try {
@@ -200,7 +211,7 @@ int Run(const std::vector<std::string>& args) {
     showErrors();
     bar.Show(1.0, run.Ticks(), /*force=*/true);
     bar.Finish();
-    WriteOutput(run, command.output);
+    WriteOutput(run.Screen(), command.output);
   } catch (const std::exception& e) {
     bar.Finish();
     return Fail(e.what());

@@ -17,7 +17,6 @@
 #include "core/base/Rounding.h"
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/Canvas.h"
-#include "core/render/Program.h"  // GroutColour, TileOutlineColour
 
 namespace vesmar {
 namespace {
@@ -389,6 +388,10 @@ TEST(CanvasPolygon, AVertexBeyondTheLimitDrawsNothing) {
 // pen width 2, then its four shaded edges drawn over the outline.
 class WorkedTile : public ::testing::Test {
  protected:
+  // The tile renderer's grout and outline colours; only their difference
+  // from the face and the shades matters here.
+  static constexpr Colour GroutColour = Rgb(144, 128, 112);
+  static constexpr Colour TileOutlineColour = Rgb(128, 120, 112);
   static constexpr Colour kFace = Rgb(250, 5, 128);
   static constexpr Colour kLighter = Rgb(255, 17, 140);  // face - (-12)
   static constexpr Colour kDarker = Rgb(238, 0, 116);    // face - 12

@@ -13,8 +13,9 @@
 #include "core/base/Files.h"
 #include "core/render/Program.h"
 #include "headless/HeadlessTestSupport.h"
-#include "support/OtherUser.h"
+#include "platform/headless/HeadlessDialog.h"
 #include "platform/headless/HeadlessRun.h"
+#include "support/OtherUser.h"
 
 namespace vesmar {
 namespace {
@@ -90,7 +91,7 @@ TEST_F(RenderBinaryTest, HelpListsTheOptions) {
   EXPECT_EQ(r.exitCode, 0);
   for (const char* option :
        {"--screen", "--seed", "--settings", "--picture", "--pattern", "--tile-size", "--speed",
-        "--ticks", "--frames", "--every", "--dump-settings", "--help"}) {
+        "--ticks", "--frames", "--every", "--dialog", "--dump-settings", "--help"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(r.err.empty());
@@ -155,6 +156,24 @@ TEST_F(RenderBinaryTest, WritesThePngTheRunShows) {
       std::make_unique<HeadlessRun>(o, std::make_unique<MemoryProfileStore>(ReadText(settings)));
   run->RunToEnd();
   EXPECT_TRUE(SamePixels(png, run->Screen())) << "the tool is the in-process run";
+}
+
+TEST_F(RenderBinaryTest, DialogWritesTheClientAreaAsShownAndNeverTheSettings) {
+  const std::string before = ReadText(settings);
+  const ToolResult r = Run({"--dialog", "--seed", "9", dir / "dialog.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Bitmap png = ReadPng(dir / "dialog.png");
+  ASSERT_EQ(png.Width(), 320);
+  ASSERT_EQ(png.Height(), 320);
+  EXPECT_EQ(png.GetPixel(160, 160), Rgb(255, 224, 0)) << "the centre tile";
+  EXPECT_EQ(ReadText(settings), before);
+
+  RenderOptions o;
+  o.seed = 9;
+  MemoryProfileStore store(before);
+  EXPECT_TRUE(SamePixels(png, RenderDialog(o, store))) << "the tool is the in-process dialog";
+  o.seed = 10;
+  EXPECT_FALSE(SamePixels(png, RenderDialog(o, store))) << "the artwork follows the generator";
 }
 
 TEST_F(RenderBinaryTest, WritesNumberedFramesIntoANewFolder) {

@@ -41,7 +41,7 @@ TEST(RenderCommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(c.run.framesDir, "f");
   EXPECT_EQ(c.run.every, 7);
   EXPECT_EQ(c.output, "out.png");
-  EXPECT_FALSE(c.help || c.dumpSettings);
+  EXPECT_FALSE(c.help || c.dumpSettings || c.dialog);
 }
 
 TEST(RenderCommandLineTest, DefaultsAndFlags) {
@@ -54,6 +54,10 @@ TEST(RenderCommandLineTest, DefaultsAndFlags) {
   EXPECT_EQ(c.run.every, 1);
   EXPECT_TRUE(ParseRenderCommandLine({"--help"}).help);
   EXPECT_TRUE(ParseRenderCommandLine({"--dump-settings"}).dumpSettings);
+  const RenderCommand dialog = ParseRenderCommandLine({"--dialog", "--seed", "3", "d.png"});
+  EXPECT_TRUE(dialog.dialog);
+  EXPECT_EQ(dialog.output, "d.png");
+  EXPECT_EQ(dialog.run.seed, 3u);
   EXPECT_EQ(ParseRenderCommandLine({"--pattern=random", "o.png"}).run.pattern, pmRandom);
   EXPECT_EQ(ParseRenderCommandLine({"--", "-odd.png"}).output, "-odd.png");
 }
@@ -84,6 +88,9 @@ TEST(RenderCommandLineTest, RefusesBadCommandLines) {
       "--every 0 --frames f out.png",
       "--every 2 out.png",  // --every without --frames
       "--help=1",
+      "--dialog",  // no output
+      "--dialog --ticks 3 d.png",
+      "--dialog --frames f d.png",
   };
   for (const char* line : bad) {
     EXPECT_THROW(ParseRenderCommandLine(Split(line)), UsageError) << "'" << line << "'";
@@ -147,7 +154,9 @@ TEST_P(OutputAndInputs, AreNeverTheSameFile) {
   std::filesystem::create_directory(dir / "frames");
   WriteText(dir / "frames/frame-00002.png", "an earlier render");
   std::string line = c.line;
-  for (size_t at; (at = line.find("D/")) != std::string::npos;) line.replace(at, 2, Root(dir));
+  for (size_t at = 0; (at = line.find("D/", at)) != std::string::npos; at += Root(dir).size()) {
+    line.replace(at, 2, Root(dir));
+  }
   const RenderCommand command = ParseRenderCommandLine(Split(line));
   const std::string settings = dir / c.settings;
   if (c.refusal.empty()) {

@@ -286,23 +286,6 @@ TEST_F(PreviewRun, WithoutAWindowNumberReportsTheConversionErrorAndFails) {
   ExpectEndsWith(*vesmar, 1);
 }
 
-class OtherModes : public X11Test, public ::testing::WithParamInterface<std::vector<std::string>> {};
-
-TEST_P(OtherModes, ConfigureShowsThatTheDialogIsMissingAndEnds) {
-  auto vesmar = session.StartVesmar(GetParam());
-  const std::optional<Window> box = session.FindWindow("^vesmar$");
-  ASSERT_TRUE(box.has_value()) << vesmar->Stderr();
-  EXPECT_TRUE(vesmar->Running());
-  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*box)}));
-  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
-  ExpectEndsWith(*vesmar, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Arguments, OtherModes,
-                         ::testing::Values(std::vector<std::string>{"/c"},
-                                           std::vector<std::string>{},
-                                           std::vector<std::string>{"-C:1234"}));
-
 TEST_F(X11Test, ChangePasswordEndsSilently) {
   auto vesmar = session.StartVesmar({"/a", "1234"});
   ExpectEndsWith(*vesmar, 0);

@@ -50,6 +50,9 @@ constexpr Key FunctionKey(int n) {
   return n >= 1 && n <= 24 ? static_cast<Key>(static_cast<int>(Key::F1) + n - 1) : Key::Other;
 }
 
+// A mouse button, where a form tells them apart (only the left one clicks).
+enum class MouseButton : uint8_t { Left, Middle, Right };
+
 // The pointer's position in the window, which covers the screen from (0, 0).
 struct PointerMoved {
   Point position;

@@ -30,6 +30,14 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+inline bool Contains(const Rect& r, Point p) {
+  return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
+}
+
+inline Rect Offset(const Rect& r, Point by) {
+  return Rect{r.Left + by.X, r.Top + by.Y, r.Right + by.X, r.Bottom + by.Y};
+}
+
 inline Rect Intersect(const Rect& a, const Rect& b) {
   Rect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
          std::min(a.Bottom, b.Bottom)};

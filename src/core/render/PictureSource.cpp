@@ -5,8 +5,8 @@
 
 #include "core/base/Files.h"
 #include "core/base/Strings.h"
-#include "core/codecs/Bmp.h"
 #include "core/codecs/Jpeg.h"
+#include "core/codecs/PictureFile.h"
 #include "core/gfx/Canvas.h"
 
 namespace vesmar {
@@ -74,16 +74,14 @@ void NextPicture(Program& program) {
   // shortened in memory since.
   if (w.PictureIndex < 0 || w.PictureIndex >= static_cast<int>(s.images.size())) return;
   const std::string& path = s.images[static_cast<size_t>(w.PictureIndex)];
-  const std::string ext = UpperCase(ExtractFileExt(path));
-  if (path.empty() || ext.empty()) return;
+  if (path.empty() || ExtractFileExt(path).empty()) return;
   if (!FileExists(path)) {
     DrawMissingFileCard(w.SourcePicture, program.host.Fonts());
     return;
   }
-  if (ext == ".BMP") {
-    w.SourcePicture = FramePicture(LoadBmpFile(path));
-  } else if (ext == ".JPG" || ext == ".JPEG") {
-    w.SourcePicture = FramePicture(LoadJpegFile(path));
+  // A file of another type is left out.
+  if (PictureFileTypeOf(path) != PictureFileType::Other) {
+    w.SourcePicture = FramePicture(LoadPictureFile(path));
   }
 }
 

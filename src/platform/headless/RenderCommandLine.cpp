@@ -123,6 +123,10 @@ RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args) {
       command.dumpSettings = true;
       continue;
     }
+    if (arg == "--dialog") {
+      command.dialog = true;
+      continue;
+    }
     // Every other option takes a value, as "--name VALUE" or "--name=VALUE".
     std::string name(arg);
     std::string value;
@@ -170,6 +174,9 @@ RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args) {
   }
 
   if (everyGiven && run.framesDir.empty()) throw UsageError("--every needs --frames");
+  if (command.dialog && (run.ticks || !run.framesDir.empty())) {
+    throw UsageError("--dialog draws the dialog once: no --ticks, --frames or --every");
+  }
   if (positional.size() > 1) {
     throw UsageError("one output file expected, got '" + positional[0] + "' and '" + positional[1] +
                      "'");
@@ -198,6 +205,8 @@ std::string RenderUsage() {
          "  --frames DIR         also write the screen as DIR/frame-00001.png, ...\n"
          "                       (made when missing; always a folder)\n"
          "  --every K            ... after every K ticks (default 1)\n"
+         "  --dialog             write the configuration dialog's client area as it looks\n"
+         "                       when shown, instead of the screen\n"
          "  --dump-settings      print the settings the run would use, and exit\n"
          "  --help               print this text, and exit\n"
          "\n"

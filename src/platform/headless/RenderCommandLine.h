@@ -27,6 +27,8 @@ struct RenderCommand {
   // or dumpSettings.
   std::string output;
   bool dumpSettings = false;
+  // Write the configuration dialog's client area instead of the saver's screen.
+  bool dialog = false;
   bool help = false;
 };
 

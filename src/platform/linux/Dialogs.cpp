@@ -1,9 +1,14 @@
 #include "platform/linux/Dialogs.h"
 
+#include <algorithm>
+#include <exception>
 #include <memory>
 
 #include "core/base/Files.h"
 #include "core/base/Strings.h"
+#include "core/codecs/PictureFile.h"
+#include "core/gfx/Canvas.h"
+#include "platform/linux/CairoImage.h"
 
 namespace vesmar {
 
@@ -12,6 +17,11 @@ namespace {
 constexpr const char* kSaveTitle = "Save As";
 constexpr const char* kBitmapFilter = "Bitmaps (*.bmp)";
 constexpr const char* kDefaultExtension = ".bmp";
+constexpr const char* kOpenTitle = "Open";
+constexpr const char* kJpegFilter = "JPEG Image File (*.jpg, *.jpeg)";
+// The picture preview beside the file list fits into this box.
+constexpr int kPreviewWidth = 160;
+constexpr int kPreviewHeight = 120;
 
 std::string PlainLineEnds(const std::string& text) {
   std::string out;
@@ -44,6 +54,51 @@ bool ConfirmReplace(GtkWindow* parent, const std::string& path) {
   gtk_window_set_title(GTK_WINDOW(box.get()), "Confirm Save As");
   RaiseOver(box.get(), parent);
   return gtk_dialog_run(GTK_DIALOG(box.get())) == GTK_RESPONSE_YES;
+}
+
+// A filter of the open dialog: files of one picture type, whatever the
+// letter case of their extension.
+gboolean IsPictureOfType(const GtkFileFilterInfo* info, gpointer type) {
+  const char* name = info->filename != nullptr ? info->filename : info->display_name;
+  return name != nullptr &&
+         PictureFileTypeOf(name) == static_cast<PictureFileType>(GPOINTER_TO_INT(type));
+}
+
+void AddPictureFilter(GtkFileChooser* chooser, const char* name, PictureFileType type) {
+  GtkFileFilter* filter = gtk_file_filter_new();  // owned by the chooser
+  gtk_file_filter_set_name(filter, name);
+  gtk_file_filter_add_custom(
+      filter,
+      static_cast<GtkFileFilterFlags>(GTK_FILE_FILTER_FILENAME | GTK_FILE_FILTER_DISPLAY_NAME),
+      &IsPictureOfType, GINT_TO_POINTER(static_cast<int>(type)), nullptr);
+  gtk_file_chooser_add_filter(chooser, filter);
+}
+
+// The highlighted picture, scaled to fit the preview box.
+void UpdatePreview(GtkFileChooser* chooser, gpointer image) {
+  char* name = gtk_file_chooser_get_preview_filename(chooser);
+  bool shown = false;
+  if (name != nullptr) {
+    const std::string path = name;
+    g_free(name);
+    if (FileExists(path) && PictureFileTypeOf(path) != PictureFileType::Other) {
+      // A picture that cannot be read simply has no preview; choosing it
+      // shows the reason.
+      try {
+        const Bitmap picture = LoadPictureFile(path);
+        const double scale = std::min({1.0, double(kPreviewWidth) / picture.Width(),
+                                       double(kPreviewHeight) / picture.Height()});
+        Bitmap small(std::max(1, int(picture.Width() * scale)),
+                     std::max(1, int(picture.Height() * scale)));
+        Canvas(small).StretchDraw(small.Bounds(), picture);
+        const CairoImage shownImage(small);
+        gtk_image_set_from_surface(GTK_IMAGE(image), shownImage.Surface());
+        shown = true;
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  gtk_file_chooser_set_preview_widget_active(chooser, shown);
 }
 
 }  // namespace
@@ -86,6 +141,40 @@ std::optional<std::string> RunBitmapSaveDialog(GtkWindow* parent) {
     if (!FileExists(path) || ConfirmReplace(GTK_WINDOW(dialog.get()), path)) return path;
   }
   return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> RunOpenPicturesDialog(GtkWindow* parent,
+                                                              const std::string& folder) {
+  DialogPtr dialog(gtk_file_chooser_dialog_new(kOpenTitle, parent, GTK_FILE_CHOOSER_ACTION_OPEN,
+                                               "_Cancel", GTK_RESPONSE_CANCEL, "_Open",
+                                               GTK_RESPONSE_ACCEPT, nullptr));
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
+  gtk_file_chooser_set_select_multiple(chooser, TRUE);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  if (!folder.empty() && g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR)) {
+    gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+  }
+  AddPictureFilter(chooser, kJpegFilter, PictureFileType::Jpeg);
+  AddPictureFilter(chooser, kBitmapFilter, PictureFileType::Bmp);
+  GtkWidget* preview = gtk_image_new();  // owned by the chooser
+  // Room for the largest preview from the start: the chooser does not grow.
+  gtk_widget_set_size_request(preview, kPreviewWidth + 16, kPreviewHeight + 16);
+  gtk_file_chooser_set_preview_widget(chooser, preview);
+  gtk_file_chooser_set_use_preview_label(chooser, FALSE);
+  g_signal_connect(chooser, "update-preview", G_CALLBACK(&UpdatePreview), preview);
+  gtk_window_set_resizable(GTK_WINDOW(dialog.get()), TRUE);
+  RaiseOver(dialog.get(), parent);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog.get()), GTK_RESPONSE_ACCEPT);
+
+  if (gtk_dialog_run(GTK_DIALOG(dialog.get())) != GTK_RESPONSE_ACCEPT) return std::nullopt;
+  std::vector<std::string> paths;
+  GSList* names = gtk_file_chooser_get_filenames(chooser);
+  for (GSList* n = names; n != nullptr; n = n->next) {
+    paths.emplace_back(static_cast<const char*>(n->data));
+  }
+  g_slist_free_full(names, g_free);
+  if (paths.empty()) return std::nullopt;
+  return paths;
 }
 
 }  // namespace vesmar

@@ -1,11 +1,12 @@
-// The modal GTK dialogs of the Linux back end: message boxes and the save
-// dialog for screenshots.
+// The modal GTK dialogs of the Linux back end: message boxes, the save
+// dialog for screenshots and the open dialog for the dialog's pictures.
 #pragma once
 
 #include <gtk/gtk.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vesmar {
 
@@ -20,5 +21,13 @@ void RunMessageBox(GtkWindow* parent, const std::string& title, const std::strin
 // ".bmp" added to a name that has none, and a question before an existing
 // file is replaced. The chosen path, or empty when cancelled.
 std::optional<std::string> RunBitmapSaveDialog(GtkWindow* parent);
+
+// The open dialog for pictures: several files may be chosen; it starts in
+// `folder` (when that names one), offers "JPEG Image File (*.jpg, *.jpeg)"
+// before "Bitmaps (*.bmp)", previews the highlighted picture and takes a
+// typed name of a file that does not exist as it is. The chosen paths in the
+// dialog's order, or empty when cancelled.
+std::optional<std::vector<std::string>> RunOpenPicturesDialog(GtkWindow* parent,
+                                                              const std::string& folder);
 
 }  // namespace vesmar

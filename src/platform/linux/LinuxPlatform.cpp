@@ -9,6 +9,7 @@
 #include "core/app/SaverRun.h"
 #include "core/base/Errors.h"
 #include "platform/freetype/FreeTypeFontEngine.h"
+#include "platform/linux/ConfigureMode.h"
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/Monitor.h"
@@ -22,7 +23,6 @@ namespace vesmar {
 
 namespace {
 
-constexpr const char* kNoDialog = "The configuration dialog is not available in this build.";
 constexpr const char* kApplicationErrorTitle = "Application Error";
 
 void PrintError(const std::string& message) {
@@ -141,9 +141,8 @@ int LinuxPlatform::RunInLockerWindow(Program& program) {
   return 0;
 }
 
-int LinuxPlatform::RunConfigure(Program&) {
-  MessageBox(g_get_application_name(), kNoDialog, false);
-  return 0;
+int LinuxPlatform::RunConfigure(Program& program) {
+  return RunConfigureMode(program, *this, parent_);
 }
 
 void LinuxPlatform::ShowApplicationError(const std::string& message) {

@@ -55,6 +55,10 @@ SaverWindow::~SaverWindow() {
 
 void SaverWindow::Show() {
   if (run_ == nullptr) return;
+  // Shown again for another test run: its first activation is again no
+  // change.
+  activated_ = false;
+  active_ = true;
   // A first picture that cannot be read is reported; the window still shows.
   Dispatch(host_, [this] { run_->Start(); });
   // Shown, not presented: taking the focus explicitly would only make X

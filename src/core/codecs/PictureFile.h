@@ -1,0 +1,22 @@
+// Picture files by their extension, as the user names them: ".bmp" is a
+// Windows bitmap, ".jpg" and ".jpeg" are JPEG, in any letter case.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/gfx/Bitmap.h"
+
+namespace vesmar {
+
+enum class PictureFileType : uint8_t { Bmp, Jpeg, Other };
+
+PictureFileType PictureFileTypeOf(std::string_view path);
+
+// The picture in the file, decoded by the loader its extension names.
+// Throws ReadError when the file cannot be read, DecodeError when it cannot
+// be decoded or its extension names no picture loader.
+Bitmap LoadPictureFile(const std::string& path);
+
+}  // namespace vesmar

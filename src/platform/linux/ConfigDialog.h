@@ -1,0 +1,106 @@
+// The configuration dialog on Linux: a GTK window, 320 x 320 inside, not
+// resizable, whose client area is the core's surface (a drawing area that
+// passes pointer moves, presses and releases to the dialog run), with GTK's
+// own scroll bars and picture-list panel built from the form's control table
+// and placed at its rectangles. A style sheet for this window alone makes the
+// widgets fit those rectangles.
+//
+// Flow: Show starts the run and maps the window. The widgets' signals become
+// the run's entry points; what the run mirrors back is applied with the
+// widgets' signals ignored, so that nothing the form sets counts as the
+// user's doing. TEST shows the saver window given to SetSaverWindow.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/app/DialogRun.h"
+#include "core/forms/WindowedControls.h"
+#include "host/ConfigDialogView.h"
+#include "platform/linux/CairoImage.h"
+#include "platform/linux/GlibLoop.h"
+#include "platform/linux/SaverWindow.h"
+
+namespace vesmar {
+
+class ConfigDialog : public ConfigDialogView {
+ public:
+  explicit ConfigDialog(MainLoop& loop);
+  ~ConfigDialog() override;
+  ConfigDialog(const ConfigDialog&) = delete;
+  ConfigDialog& operator=(const ConfigDialog&) = delete;
+
+  // The run the window's events go to, and the saver window TEST shows.
+  void Attach(DialogRun& run) { run_ = &run; }
+  void SetSaverWindow(SaverWindow& saver) { saver_ = &saver; }
+  // Starts the run and shows the window.
+  void Show();
+  GtkWindow* Window() const { return GTK_WINDOW(window_); }
+
+  void SetCaption(const std::string& caption) override;
+  void SetClientSize(int width, int height) override;
+  void SetBounds(DialogControl control, const Rect& bounds) override;
+  void SetVisible(DialogControl control, bool visible) override;
+  void SetEnabled(DialogControl control, bool enabled) override;
+  void SetScrollRange(DialogControl bar, int min, int max, int smallChange,
+                      int largeChange) override;
+  void SetScrollPosition(DialogControl bar, int position) override;
+  void SetChecked(DialogControl radio, bool checked) override;
+  void SetListItems(const std::vector<std::string>& items) override;
+  void SetListSelection(int index) override;
+  void SetPreview(const Bitmap& picture) override;
+  std::optional<std::vector<std::string>> RunOpenPictureDialog(
+      const std::string& initialFolder) override;
+  void OpenUrl(const std::string& url) override;
+  void ShowSaverWindow() override;
+  void EndApplication() override;
+  void Present(const Bitmap& pixels, std::span<const Rect> changed) override;
+
+ private:
+  struct Control {
+    GtkWidget* widget = nullptr;
+    // Where the widget lies: the client area's layout or a panel's fixed,
+    // with the control's parent's origin in it.
+    GtkWidget* container = nullptr;
+    Point origin;
+    // For a panel: what its children lie in, and their origin there.
+    GtkWidget* holder = nullptr;
+    Point childOrigin;
+  };
+
+  void Build(const WindowedControlSpec& spec);
+  Control& Of(DialogControl control) { return controls_.at(control); }
+  bool Running() const { return run_ != nullptr && !ended_; }
+  // Applies a mirrored change with the widgets' own signals ignored.
+  template <class Change>
+  void Mirror(Change&& change);
+
+  static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
+  static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
+  static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static void OnScrolled(GtkRange* range, gpointer self);
+  static void OnSelectionChanged(GtkTreeSelection* selection, gpointer self);
+  static void OnToggled(GtkToggleButton* button, gpointer self);
+  static void OnClicked(GtkButton* button, gpointer self);
+
+  MainLoop& loop_;
+  DialogRun* run_ = nullptr;
+  SaverWindow* saver_ = nullptr;
+  GtkWidget* window_;
+  GtkWidget* client_;
+  GtkWidget* area_;
+  GtkCssProvider* css_;
+  GtkListStore* items_ = nullptr;
+  GtkTreeView* list_ = nullptr;
+  std::map<DialogControl, Control> controls_;
+  CairoImage pixels_;
+  bool mirroring_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace vesmar

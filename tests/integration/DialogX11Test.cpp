@@ -1,0 +1,365 @@
+// The real vesmar configuration dialog (/C) on a private Xvfb server per
+// test, driven by xdotool as a person would: what the artwork shows, the
+// pattern name that cycles, the picture-list panel and its file dialog, O K
+// and TEST that save, CANCEL and the close box that do not, the test run of
+// the saver and the web page.
+#include <X11/Xatom.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "XSession.h"
+#include "core/base/Files.h"
+#include "core/codecs/Jpeg.h"
+
+namespace vesmar::xtest {
+namespace {
+
+// Places on the dialog's client area.
+constexpr Point kPatternName{228, 200};
+constexpr Point kPickImages{228, 250};
+constexpr Point kTest{64, 298};
+constexpr Point kCancel{160, 298};
+constexpr Point kOk{256, 298};
+constexpr Point kWebsite{160, 101};
+constexpr Point kAdd{96, 218};    // in the open panel
+constexpr Point kReady{96, 262};  // in the open panel
+constexpr Colour kCentreTile = Rgb(255, 224, 0);
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Bitmap Crop(const Bitmap& from, const Rect& area) {
+  Bitmap part(area.Width(), area.Height());
+  for (int y = 0; y < area.Height(); ++y) {
+    for (int x = 0; x < area.Width(); ++x) {
+      part.SetPixel(x, y, from.GetPixel(area.Left + x, area.Top + y));
+    }
+  }
+  return part;
+}
+
+bool Same(const Bitmap& a, const Bitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y) {
+    if (!std::equal(a.ScanLine(y), a.ScanLine(y) + a.RowBytes(), b.ScanLine(y))) return false;
+  }
+  return true;
+}
+
+class DialogX11 : public ::testing::Test {
+ protected:
+  explicit DialogX11(int width = 640, int height = 480) : server(width, height), session(server) {}
+
+  // Starts the dialog and waits until its client area shows the artwork.
+  void Open(const std::vector<std::string>& args = {"/C"}) {
+    vesmar = session.StartVesmar(args);
+    const std::optional<Window> window = session.FindWindow("^Vesmar v1\\.1b$");
+    ASSERT_TRUE(window.has_value()) << vesmar->Stderr();
+    dialog = *window;
+    ASSERT_TRUE(WaitFor([&] {
+      client = server.ScreenRect(dialog);
+      return client.Width() == 320 && Client().GetPixel(160, 160) == kCentreTile;
+    })) << "the dialog never showed its centre tile";
+  }
+
+  // The client area as the screen shows it.
+  Bitmap Client() { return Crop(server.CaptureScreen(), client); }
+  Bitmap ClientPart(const Rect& area) { return Crop(Client(), area); }
+
+  void Hover(Point p) {
+    ASSERT_TRUE(session.Xdotool(
+        {"mousemove", std::to_string(client.Left + p.X), std::to_string(client.Top + p.Y)}));
+  }
+  void Click(Point p) {
+    Hover(p);
+    ASSERT_TRUE(session.Xdotool({"click", "1"}));
+  }
+
+  // Waits until `area` of the client area looks other than `before`.
+  void WaitForChange(const Rect& area, const Bitmap& before) {
+    ASSERT_TRUE(WaitFor([&] { return !Same(ClientPart(area), before); }))
+        << "nothing changed in the dialog";
+  }
+
+  void ExpectEndsWith(int code) {
+    const std::optional<int> exit = vesmar->WaitExit();
+    ASSERT_TRUE(exit.has_value()) << "still running";
+    EXPECT_EQ(*exit, code) << vesmar->Stderr();
+  }
+
+  std::string SettingsPath() const { return session.Folder() + "/config/vesmar/control.ini"; }
+  std::string SettingsText() const { return ReadWholeFile(SettingsPath()); }
+
+  // Whether the screen shows the saver: grout in all four corners.
+  bool SaverCoversTheScreen() {
+    const Bitmap shot = server.CaptureScreen();
+    const int w = shot.Width();
+    const int h = shot.Height();
+    for (const Rect& corner : {Rect{0, 0, 30, 30}, Rect{w - 30, 0, w, 30}, Rect{0, h - 30, 30, h},
+                               Rect{w - 30, h - 30, w, h}}) {
+      if (CountPixels(shot, corner, IsGrout) != 30 * 30) return false;
+    }
+    return true;
+  }
+
+  // What the window manager's close box sends.
+  void RequestClose() {
+    Display* x = server.X();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = dialog;
+    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, dialog, False, NoEventMask, &e);
+    XSync(x, False);
+  }
+
+  XServer server;
+  Session session;
+  std::unique_ptr<Process> vesmar;
+  Window dialog = 0;
+  Rect client;
+};
+
+bool IsRingBlue(Colour c) { return BlueOf(c) >= 190 && RedOf(c) <= 70; }
+
+class DialogArguments : public DialogX11,
+                        public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(DialogArguments, ShowTheTiledArtworkCentredOnTheScreen) {
+  Open(GetParam());
+  EXPECT_EQ(client.Width(), 320);
+  EXPECT_EQ(client.Height(), 320);
+  EXPECT_NEAR((client.Left + client.Right) / 2, 320, 2);
+  EXPECT_NEAR((client.Top + client.Bottom) / 2, 240, 40) << "a title bar may push it down";
+  const Bitmap shown = Client();
+  // The yellow centre tile, 16 pixels across, and blue rings toward the
+  // corners.
+  EXPECT_EQ(CountPixels(shown, Rect{155, 155, 165, 165}, [](Colour c) { return c == kCentreTile; }),
+            100);
+  EXPECT_GT(CountPixels(shown, Rect{0, 0, 30, 30}, IsRingBlue), 100);
+  EXPECT_GT(CountPixels(shown, Rect{290, 0, 320, 30}, IsRingBlue), 100);
+  EXPECT_TRUE(vesmar->Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(ConfigureArguments, DialogArguments,
+                         ::testing::Values(std::vector<std::string>{"/c"},
+                                           std::vector<std::string>{},
+                                           std::vector<std::string>{"-C:1234"}));
+
+TEST_F(DialogX11, ASecondDialogOrSaverEndsAtOnceShowingNothing) {
+  Open();
+  for (const char* mode : {"/C", "/S"}) {
+    auto second = session.StartVesmar({mode});
+    const std::optional<int> exit = second->WaitExit();
+    ASSERT_TRUE(exit.has_value()) << mode;
+    EXPECT_EQ(*exit, 0) << mode;
+    EXPECT_EQ(second->Stderr(), "") << mode;
+  }
+  EXPECT_TRUE(vesmar->Running());
+  EXPECT_FALSE(SaverCoversTheScreen());
+}
+
+TEST_F(DialogX11, ClickingThePatternNameCyclesItAndOkWritesTheSettings) {
+  Open();
+  const Rect name{166, 186, 292, 216};
+  const Bitmap shown = ClientPart(name);
+  Hover(kPatternName);  // lights CIRCLE
+  WaitForChange(name, shown);
+  const Bitmap circle = ClientPart(name);
+  Click(kPatternName);  // RECTANGLE
+  WaitForChange(name, circle);
+  const Bitmap rectangle = ClientPart(name);
+  Click(kPatternName);  // WAVES
+  WaitForChange(name, rectangle);
+  for (int k = 0; k < 3; ++k) Click(kPatternName);  // RANDOM, CIRCLE, RECTANGLE
+  EXPECT_TRUE(WaitFor([&] { return Same(ClientPart(name), rectangle); }))
+      << "four clicks did not come back to the same name";
+  EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+  Click(kOk);
+  ExpectEndsWith(0);
+  const std::string text = SettingsText();
+  EXPECT_NE(text.find("patmode=2\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("speed=1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("number of images=0\n"), std::string::npos) << text;
+}
+
+TEST_F(DialogX11, PickImagesOpensThePanelAndReadyClosesIt) {
+  Open();
+  const Rect top{20, 48, 308, 90};  // credits only: no label reacts there
+  const Bitmap before = ClientPart(top);
+  Click(kPickImages);
+  // The list is a white box where the middle labels were.
+  EXPECT_TRUE(WaitFor([&] {
+    return CountPixels(Client(), Rect{40, 60, 280, 160}, [](Colour c) { return c == ClWhite; }) >
+           240 * 100 * 9 / 10;
+  })) << "no list panel";
+  EXPECT_FALSE(Same(ClientPart(top), before));
+  Click(kReady);
+  EXPECT_TRUE(WaitFor([&] { return Same(ClientPart(top), before); })) << "the panel stayed";
+  Click(kCancel);
+  ExpectEndsWith(0);
+  EXPECT_FALSE(std::filesystem::exists(SettingsPath())) << "CANCEL writes nothing";
+}
+
+TEST_F(DialogX11, CancelLeavesTheSettingsFileAsItWas) {
+  const std::string text = "; mine\n[Vesmar]\nspeed=20\npatmode=3\n";
+  session.WriteSettings(text);
+  Open();
+  const Rect name{166, 186, 292, 216};
+  const Bitmap shown = ClientPart(name);
+  Click(kPatternName);
+  WaitForChange(name, shown);
+  Click(kCancel);
+  ExpectEndsWith(0);
+  EXPECT_EQ(SettingsText(), text);
+}
+
+TEST_F(DialogX11, TheCloseBoxClosesWithoutSaving) {
+  Open();
+  const Rect name{166, 186, 292, 216};
+  const Bitmap shown = ClientPart(name);
+  Click(kPatternName);
+  WaitForChange(name, shown);
+  RequestClose();
+  ExpectEndsWith(0);
+  EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+}
+
+TEST_F(DialogX11, AFailedSaveIsShownAndTheDialogStaysOpenWithTheChoices) {
+  const std::string text = "[Vesmar]\nspeed=3\n";
+  session.WriteSettings(text);
+  std::filesystem::permissions(SettingsPath(), std::filesystem::perms::owner_read);
+  Open();
+  const Rect name{166, 186, 292, 216};
+  const Bitmap shown = ClientPart(name);
+  Hover(kPatternName);
+  WaitForChange(name, shown);
+  const Bitmap lit = ClientPart(name);
+  Click(kPatternName);
+  WaitForChange(name, lit);
+  const Bitmap chosen = ClientPart(name);
+  Click(kOk);
+  const std::optional<Window> box = session.FindWindow("^vesmar$");
+  ASSERT_TRUE(box.has_value()) << vesmar->Stderr();
+  EXPECT_NE(vesmar->Stderr().find("Unable to write to " + SettingsPath()), std::string::npos)
+      << vesmar->Stderr();
+  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*box)}));
+  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
+  ASSERT_TRUE(WaitFor([&] {
+    return !session.Xdotool({"search", "--onlyvisible", "--name", "^vesmar$"});
+  }));
+  EXPECT_TRUE(vesmar->Running());
+  Hover(kPatternName);
+  EXPECT_TRUE(WaitFor([&] { return Same(ClientPart(name), chosen); }))
+      << "the pattern chosen is still there";
+  Click(kCancel);
+  ExpectEndsWith(0);
+  EXPECT_EQ(SettingsText(), text);
+}
+
+TEST_F(DialogX11, TestShowsTheSaverAndAKeyReturnsToTheDialog) {
+  Open();
+  Click(kTest);
+  ASSERT_TRUE(WaitFor([&] { return SaverCoversTheScreen(); })) << vesmar->Stderr();
+  EXPECT_NE(SettingsText().find("speed=1\n"), std::string::npos) << "TEST saves first";
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  EXPECT_TRUE(WaitFor([&] {
+    return !SaverCoversTheScreen() && Client().GetPixel(160, 160) == kCentreTile;
+  })) << "the dialog did not come back";
+  EXPECT_TRUE(vesmar->Running());
+  // And again: each test run starts afresh.
+  Click(kTest);
+  ASSERT_TRUE(WaitFor([&] { return SaverCoversTheScreen(); }));
+  ASSERT_TRUE(session.Xdotool({"key", "Escape"}));
+  ASSERT_TRUE(WaitFor([&] { return Client().GetPixel(160, 160) == kCentreTile; }));
+  Click(kOk);
+  ExpectEndsWith(0);
+}
+
+TEST_F(DialogX11, VisitWebsiteOpensTheProductPageWithTheDesktopsHandler) {
+  // A browser of the test's own, registered as the desktop's handler of
+  // https addresses.
+  const std::string home = session.Folder();
+  const std::string opened = home + "/opened.txt";
+  const std::string browser = home + "/browser.sh";
+  std::ofstream(browser) << "#!/bin/sh\necho \"$1\" >> '" << opened << "'\n";
+  std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+  std::filesystem::create_directories(home + "/data/applications");
+  std::ofstream(home + "/data/applications/test-browser.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Test browser\nExec=" << browser
+      << " %u\nMimeType=x-scheme-handler/https;\n";
+  std::filesystem::create_directories(home + "/config");
+  std::ofstream(home + "/config/mimeapps.list")
+      << "[Default Applications]\nx-scheme-handler/https=test-browser.desktop\n";
+  Open();
+  Click(kWebsite);
+  EXPECT_TRUE(WaitFor([&] {
+    return ReadWholeFile(opened) == "https://" VESMAR_WEB_HOST "/e_screensaver.html\n";
+  })) << ReadWholeFile(opened)
+      << vesmar->Stderr();
+  EXPECT_TRUE(vesmar->Running());
+}
+
+class DialogFiles : public DialogX11 {
+ protected:
+  // Room for the file dialog, about 1100 by 820 pixels.
+  DialogFiles() : DialogX11(1600, 1200) {}
+
+  // Runs the open dialog of ADD with `keys`, one xdotool key argument each
+  // ("type:TEXT" types the text), once it previews the first picture.
+  void AddWithKeys(const std::vector<std::string>& keys) {
+    Click(kAdd);
+    const std::optional<Window> open = session.FindWindow("^Open$");
+    ASSERT_TRUE(open.has_value()) << vesmar->Stderr();
+    ASSERT_TRUE(WaitFor([&] {
+      return CountPixels(server.CaptureScreen(), server.ScreenRect(*open), [](Colour c) {
+               return RedOf(c) > 150 && GreenOf(c) < 90 && BlueOf(c) < 90;
+             }) > 200;
+    })) << "the file dialog never previewed the first picture";
+    for (const std::string& key : keys) {
+      if (key.rfind("type:", 0) == 0) {
+        ASSERT_TRUE(session.Xdotool({"type", "--delay", "80", key.substr(5)}));
+      } else {
+        ASSERT_TRUE(session.Xdotool({"key", "--delay", "80", key}));
+      }
+    }
+    ASSERT_TRUE(WaitFor([&] {
+      return !session.Xdotool({"search", "--onlyvisible", "--name", "^Open$"});
+    })) << "the file dialog stayed open";
+  }
+};
+
+TEST_F(DialogFiles, AddTakesSeveralPicturesFromTheLastFolderAndATypedNameOfNoFile) {
+  const std::string folder = session.Folder() + "/pictures";
+  std::filesystem::create_directories(folder);
+  const std::vector<uint8_t> jpeg = EncodeJpeg(Bitmap(40, 30, Rgb(200, 40, 40)), 90);
+  WriteFileBytes(folder + "/a.jpg", jpeg);
+  WriteFileBytes(folder + "/b.jpg", jpeg);
+  session.WriteSettings("[Vesmar]\ndir=" + folder + "/\n");
+  Open();
+  Click(kPickImages);
+  AddWithKeys({"ctrl+a", "Return"});
+  AddWithKeys({"ctrl+l", "type:nothere.jpg", "Return"});
+  Click(kOk);
+  ExpectEndsWith(0);
+  const std::string text = SettingsText();
+  for (const std::string& line :
+       std::vector<std::string>{"impat=1", "number of images=3", "image#1=" + folder + "/a.jpg",
+                                "image#2=" + folder + "/b.jpg",
+                                "image#3=" + folder + "/nothere.jpg", "dir=" + folder + "/"}) {
+    EXPECT_NE(text.find(line + "\n"), std::string::npos) << line << " in\n" << text;
+  }
+}
+
+}  // namespace
+}  // namespace vesmar::xtest
