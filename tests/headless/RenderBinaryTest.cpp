@@ -343,17 +343,20 @@ TEST_F(RenderBinaryTest, AnOutputThatIsAnInputIsRefusedWithTwo) {
 }
 
 TEST_F(RenderBinaryTest, TheOutputDashIsStandardOutput) {
-  const std::vector<std::string> args = {"--screen", "80x60", "--seed", "9", "--ticks", "40"};
-  std::vector<std::string> toFile = args;
-  toFile.push_back(dir / "out.png");
-  ASSERT_EQ(Run(toFile).exitCode, 0);
-  std::vector<std::string> toStdout = args;
-  toStdout.push_back("-");
-  const ToolResult r = Run(toStdout);
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(r.err.empty()) << r.err;
-  EXPECT_EQ(r.out, ReadText(dir / "out.png"));
-  EXPECT_FALSE(std::filesystem::exists(Root(dir) + "-"));
+  const std::vector<std::vector<std::string>> cases = {
+      {"--screen", "80x60", "--seed", "9", "--ticks", "40"}, {"--dialog", "--seed", "9"}};
+  for (const auto& args : cases) {
+    std::vector<std::string> toFile = args;
+    toFile.push_back(dir / "out.png");
+    ASSERT_EQ(Run(toFile).exitCode, 0);
+    std::vector<std::string> toStdout = args;
+    toStdout.push_back("-");
+    const ToolResult r = Run(toStdout);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_EQ(r.out, ReadText(dir / "out.png")) << testing::PrintToString(args);
+    EXPECT_FALSE(std::filesystem::exists(Root(dir) + "-"));
+  }
 }
 
 // Every "Cannot write file" says why.
