@@ -1,5 +1,6 @@
 #include "XSession.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -132,13 +133,14 @@ void Process::Signal(int signal) {
 std::string Process::Stdout() const { return ReadWhole(logStem_ + ".out"); }
 std::string Process::Stderr() const { return ReadWhole(logStem_ + ".err"); }
 
-XServer::XServer(int width, int height) : width_(width), height_(height) {
+XServer::XServer(const XServerOptions& options) : width_(options.width), height_(options.height) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   // Away from the low numbers, so that the child's fd 3 is a real copy.
   const int writeEnd = ::fcntl(fds[1], F_DUPFD_CLOEXEC, 100);
   ::close(fds[1]);
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::string screen = std::to_string(width_) + "x" + std::to_string(height_) + "x" +
+                             std::to_string(options.depth);
   server_ = std::make_unique<Process>(
       std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten",
                                "tcp", "-noreset"},
@@ -160,9 +162,57 @@ XServer::XServer(int width, int height) : width_(width), height_(height) {
   name_ = ":" + number.substr(0, number.find('\n'));
   WaitFor([this] { return (display_ = XOpenDisplay(name_.c_str())) != nullptr; });
   if (display_ == nullptr) throw std::runtime_error("cannot connect to " + name_);
+  if (options.windowManager) StartWindowManager();
+}
+
+void XServer::StartWindowManager() {
+  std::vector<std::string> env = CurrentEnvironment();
+  // A configuration and session of its own: the defaults, nothing of the
+  // user's.
+  for (const std::string& e : {"DISPLAY=" + name_, "HOME=" + dir_.Path(),
+                               "XDG_CONFIG_HOME=" + dir_.Path() + "/config",
+                               "XDG_CACHE_HOME=" + dir_.Path() + "/cache",
+                               std::string("SESSION_MANAGER")}) {
+    SetVariable(env, e);
+  }
+  windowManager_ = std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable"},
+                                             env, dir_.Path() + "/openbox");
+  // It manages the screen once it has put up its check window.
+  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  const bool managing = WaitFor([&] {
+    if (!windowManager_->Running()) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int rc = XGetWindowProperty(display_, Root(), check, 0, 1, False, XA_WINDOW, &type,
+                                      &format, &count, &after, &data);
+    const bool found = rc == Success && type == XA_WINDOW && count == 1;
+    if (data != nullptr) XFree(data);
+    return found;
+  });
+  if (!managing) throw std::runtime_error("openbox did not start: " + windowManager_->Stderr());
+  // While it still starts it may drop a window that is mapped: it is ready
+  // once it has mapped one.
+  const Window probe = XCreateSimpleWindow(display_, Root(), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(display_, probe, StructureNotifyMask);
+  XEvent e;
+  const bool ready = WaitFor([&] {
+    XMapWindow(display_, probe);
+    XSync(display_, False);
+    return WaitFor([&] { return XCheckTypedWindowEvent(display_, probe, MapNotify, &e) != 0; }, 500ms);
+  });
+  XDestroyWindow(display_, probe);
+  XSync(display_, False);
+  if (!ready) throw std::runtime_error("openbox maps no window: " + windowManager_->Stderr());
 }
 
 XServer::~XServer() {
+  if (windowManager_) {
+    windowManager_->Signal(SIGTERM);
+    windowManager_->WaitExit(10s);
+  }
   if (display_ != nullptr) XCloseDisplay(display_);
   server_->Signal(SIGTERM);
   server_->WaitExit(10s);  // then killed, if it must be
@@ -196,7 +246,9 @@ Window XServer::CreateWindow(int x, int y, int width, int height) {
   XSync(display_, False);
   // Mapped once the server says so.
   XEvent e;
-  WaitFor([&] { return XCheckTypedWindowEvent(display_, w, MapNotify, &e) != 0; });
+  if (!WaitFor([&] { return XCheckTypedWindowEvent(display_, w, MapNotify, &e) != 0; })) {
+    throw std::runtime_error("the test's window was never mapped");
+  }
   XSelectInput(display_, w, NoEventMask);
   return w;
 }
@@ -222,6 +274,43 @@ Rect XServer::ScreenRect(Window window) {
   Window child = 0;
   XTranslateCoordinates(display_, window, Root(), 0, 0, &x, &y, &child);
   return Rect{x, y, x + a.width, y + a.height};
+}
+
+Window XServer::Parent(Window window) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) return None;
+  if (children != nullptr) XFree(children);
+  return parent;
+}
+
+Rect XServer::FrameRect(Window window) {
+  // Up to the child of the root.
+  for (Window parent = Parent(window); parent != None && parent != Root(); parent = Parent(parent)) {
+    window = parent;
+  }
+  return ScreenRect(window);
+}
+
+bool XServer::FocusIsIn(Window window) {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  if (focus == PointerRoot) return false;
+  for (Window w = focus; w != None; w = Parent(w)) {
+    if (w == window) return true;
+  }
+  return false;
+}
+
+int XServer::KeyPressesReceived(Window window) {
+  XSync(display_, False);
+  int count = 0;
+  XEvent e;
+  while (XCheckTypedWindowEvent(display_, window, KeyPress, &e)) ++count;
+  return count;
 }
 
 std::vector<std::string> Session::Environment(const std::vector<std::string>& extra) const {
@@ -256,6 +345,23 @@ std::unique_ptr<Process> Session::StartVesmar(const std::vector<std::string>& ar
   argv.insert(argv.end(), args.begin(), args.end());
   return std::make_unique<Process>(argv, Environment(extraEnv),
                                    dir_.Path() + "/vesmar" + std::to_string(++runs_));
+}
+
+Window Session::CreateFocusedWindow() {
+  Display* x = server_.X();
+  const Window w = server_.CreateWindow(0, 0, 200, 100);
+  XSelectInput(x, w, KeyPressMask);
+  // A window manager may take a moment to give the new window its frame;
+  // until then it is not viewable, and cannot have the focus.
+  XErrorHandler old = XSetErrorHandler(&IgnoreErrors);
+  const bool focused = WaitFor([&] {
+    XSetInputFocus(x, w, RevertToParent, CurrentTime);
+    return server_.FocusIsIn(w);
+  });
+  XSync(x, False);
+  XSetErrorHandler(old);
+  if (!focused) throw std::runtime_error("the test's window never got the focus");
+  return w;
 }
 
 bool Session::Xdotool(const std::vector<std::string>& args, std::string* output) {

@@ -1,5 +1,7 @@
 // The modal GTK dialogs of the Linux back end: message boxes and the save
-// dialog for screenshots.
+// dialog for screenshots. Each runs in a modal scope of the main loop, so
+// that SIGTERM ends it like a closed window, and none opens once the program
+// was asked to end. Each is sized and placed within the monitor of its parent.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -7,18 +9,23 @@
 #include <optional>
 #include <string>
 
+#include "platform/linux/GlibLoop.h"
+
 namespace vesmar {
 
 enum class MessageKind { Information, Error };
 
+// The text with its Windows line ends ("\r\n") made plain line ends.
+std::string PlainLineEnds(const std::string& text);
+
 // A modal message box with one OK button; `parent` may be null. The text's
-// Windows line ends ("\r\n") become plain line ends.
-void RunMessageBox(GtkWindow* parent, const std::string& title, const std::string& text,
-                   MessageKind kind);
+// Windows line ends become plain line ends.
+void RunMessageBox(MainLoop& loop, GtkWindow* parent, const std::string& title,
+                   const std::string& text, MessageKind kind);
 
 // The save dialog for bitmaps: the filter "Bitmaps (*.bmp)", the extension
 // ".bmp" added to a name that has none, and a question before an existing
 // file is replaced. The chosen path, or empty when cancelled.
-std::optional<std::string> RunBitmapSaveDialog(GtkWindow* parent);
+std::optional<std::string> RunBitmapSaveDialog(MainLoop& loop, GtkWindow* parent);
 
 }  // namespace vesmar
