@@ -69,6 +69,17 @@ class X11Test : public ::testing::Test {
     return *saver;
   }
 
+  // Cancels a dialog as its close button would, asking again while it stays
+  // open (a dialog that has only just appeared may miss the first request).
+  void CancelDialog(Window dialog) {
+    const auto open = [&] { return server.WindowExists(dialog) && server.ScreenRect(dialog).Width() > 1; };
+    for (int attempt = 0; attempt < 5 && open(); ++attempt) {
+      server.RequestClose(dialog);
+      WaitFor([&] { return !open(); }, 3s);
+    }
+    ASSERT_FALSE(open()) << "the dialog stays open";
+  }
+
   // Non-grout, non-black pixels within `area` of the screen: tiles.
   int TilePixels(const Rect& area) {
     const Bitmap shot = server.CaptureScreen();
@@ -153,9 +164,7 @@ TEST_P(KeyboardLayout, TheKeyInTheSPositionSavesAndOthersEnd) {
   ASSERT_TRUE(session.Xdotool({"key", "Cyrillic_yeru"}));
   const std::optional<Window> dialog = session.FindWindow("^Save As$");
   ASSERT_TRUE(dialog.has_value()) << vesmar->Stderr();
-  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*dialog)}));
-  ASSERT_TRUE(session.Xdotool({"key", "Escape"}));
-  ASSERT_TRUE(WaitFor([&] { return !server.WindowExists(*dialog); }));
+  CancelDialog(*dialog);
   EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value()) << vesmar->Stderr();
   WaitForSaverWithFocus(*vesmar);
   ASSERT_TRUE(session.Xdotool({"key", "Cyrillic_ve"}));  // the D position
@@ -189,6 +198,25 @@ TEST_P(OnADesktop, AnotherWindowTakingTheFocusEndsTheSaver) {
 
 INSTANTIATE_TEST_SUITE_P(Desktops, OnADesktop, ::testing::Values(Desktop::Bare, Desktop::Openbox),
                          [](const auto& info) { return DesktopName(info.param); });
+
+TEST_F(Saver, TakesTheKeyboardOnceAnotherProgramLetsItGo) {
+  Display* x = server.X();
+  ASSERT_EQ(XGrabKeyboard(x, server.Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+  XSync(x, False);
+  auto vesmar = session.StartVesmar({"/S"});
+  // Shown and painted: its first try for the keyboard has failed.
+  WaitForGroutScreen(*vesmar);
+  XUngrabKeyboard(x, CurrentTime);
+  XSync(x, False);
+  EXPECT_TRUE(WaitFor([&] {
+    const int status = XGrabKeyboard(x, server.Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (status == GrabSuccess) XUngrabKeyboard(x, CurrentTime);
+    XSync(x, False);
+    return status == AlreadyGrabbed;
+  })) << "the saver never took the keyboard";
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  ExpectEndsWith(*vesmar, 0);
+}
 
 TEST_F(Saver, ASecondSaverEndsAtOnceShowingNothing) {
   auto first = session.StartVesmar({"/S"});
@@ -321,9 +349,7 @@ TEST_P(SaveDialog, FitsTheScreen) {
   EXPECT_GE(frame.Top, 0);
   EXPECT_LE(frame.Right, 1280);
   EXPECT_LE(frame.Bottom, 720);
-  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*dialog)}));
-  ASSERT_TRUE(session.Xdotool({"key", "Escape"}));
-  ASSERT_TRUE(WaitFor([&] { return !server.WindowExists(*dialog); }));
+  CancelDialog(*dialog);
   WaitForSaverWithFocus(*vesmar);
   ASSERT_TRUE(session.Xdotool({"key", "x"}));
   ExpectEndsWith(*vesmar, 0);

@@ -255,20 +255,35 @@ Window XServer::CreateWindow(int x, int y, int width, int height) {
 
 namespace {
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// While one lives, X errors of the test's connection (a window that is gone
+// already) are ignored rather than ending the test.
+class ErrorsIgnored {
+ public:
+  explicit ErrorsIgnored(Display* x) : x_(x), old_(XSetErrorHandler(&IgnoreErrors)) {}
+  ~ErrorsIgnored() {
+    XSync(x_, False);
+    XSetErrorHandler(old_);
+  }
+  ErrorsIgnored(const ErrorsIgnored&) = delete;
+  ErrorsIgnored& operator=(const ErrorsIgnored&) = delete;
+
+ private:
+  Display* x_;
+  XErrorHandler old_;
+};
 }  // namespace
 
 bool XServer::WindowExists(Window window) {
-  XErrorHandler old = XSetErrorHandler(&IgnoreErrors);
+  const ErrorsIgnored ignored(display_);
   XWindowAttributes a{};
-  const bool exists = XGetWindowAttributes(display_, window, &a) != 0;
-  XSync(display_, False);
-  XSetErrorHandler(old);
-  return exists;
+  return XGetWindowAttributes(display_, window, &a) != 0;
 }
 
 Rect XServer::ScreenRect(Window window) {
+  const ErrorsIgnored ignored(display_);
   XWindowAttributes a{};
-  XGetWindowAttributes(display_, window, &a);
+  if (XGetWindowAttributes(display_, window, &a) == 0) return Rect{};
   int x = 0;
   int y = 0;
   Window child = 0;
@@ -277,6 +292,7 @@ Rect XServer::ScreenRect(Window window) {
 }
 
 Window XServer::Parent(Window window) {
+  const ErrorsIgnored ignored(display_);
   Window root = 0;
   Window parent = 0;
   Window* children = nullptr;
@@ -292,6 +308,18 @@ Rect XServer::FrameRect(Window window) {
     window = parent;
   }
   return ScreenRect(window);
+}
+
+void XServer::RequestClose(Window window) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  const ErrorsIgnored ignored(display_);  // the window may be gone already
+  XSendEvent(display_, window, False, NoEventMask, &e);
 }
 
 bool XServer::FocusIsIn(Window window) {
@@ -353,13 +381,14 @@ Window Session::CreateFocusedWindow() {
   XSelectInput(x, w, KeyPressMask);
   // A window manager may take a moment to give the new window its frame;
   // until then it is not viewable, and cannot have the focus.
-  XErrorHandler old = XSetErrorHandler(&IgnoreErrors);
-  const bool focused = WaitFor([&] {
-    XSetInputFocus(x, w, RevertToParent, CurrentTime);
-    return server_.FocusIsIn(w);
-  });
-  XSync(x, False);
-  XSetErrorHandler(old);
+  bool focused = false;
+  {
+    const ErrorsIgnored ignored(x);
+    focused = WaitFor([&] {
+      XSetInputFocus(x, w, RevertToParent, CurrentTime);
+      return server_.FocusIsIn(w);
+    });
+  }
   if (!focused) throw std::runtime_error("the test's window never got the focus");
   return w;
 }

@@ -106,6 +106,9 @@ class XServer {
   // The rectangle of the top-level window that holds `window` (a window
   // manager's frame around it, if there is one).
   Rect FrameRect(Window window);
+  // Asks the program of `window` to close it (WM_DELETE_WINDOW), as a
+  // window's close button does.
+  void RequestClose(Window window);
   // Whether the keyboard focus is on `window` or inside it.
   bool FocusIsIn(Window window);
   // The key presses `window` received (it must have selected them), read
