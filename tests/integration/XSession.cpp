@@ -1,3 +1,6 @@
+// GoogleTest before Xlib, whose macros (None, Bool) it would not survive.
+#include <gtest/gtest.h>
+
 #include "XSession.h"
 
 #include <X11/Xatom.h>
@@ -95,6 +98,13 @@ std::string Variable(const std::vector<std::string>& env, const std::string& nam
   return {};
 }
 
+int FailOnError(Display* display, XErrorEvent* e) {
+  char text[256] = "";
+  XGetErrorText(display, e->error_code, text, sizeof text);
+  ADD_FAILURE() << "X error: " << text << " (request " << static_cast<int>(e->request_code) << ")";
+  return 0;
+}
+
 }  // namespace
 
 Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& env,
@@ -162,6 +172,9 @@ XServer::XServer(const XServerOptions& options) : width_(options.width), height_
   name_ = ":" + number.substr(0, number.find('\n'));
   WaitFor([this] { return (display_ = XOpenDisplay(name_.c_str())) != nullptr; });
   if (display_ == nullptr) throw std::runtime_error("cannot connect to " + name_);
+  // Xlib's own handler would end the whole test program, leaving the
+  // servers and the programs under test running.
+  XSetErrorHandler(&FailOnError);
   if (options.windowManager) StartWindowManager();
 }
 
