@@ -3,7 +3,9 @@
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libgtk-3-dev libx11-dev libxext-dev)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils)
+# The X11 tests also run a window manager and switch keyboard layouts.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
+  openbox x11-xkb-utils xkb-data)
 # The Windows build: the cross compiler, nasm for libjpeg-turbo's SIMD code and
 # dpkg-dev to unpack its Debian source package; the Windows tests run the
 # programs under wine (32-bit, from the i386 architecture) on Xvfb, and build

@@ -1,19 +1,48 @@
 // The Linux program: the Windows screen-saver arguments (/S, /C, /P N, /A)
 // go to the core's start-up; XScreenSaver's and XSecureLock's options
-// (--root, --window-id N) run the saver in the locker's window.
+// (--root, --window-id N) in first place run the saver in the locker's
+// window; --help and --version answer before anything else.
+//
+// A run that SIGTERM or SIGINT ended cleans up and then ends by that signal,
+// so that the locker that sent it sees the saver stopped, not failed.
 #include <glib.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/app/Startup.h"
+#include "platform/linux/GlibLoop.h"
 #include "platform/linux/HostedSaver.h"
 #include "platform/linux/LinuxPlatform.h"
 
-int main(int argc, char** argv) {
-  g_set_prgname("vesmar");
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  vesmar::LinuxPlatform platform;
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: vesmar [/S | /C | /P N | /A N]\n"
+    "       vesmar --root | --window-id N\n"
+    "A tile-mosaic screen saver.\n"
+    "\n"
+    "Screen-saver arguments (in either case, with - or / or the letter alone):\n"
+    "  /S             the saver, full screen on the primary monitor (also any\n"
+    "                 argument not listed here)\n"
+    "  /C, or none    the settings dialog (not in this build)\n"
+    "  /P N           the preview, drawn into the X window with decimal id N\n"
+    "  /A N           change the password (nothing to do: the locker keeps it)\n"
+    "\n"
+    "Screen lockers' options, as the first argument:\n"
+    "  --root         draw into the window named by XSCREENSAVER_WINDOW, or into\n"
+    "                 the root window when it is not set\n"
+    "  --window-id N  draw into window N (decimal, or hexadecimal with 0x); wins\n"
+    "                 over --root and XSCREENSAVER_WINDOW\n"
+    "\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n"
+    "\n"
+    "The settings are read from $XDG_CONFIG_HOME/vesmar/control.ini\n"
+    "(~/.config/vesmar/control.ini by default).\n";
+
+int Run(const std::vector<std::string>& args, vesmar::LinuxPlatform& platform) {
   if (!vesmar::IsHostedCommandLine(args)) return vesmar::RunVesmar(args, platform);
   try {
     platform.UseLockerWindow(vesmar::FindHostedArguments(args));
@@ -22,4 +51,31 @@ int main(int argc, char** argv) {
     return 1;
   }
   return vesmar::RunVesmar(args, platform, {.seed = std::nullopt, .lockerWindow = true});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--version") {
+    std::printf("vesmar %s\n", VESMAR_VERSION);
+    return 0;
+  }
+  g_set_prgname("vesmar");
+  int code = 0;
+  int signal = 0;
+  {
+    vesmar::LinuxPlatform platform;
+    code = Run(args, platform);
+    signal = platform.QuitSignal();
+  }
+  if (signal != 0) {
+    vesmar::EndBySignal(signal);
+    return 128 + signal;  // as the shell reports it, should the signal be blocked
+  }
+  return code;
 }

@@ -1,13 +1,18 @@
-// The real vesmar program on a private Xvfb server per test: the saver
-// window and its input, the screenshot through the GTK save dialog, the
-// single-instance guard, the preview in a window of the test's own, the
-// runs in a screen locker's window, and the start without a display.
+// The real vesmar program on a private Xvfb server per test, bare or with a
+// window manager: the saver window and its input (which no other program
+// sees while it shows), the screenshot through the GTK save dialog, other
+// keyboard layouts, the single-instance guard, the preview in a window of
+// the test's own, the runs in a screen locker's window, the end on a
+// signal in every state, and the starts without a display or a home.
 #include <gtest/gtest.h>
 #include <signal.h>
+
+#include <X11/XKBlib.h>
 
 #include <algorithm>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "XSession.h"
 #include "core/base/Files.h"
@@ -17,6 +22,14 @@ namespace vesmar::xtest {
 namespace {
 
 constexpr auto kStillRunning = 1500ms;  // how long "keeps running" is watched
+// How long a signal may take to end the program, under the sanitizers and
+// parallel load.
+constexpr auto kSignalDeadline = 5s;
+
+// The window manager of a test: none, or openbox.
+enum class Desktop { Bare, Openbox };
+
+std::string DesktopName(Desktop d) { return d == Desktop::Openbox ? "Openbox" : "Bare"; }
 
 std::string Hex(unsigned long v) {
   std::ostringstream s;
@@ -26,7 +39,7 @@ std::string Hex(unsigned long v) {
 
 class X11Test : public ::testing::Test {
  protected:
-  explicit X11Test(int width = 640, int height = 480) : server(width, height), session(server) {}
+  explicit X11Test(const XServerOptions& options = {}) : server(options), session(server) {}
 
   // Waits until the screen is the saver's: grout all over, tiles at most in
   // the middle.
@@ -45,6 +58,28 @@ class X11Test : public ::testing::Test {
     ASSERT_TRUE(vesmar.Running()) << vesmar.Stderr();
   }
 
+  // Waits until the saver shows and has taken the keyboard focus; its
+  // window.
+  Window WaitForSaverWithFocus(Process& vesmar) {
+    WaitForGroutScreen(vesmar);
+    const std::optional<Window> saver = session.FindWindow("^mainscreen$");
+    EXPECT_TRUE(saver.has_value());
+    if (!saver) return None;
+    EXPECT_TRUE(WaitFor([&] { return server.FocusIsIn(*saver); })) << "the saver never took the focus";
+    return *saver;
+  }
+
+  // Cancels a dialog as its close button would, asking again while it stays
+  // open (a dialog that has only just appeared may miss the first request).
+  void CancelDialog(Window dialog) {
+    const auto open = [&] { return server.WindowExists(dialog) && server.ScreenRect(dialog).Width() > 1; };
+    for (int attempt = 0; attempt < 5 && open(); ++attempt) {
+      server.RequestClose(dialog);
+      WaitFor([&] { return !open(); }, 3s);
+    }
+    ASSERT_FALSE(open()) << "the dialog stays open";
+  }
+
   // Non-grout, non-black pixels within `area` of the screen: tiles.
   int TilePixels(const Rect& area) {
     const Bitmap shot = server.CaptureScreen();
@@ -53,7 +88,7 @@ class X11Test : public ::testing::Test {
 
   void ExpectEndsWith(Process& p, int code) {
     const std::optional<int> exit = p.WaitExit();
-    ASSERT_TRUE(exit.has_value()) << "still running";
+    ASSERT_TRUE(exit.has_value()) << "still running: " << p.Stderr();
     EXPECT_EQ(*exit, code) << p.Stderr();
   }
 
@@ -86,16 +121,58 @@ TEST_F(Saver, AMoveOfFivePixelsKeepsItRunningSixEndIt) {
   ExpectEndsWith(*vesmar, 0);
 }
 
-class SaverKey : public X11Test, public ::testing::WithParamInterface<const char*> {};
+class SaverKey : public X11Test,
+                 public ::testing::WithParamInterface<std::tuple<const char*, Desktop>> {
+ protected:
+  SaverKey() : X11Test({.windowManager = std::get<1>(GetParam()) == Desktop::Openbox}) {}
+};
 
-TEST_P(SaverKey, EndsTheSaver) {
+TEST_P(SaverKey, EndsTheSaverAndNeverReachesTheWindowThatHadTheFocus) {
+  const Window terminal = session.CreateFocusedWindow();
   auto vesmar = session.StartVesmar({"/S"});
-  WaitForGroutScreen(*vesmar);
-  ASSERT_TRUE(session.Xdotool({"key", GetParam()}));
+  WaitForSaverWithFocus(*vesmar);
+  ASSERT_TRUE(session.Xdotool({"key", std::get<0>(GetParam())}));
+  ExpectEndsWith(*vesmar, 0);
+  EXPECT_EQ(server.KeyPressesReceived(terminal), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SaverKey,
+                         ::testing::Combine(::testing::Values("x", "Escape", "F4", "space",
+                                                              "Shift_L", "Return"),
+                                            ::testing::Values(Desktop::Bare, Desktop::Openbox)));
+
+class KeyboardLayout : public X11Test,
+                       public ::testing::WithParamInterface<std::tuple<const char*, int>> {};
+
+// The key in the S position of a Cyrillic layout, with a Latin layout
+// loaded beside it, saves the screen; the other keys still end the saver.
+TEST_P(KeyboardLayout, TheKeyInTheSPositionSavesAndOthersEnd) {
+  const auto [layout, group] = GetParam();
+  Process setxkbmap({"setxkbmap", "-display", server.Name(), "-layout", layout}, session.Environment(),
+                    session.Folder() + "/setxkbmap");
+  ASSERT_EQ(setxkbmap.WaitExit(), 0) << setxkbmap.Stderr();
+  if (group > 0) {
+    ASSERT_TRUE(XkbLockGroup(server.X(), XkbUseCoreKbd, static_cast<unsigned>(group)));
+    XkbStateRec state{};
+    ASSERT_TRUE(WaitFor([&] {
+      XkbGetState(server.X(), XkbUseCoreKbd, &state);
+      return state.group == group;
+    }));
+  }
+  auto vesmar = session.StartVesmar({"/S"});
+  WaitForSaverWithFocus(*vesmar);
+  ASSERT_TRUE(session.Xdotool({"key", "Cyrillic_yeru"}));
+  const std::optional<Window> dialog = session.FindWindow("^Save As$");
+  ASSERT_TRUE(dialog.has_value()) << vesmar->Stderr();
+  CancelDialog(*dialog);
+  EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value()) << vesmar->Stderr();
+  WaitForSaverWithFocus(*vesmar);
+  ASSERT_TRUE(session.Xdotool({"key", "Cyrillic_ve"}));  // the D position
   ExpectEndsWith(*vesmar, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, SaverKey, ::testing::Values("x", "Escape", "F4", "space", "Shift_L"));
+INSTANTIATE_TEST_SUITE_P(Layouts, KeyboardLayout,
+                         ::testing::Values(std::make_tuple("ru,us", 0), std::make_tuple("us,ru", 1)));
 
 TEST_F(Saver, AButtonPressEndsIt) {
   auto vesmar = session.StartVesmar({"/S"});
@@ -104,13 +181,40 @@ TEST_F(Saver, AButtonPressEndsIt) {
   ExpectEndsWith(*vesmar, 0);
 }
 
-TEST_F(Saver, AnotherWindowTakingTheFocusEndsIt) {
+class OnADesktop : public X11Test, public ::testing::WithParamInterface<Desktop> {
+ protected:
+  OnADesktop() : X11Test({.windowManager = GetParam() == Desktop::Openbox}) {}
+};
+
+TEST_P(OnADesktop, AnotherWindowTakingTheFocusEndsTheSaver) {
   auto vesmar = session.StartVesmar({"/S"});
-  WaitForGroutScreen(*vesmar);
+  WaitForSaverWithFocus(*vesmar);
   EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value()) << "ended by its own activation";
   const Window other = server.CreateWindow(0, 0, 50, 50);
   XSetInputFocus(server.X(), other, RevertToParent, CurrentTime);
   XSync(server.X(), False);
+  ExpectEndsWith(*vesmar, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, OnADesktop, ::testing::Values(Desktop::Bare, Desktop::Openbox),
+                         [](const auto& info) { return DesktopName(info.param); });
+
+TEST_F(Saver, TakesTheKeyboardOnceAnotherProgramLetsItGo) {
+  Display* x = server.X();
+  ASSERT_EQ(XGrabKeyboard(x, server.Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+  XSync(x, False);
+  auto vesmar = session.StartVesmar({"/S"});
+  // Shown and painted: its first try for the keyboard has failed.
+  WaitForGroutScreen(*vesmar);
+  XUngrabKeyboard(x, CurrentTime);
+  XSync(x, False);
+  EXPECT_TRUE(WaitFor([&] {
+    const int status = XGrabKeyboard(x, server.Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (status == GrabSuccess) XUngrabKeyboard(x, CurrentTime);
+    XSync(x, False);
+    return status == AlreadyGrabbed;
+  })) << "the saver never took the keyboard";
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
   ExpectEndsWith(*vesmar, 0);
 }
 
@@ -137,16 +241,18 @@ TEST_F(Saver, ASecondSaverEndsAtOnceShowingNothing) {
   EXPECT_EQ(mapped, 1);
 }
 
-class Screenshot : public X11Test {
+class Screenshot : public X11Test, public ::testing::WithParamInterface<Desktop> {
  protected:
   // Room beside the chooser, which is about 1100 by 820 pixels on a screen
   // without a window manager.
-  Screenshot() : X11Test(1600, 1200) {}
+  Screenshot()
+      : X11Test({.width = 1600, .height = 1200, .windowManager = GetParam() == Desktop::Openbox}) {}
 };
 
-TEST_F(Screenshot, TheSKeySavesWhatTheScreenShowsAndTheSaverRunsOn) {
+TEST_P(Screenshot, TheSKeySavesWhatTheScreenShowsAndTheSaverRunsOn) {
+  const Window terminal = session.CreateFocusedWindow();
   auto vesmar = session.StartVesmar({"/S"});
-  WaitForGroutScreen(*vesmar);
+  WaitForSaverWithFocus(*vesmar);
   const Rect middle{600, 400, 1000, 800};
   ASSERT_TRUE(WaitFor([&] { return TilePixels(middle) > 2000; }));
   ASSERT_TRUE(session.Xdotool({"key", "s"}));
@@ -156,7 +262,7 @@ TEST_F(Screenshot, TheSKeySavesWhatTheScreenShowsAndTheSaverRunsOn) {
   Bitmap screen;
   Rect box;
   ASSERT_TRUE(WaitFor([&] {
-    box = server.ScreenRect(*dialog);
+    box = server.FrameRect(*dialog);
     Bitmap a = server.CaptureScreen();
     std::this_thread::sleep_for(300ms);
     Bitmap b = server.CaptureScreen();
@@ -207,11 +313,50 @@ TEST_F(Screenshot, TheSKeySavesWhatTheScreenShowsAndTheSaverRunsOn) {
   EXPECT_EQ(differing, 0);
   EXPECT_GT(CountPixels(*saved, middle, [](Colour c) { return !IsGrout(c) && !IsBlack(c); }), 2000);
 
-  // The saver goes on, and ends on the next key.
+  // The saver goes on with the keyboard back, and ends on the next key.
   EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value()) << vesmar->Stderr();
+  WaitForSaverWithFocus(*vesmar);
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  ExpectEndsWith(*vesmar, 0);
+  EXPECT_EQ(server.KeyPressesReceived(terminal), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, Screenshot, ::testing::Values(Desktop::Bare, Desktop::Openbox),
+                         [](const auto& info) { return DesktopName(info.param); });
+
+class SaveDialog : public X11Test, public ::testing::WithParamInterface<Desktop> {
+ protected:
+  SaveDialog()
+      : X11Test({.width = 1280, .height = 720, .windowManager = GetParam() == Desktop::Openbox}) {}
+};
+
+TEST_P(SaveDialog, FitsTheScreen) {
+  auto vesmar = session.StartVesmar({"/S"});
+  WaitForSaverWithFocus(*vesmar);
+  ASSERT_TRUE(session.Xdotool({"key", "s"}));
+  const std::optional<Window> dialog = session.FindWindow("^Save As$");
+  ASSERT_TRUE(dialog.has_value()) << vesmar->Stderr();
+  // Its place once it has settled (a window manager may move it first).
+  Rect frame;
+  ASSERT_TRUE(WaitFor([&] {
+    const Rect before = server.FrameRect(*dialog);
+    std::this_thread::sleep_for(200ms);
+    frame = server.FrameRect(*dialog);
+    return frame.Width() > 100 && frame.Left == before.Left && frame.Top == before.Top &&
+           frame.Right == before.Right && frame.Bottom == before.Bottom;
+  }));
+  EXPECT_GE(frame.Left, 0);
+  EXPECT_GE(frame.Top, 0);
+  EXPECT_LE(frame.Right, 1280);
+  EXPECT_LE(frame.Bottom, 720);
+  CancelDialog(*dialog);
+  WaitForSaverWithFocus(*vesmar);
   ASSERT_TRUE(session.Xdotool({"key", "x"}));
   ExpectEndsWith(*vesmar, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, SaveDialog, ::testing::Values(Desktop::Bare, Desktop::Openbox),
+                         [](const auto& info) { return DesktopName(info.param); });
 
 class PreviewRun : public X11Test {};
 
@@ -257,6 +402,38 @@ TEST_F(PreviewRun, EndsWhenTheWindowIsHidden) {
   ExpectEndsWith(*vesmar, 0);
 }
 
+// A box in a parent that is not mapped is mapped itself, but cannot be seen.
+TEST_F(PreviewRun, InAParentThatIsNotMappedNeverStartsAndEnds) {
+  Display* x = server.X();
+  const int screen = DefaultScreen(x);
+  const Window parent = XCreateSimpleWindow(x, server.Root(), 40, 30, 200, 150, 0,
+                                            BlackPixel(x, screen), BlackPixel(x, screen));
+  const Window box = XCreateSimpleWindow(x, parent, 10, 10, 152, 112, 0, BlackPixel(x, screen),
+                                         BlackPixel(x, screen));
+  XMapWindow(x, box);
+  XSync(x, False);
+  auto vesmar = session.StartVesmar({"/p", std::to_string(box)});
+  const std::optional<int> code = vesmar->WaitExit(30s);
+  ASSERT_TRUE(code.has_value()) << "the preview runs in a window nobody can see";
+  EXPECT_EQ(*code, 0) << vesmar->Stderr();
+}
+
+TEST_F(PreviewRun, EndsWhenAParentOfTheWindowIsHidden) {
+  const Window parent = server.CreateWindow(20, 20, 300, 200);
+  const int screen = DefaultScreen(server.X());
+  const Window box = XCreateSimpleWindow(server.X(), parent, 10, 10, 100, 80, 0,
+                                         BlackPixel(server.X(), screen), BlackPixel(server.X(), screen));
+  XMapWindow(server.X(), box);
+  XSync(server.X(), False);
+  auto vesmar = session.StartVesmar({"/P", std::to_string(box)});
+  ASSERT_TRUE(WaitFor([&] {
+    return CountPixels(server.Capture(box), Rect{40, 30, 60, 50}, [](Colour c) { return !IsBlack(c); }) > 0;
+  })) << vesmar->Stderr();
+  XUnmapWindow(server.X(), parent);
+  XSync(server.X(), False);
+  ExpectEndsWith(*vesmar, 0);
+}
+
 TEST_F(PreviewRun, OfAWindowThatDoesNotExistEndsWithinSeconds) {
   ASSERT_FALSE(server.WindowExists(12345));
   auto vesmar = session.StartVesmar({"/P", "12345"});
@@ -286,6 +463,96 @@ TEST_F(PreviewRun, WithoutAWindowNumberReportsTheConversionErrorAndFails) {
   ExpectEndsWith(*vesmar, 1);
 }
 
+// Only the first argument chooses the mode: the lockers' options after it
+// are just further arguments.
+TEST_F(X11Test, LockerOptionsAfterTheModeAreIgnored) {
+  auto configure = session.StartVesmar({"/c", "-root"});
+  const std::optional<Window> dialog = session.FindWindow("^Vesmar v1.1b$");
+  ASSERT_TRUE(dialog.has_value()) << configure->Stderr();
+  EXPECT_EQ(CountPixels(server.CaptureScreen(), Rect{0, 0, 40, 40}, IsGrout), 0);
+  server.RequestClose(*dialog);
+  ExpectEndsWith(*configure, 0);
+
+  const Window preview = server.CreateWindow(200, 150, 100, 80);
+  auto vesmar = session.StartVesmar({"/p", std::to_string(preview), "--root"});
+  ASSERT_TRUE(WaitFor([&] {
+    return CountPixels(server.Capture(preview), Rect{40, 30, 60, 50}, [](Colour c) { return !IsBlack(c); }) > 0;
+  })) << vesmar->Stderr();
+  EXPECT_EQ(CountPixels(server.CaptureScreen(), Rect{0, 0, 640, 100}, [](Colour c) { return !IsBlack(c); }), 0);
+  XDestroyWindow(server.X(), preview);
+  XSync(server.X(), False);
+  ExpectEndsWith(*vesmar, 0);
+
+  auto saver = session.StartVesmar({"/s", "x", "--window-id"});
+  WaitForSaverWithFocus(*saver);
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  ExpectEndsWith(*saver, 0);
+  EXPECT_EQ(saver->Stderr(), "");
+}
+
+TEST_F(X11Test, WithoutAHomeTheSaverRunsOnTheDefaults) {
+  auto vesmar = session.StartVesmar({"/S"}, {"HOME", "XDG_CONFIG_HOME"});
+  WaitForSaverWithFocus(*vesmar);
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  ExpectEndsWith(*vesmar, 0);
+  EXPECT_EQ(vesmar->Stderr(), "");
+}
+
+class LowColour : public X11Test {
+ protected:
+  LowColour() : X11Test({.depth = 8}) {}
+};
+
+TEST_F(LowColour, TheRefusalIsPrintedAsWell) {
+  auto vesmar = session.StartVesmar({"/S"});
+  ASSERT_TRUE(WaitFor([&] {
+    return vesmar->Stderr().find("Your screen is set at 256 colours (or less).\n"
+                                 "This saver only works at hi- or true-color.") != std::string::npos;
+  })) << vesmar->Stderr();
+  const std::optional<Window> box = session.FindWindow("^vesmar$");
+  ASSERT_TRUE(box.has_value());
+  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*box)}));
+  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
+  ExpectEndsWith(*vesmar, 0);
+}
+
+// A locker or session manager that asks the program to end gets that at
+// once, whatever it shows, and sees it end by the signal it sent.
+enum class Showing { Saver, SaveDialog, ErrorBox };
+
+struct SignalCase {
+  Showing showing;
+  int signal;
+};
+
+class EndOnSignal : public X11Test, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(EndOnSignal, InEveryState) {
+  const auto [showing, signal] = GetParam();
+  std::unique_ptr<Process> vesmar;
+  if (showing == Showing::ErrorBox) {
+    vesmar = session.StartVesmar({"/P"});
+    ASSERT_TRUE(session.FindWindow("^Application Error$").has_value()) << vesmar->Stderr();
+  } else {
+    vesmar = session.StartVesmar({"/S"});
+    WaitForSaverWithFocus(*vesmar);
+    if (showing == Showing::SaveDialog) {
+      ASSERT_TRUE(session.Xdotool({"key", "s"}));
+      ASSERT_TRUE(session.FindWindow("^Save As$").has_value()) << vesmar->Stderr();
+    }
+  }
+  vesmar->Signal(signal);
+  const std::optional<int> code = vesmar->WaitExit(kSignalDeadline);
+  ASSERT_TRUE(code.has_value()) << "still running after the signal";
+  EXPECT_EQ(*code, 128 + signal) << vesmar->Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(States, EndOnSignal,
+                         ::testing::Values(SignalCase{Showing::Saver, SIGTERM},
+                                           SignalCase{Showing::Saver, SIGINT},
+                                           SignalCase{Showing::SaveDialog, SIGTERM},
+                                           SignalCase{Showing::ErrorBox, SIGTERM}));
+
 TEST_F(X11Test, ChangePasswordEndsSilently) {
   auto vesmar = session.StartVesmar({"/a", "1234"});
   ExpectEndsWith(*vesmar, 0);
@@ -312,7 +579,22 @@ TEST_F(LockerWindow, WindowIdDrawsIntoItFollowsItsSizeIgnoresInputAndEndsOnSigte
     return CountPixels(server.Capture(w), Rect{400, 320, 480, 400}, IsGrout) == 80 * 80;
   }));
   vesmar->Signal(SIGTERM);
-  ExpectEndsWith(*vesmar, 0);
+  ExpectEndsWith(*vesmar, 128 + SIGTERM);
+}
+
+// XScreenSaver's settings tool passes both; the window id wins.
+TEST_F(LockerWindow, AWindowIdAfterRootWinsOverTheRootAndTheEnvironment) {
+  const Window w = server.CreateWindow(20, 20, 200, 150);
+  const Window other = server.CreateWindow(300, 200, 200, 150);
+  auto vesmar = session.StartVesmar({"--root", "--window-id", Hex(w)},
+                                    {"XSCREENSAVER_WINDOW=" + std::to_string(other)});
+  ASSERT_TRUE(WaitFor([&] {
+    return CountPixels(server.Capture(w), Rect{0, 0, 200, 150}, IsGrout) > 200 * 150 / 2;
+  })) << vesmar->Stderr();
+  EXPECT_EQ(CountPixels(server.Capture(other), Rect{0, 0, 200, 150}, IsGrout), 0);
+  EXPECT_EQ(CountPixels(server.CaptureScreen(), Rect{300, 0, 640, 150}, IsGrout), 0);
+  vesmar->Signal(SIGTERM);
+  ExpectEndsWith(*vesmar, 128 + SIGTERM);
 }
 
 TEST_F(LockerWindow, RootDrawsIntoTheWindowOfTheEnvironmentAndEndsWhenItIsDestroyed) {
@@ -334,7 +616,7 @@ TEST_F(LockerWindow, RootWithoutTheVariableDrawsOnTheScreenAndEndsOnSigint) {
     return CountPixels(server.CaptureScreen(), Rect{0, 0, 640, 480}, IsGrout) > 640 * 480 / 2;
   })) << vesmar->Stderr();
   vesmar->Signal(SIGINT);
-  ExpectEndsWith(*vesmar, 0);
+  ExpectEndsWith(*vesmar, 128 + SIGINT);
 }
 
 TEST_F(LockerWindow, ABadWindowIdFails) {
@@ -343,13 +625,42 @@ TEST_F(LockerWindow, ABadWindowIdFails) {
   EXPECT_NE(vesmar->Stderr().find("'0xnothing' is not a valid window id"), std::string::npos);
 }
 
-TEST(NoDisplay, TheSaverSaysSoAndFails) {
+class NoDisplay : public ::testing::Test {
+ protected:
+  std::unique_ptr<Process> Start(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{VESMAR_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return std::make_unique<Process>(argv, env, home.Path() + "/run" + std::to_string(++runs));
+  }
+
   TempDir home;
-  std::vector<std::string> env{"HOME=" + home.Path(), "PATH=/usr/bin:/bin"};
-  if (const char* asan = std::getenv("ASAN_OPTIONS")) env.push_back(std::string("ASAN_OPTIONS=") + asan);
-  if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
-  for (const char* arg : {"/S", "/P"}) {
-    Process vesmar({VESMAR_BINARY, arg}, env, home.Path() + "/run");
+  std::vector<std::string> env = [this] {
+    std::vector<std::string> e{"HOME=" + home.Path(), "PATH=/usr/bin:/bin"};
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) e.push_back(std::string("ASAN_OPTIONS=") + asan);
+    if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) e.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
+    return e;
+  }();
+  int runs = 0;
+};
+
+TEST_F(NoDisplay, HelpAndVersionAnswerOnStandardOutput) {
+  auto help = Start({"--help", "/S"});
+  ASSERT_EQ(help->WaitExit(), 0) << help->Stderr();
+  EXPECT_EQ(help->Stdout().rfind("Usage: vesmar", 0), 0u) << help->Stdout();
+  EXPECT_NE(help->Stdout().find("--window-id N"), std::string::npos);
+  EXPECT_EQ(help->Stderr(), "");
+  auto version = Start({"--version"});
+  ASSERT_EQ(version->WaitExit(), 0) << version->Stderr();
+  EXPECT_EQ(version->Stdout(), "vesmar " VESMAR_VERSION "\n");
+}
+
+TEST_F(NoDisplay, TheSaverSaysSoAndFails) {
+  // "-h" and "/S --help" are the saver: only the double-dash options in
+  // first place are the program's own.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"/S"}, {"/P"}, {"-h"}, {"/S", "--help"}}) {
+    auto started = Start(args);
+    Process& vesmar = *started;
     const std::optional<int> code = vesmar.WaitExit();
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code, 1);

@@ -1,5 +1,9 @@
+// GoogleTest before Xlib, whose macros (None, Bool) it would not survive.
+#include <gtest/gtest.h>
+
 #include "XSession.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -95,6 +99,13 @@ std::string Variable(const std::vector<std::string>& env, const std::string& nam
   return {};
 }
 
+int FailOnError(Display* display, XErrorEvent* e) {
+  char text[256] = "";
+  XGetErrorText(display, e->error_code, text, sizeof text);
+  ADD_FAILURE() << "X error: " << text << " (request " << static_cast<int>(e->request_code) << ")";
+  return 0;
+}
+
 }  // namespace
 
 Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& env,
@@ -133,13 +144,14 @@ void Process::Signal(int signal) {
 std::string Process::Stdout() const { return ReadWholeFile(logStem_ + ".out"); }
 std::string Process::Stderr() const { return ReadWholeFile(logStem_ + ".err"); }
 
-XServer::XServer(int width, int height) : width_(width), height_(height) {
+XServer::XServer(const XServerOptions& options) : width_(options.width), height_(options.height) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   // Away from the low numbers, so that the child's fd 3 is a real copy.
   const int writeEnd = ::fcntl(fds[1], F_DUPFD_CLOEXEC, 100);
   ::close(fds[1]);
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::string screen = std::to_string(width_) + "x" + std::to_string(height_) + "x" +
+                             std::to_string(options.depth);
   server_ = std::make_unique<Process>(
       std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten",
                                "tcp", "-noreset"},
@@ -161,9 +173,60 @@ XServer::XServer(int width, int height) : width_(width), height_(height) {
   name_ = ":" + number.substr(0, number.find('\n'));
   WaitFor([this] { return (display_ = XOpenDisplay(name_.c_str())) != nullptr; });
   if (display_ == nullptr) throw std::runtime_error("cannot connect to " + name_);
+  // Xlib's own handler would end the whole test program, leaving the
+  // servers and the programs under test running.
+  XSetErrorHandler(&FailOnError);
+  if (options.windowManager) StartWindowManager();
+}
+
+void XServer::StartWindowManager() {
+  std::vector<std::string> env = CurrentEnvironment();
+  // A configuration and session of its own: the defaults, nothing of the
+  // user's.
+  for (const std::string& e : {"DISPLAY=" + name_, "HOME=" + dir_.Path(),
+                               "XDG_CONFIG_HOME=" + dir_.Path() + "/config",
+                               "XDG_CACHE_HOME=" + dir_.Path() + "/cache",
+                               std::string("SESSION_MANAGER")}) {
+    SetVariable(env, e);
+  }
+  windowManager_ = std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable"},
+                                             env, dir_.Path() + "/openbox");
+  // It manages the screen once it has put up its check window.
+  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  const bool managing = WaitFor([&] {
+    if (!windowManager_->Running()) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int rc = XGetWindowProperty(display_, Root(), check, 0, 1, False, XA_WINDOW, &type,
+                                      &format, &count, &after, &data);
+    const bool found = rc == Success && type == XA_WINDOW && count == 1;
+    if (data != nullptr) XFree(data);
+    return found;
+  });
+  if (!managing) throw std::runtime_error("openbox did not start: " + windowManager_->Stderr());
+  // While it still starts it may drop a window that is mapped: it is ready
+  // once it has mapped one.
+  const Window probe = XCreateSimpleWindow(display_, Root(), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(display_, probe, StructureNotifyMask);
+  XEvent e;
+  const bool ready = WaitFor([&] {
+    XMapWindow(display_, probe);
+    XSync(display_, False);
+    return WaitFor([&] { return XCheckTypedWindowEvent(display_, probe, MapNotify, &e) != 0; }, 500ms);
+  });
+  XDestroyWindow(display_, probe);
+  XSync(display_, False);
+  if (!ready) throw std::runtime_error("openbox maps no window: " + windowManager_->Stderr());
 }
 
 XServer::~XServer() {
+  if (windowManager_) {
+    windowManager_->Signal(SIGTERM);
+    windowManager_->WaitExit(10s);
+  }
   if (display_ != nullptr) XCloseDisplay(display_);
   server_->Signal(SIGTERM);
   server_->WaitExit(10s);  // then killed, if it must be
@@ -197,32 +260,99 @@ Window XServer::CreateWindow(int x, int y, int width, int height) {
   XSync(display_, False);
   // Mapped once the server says so.
   XEvent e;
-  WaitFor([&] { return XCheckTypedWindowEvent(display_, w, MapNotify, &e) != 0; });
+  if (!WaitFor([&] { return XCheckTypedWindowEvent(display_, w, MapNotify, &e) != 0; })) {
+    throw std::runtime_error("the test's window was never mapped");
+  }
   XSelectInput(display_, w, NoEventMask);
   return w;
 }
 
 namespace {
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// While one lives, X errors of the test's connection (a window that is gone
+// already) are ignored rather than ending the test.
+class ErrorsIgnored {
+ public:
+  explicit ErrorsIgnored(Display* x) : x_(x), old_(XSetErrorHandler(&IgnoreErrors)) {}
+  ~ErrorsIgnored() {
+    XSync(x_, False);
+    XSetErrorHandler(old_);
+  }
+  ErrorsIgnored(const ErrorsIgnored&) = delete;
+  ErrorsIgnored& operator=(const ErrorsIgnored&) = delete;
+
+ private:
+  Display* x_;
+  XErrorHandler old_;
+};
 }  // namespace
 
 bool XServer::WindowExists(Window window) {
-  XErrorHandler old = XSetErrorHandler(&IgnoreErrors);
+  const ErrorsIgnored ignored(display_);
   XWindowAttributes a{};
-  const bool exists = XGetWindowAttributes(display_, window, &a) != 0;
-  XSync(display_, False);
-  XSetErrorHandler(old);
-  return exists;
+  return XGetWindowAttributes(display_, window, &a) != 0;
 }
 
 Rect XServer::ScreenRect(Window window) {
+  const ErrorsIgnored ignored(display_);
   XWindowAttributes a{};
-  XGetWindowAttributes(display_, window, &a);
+  if (XGetWindowAttributes(display_, window, &a) == 0) return Rect{};
   int x = 0;
   int y = 0;
   Window child = 0;
   XTranslateCoordinates(display_, window, Root(), 0, 0, &x, &y, &child);
   return Rect{x, y, x + a.width, y + a.height};
+}
+
+Window XServer::Parent(Window window) {
+  const ErrorsIgnored ignored(display_);
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) return None;
+  if (children != nullptr) XFree(children);
+  return parent;
+}
+
+Rect XServer::FrameRect(Window window) {
+  // Up to the child of the root.
+  for (Window parent = Parent(window); parent != None && parent != Root(); parent = Parent(parent)) {
+    window = parent;
+  }
+  return ScreenRect(window);
+}
+
+void XServer::RequestClose(Window window) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  const ErrorsIgnored ignored(display_);  // the window may be gone already
+  XSendEvent(display_, window, False, NoEventMask, &e);
+}
+
+bool XServer::FocusIsIn(Window window) {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  if (focus == PointerRoot) return false;
+  for (Window w = focus; w != None; w = Parent(w)) {
+    if (w == window) return true;
+  }
+  return false;
+}
+
+int XServer::KeyPressesReceived(Window window) {
+  XSync(display_, False);
+  int count = 0;
+  XEvent e;
+  while (XCheckTypedWindowEvent(display_, window, KeyPress, &e)) ++count;
+  return count;
 }
 
 std::vector<std::string> Session::Environment(const std::vector<std::string>& extra) const {
@@ -259,6 +389,24 @@ std::unique_ptr<Process> Session::StartVesmar(const std::vector<std::string>& ar
                                    dir_.Path() + "/vesmar" + std::to_string(++runs_));
 }
 
+Window Session::CreateFocusedWindow() {
+  Display* x = server_.X();
+  const Window w = server_.CreateWindow(0, 0, 200, 100);
+  XSelectInput(x, w, KeyPressMask);
+  // A window manager may take a moment to give the new window its frame;
+  // until then it is not viewable, and cannot have the focus.
+  bool focused = false;
+  {
+    const ErrorsIgnored ignored(x);
+    focused = WaitFor([&] {
+      XSetInputFocus(x, w, RevertToParent, CurrentTime);
+      return server_.FocusIsIn(w);
+    });
+  }
+  if (!focused) throw std::runtime_error("the test's window never got the focus");
+  return w;
+}
+
 bool Session::Xdotool(const std::vector<std::string>& args, std::string* output) {
   std::vector<std::string> argv{"xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -282,18 +430,6 @@ std::optional<Window> Session::FindWindow(const std::string& pattern) {
 void Session::WriteSettings(const std::string& text) {
   fs::create_directories(dir_.Path() + "/config/vesmar");
   std::ofstream(dir_.Path() + "/config/vesmar/control.ini") << text;
-}
-
-void XServer::RequestClose(Window window) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = window;
-  e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display_, window, False, NoEventMask, &e);
-  XSync(display_, False);
 }
 
 Bitmap Crop(const Bitmap& from, const Rect& area) {

@@ -1,5 +1,6 @@
-// Support for the integration tests: a private Xvfb server for each test, the
-// real vesmar program and the input tool xdotool as child processes with
+// Support for the integration tests: a private Xvfb server for each test
+// (bare, or with the openbox window manager, as a desktop has one), the real
+// vesmar program and the input tool xdotool as child processes with
 // deadlines, and screen captures. Every wait polls for its condition until a
 // generous deadline, so that the tests hold under parallel load and under the
 // sanitizers, where everything is slower.
@@ -69,10 +70,18 @@ class Process {
   std::string logStem_;
 };
 
+struct XServerOptions {
+  int width = 640;
+  int height = 480;
+  int depth = 24;
+  // Runs openbox on the server, and waits until it manages the screen.
+  bool windowManager = false;
+};
+
 // A private X server on a free display, with a connection of the test's own.
 class XServer {
  public:
-  XServer(int width = 640, int height = 480);
+  explicit XServer(const XServerOptions& options = {});
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -88,16 +97,31 @@ class XServer {
   Bitmap CaptureScreen() { return Capture(Root()); }
   // A mapped window of the test's own, black, at the given place.
   Window CreateWindow(int x, int y, int width, int height);
+  // The parent of `window`; None for the root window.
+  Window Parent(Window window);
   // Whether `window` is a window (a server query).
   bool WindowExists(Window window);
   // The window's rectangle on the screen.
   Rect ScreenRect(Window window);
-  // What a window manager's close box sends to `window`.
+  // The rectangle of the top-level window that holds `window` (a window
+  // manager's frame around it, if there is one).
+  Rect FrameRect(Window window);
+  // Asks the program of `window` to close it (WM_DELETE_WINDOW), as a
+  // window's close button does.
   void RequestClose(Window window);
+  // Whether the keyboard focus is on `window` or inside it.
+  bool FocusIsIn(Window window);
+  // The key presses `window` received (it must have selected them), read
+  // after every request made so far has been handled.
+  int KeyPressesReceived(Window window);
+  bool HasWindowManager() const { return windowManager_ != nullptr; }
 
  private:
+  void StartWindowManager();
+
   TempDir dir_;
   std::unique_ptr<Process> server_;
+  std::unique_ptr<Process> windowManager_;
   std::string name_;
   Display* display_ = nullptr;
   int width_;
@@ -119,6 +143,10 @@ class Session {
 
   std::unique_ptr<Process> StartVesmar(const std::vector<std::string>& args,
                                        const std::vector<std::string>& extraEnv = {});
+  // A window of the test's own that has the keyboard focus and selects key
+  // presses, as the terminal the user typed in would.
+  Window CreateFocusedWindow();
+
   // Runs xdotool to its end; true when it succeeded. `output` gets its
   // standard output.
   bool Xdotool(const std::vector<std::string>& args, std::string* output = nullptr);

@@ -1,5 +1,6 @@
 // The Linux back end's pieces that need no display: the pixel copies into X
-// formats, the key codes, the locker options and the single-instance lock.
+// formats, the key codes and layouts, the locker options, the settings
+// without a folder and the single-instance lock.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include "platform/linux/PixelCopy.h"
 #include "platform/linux/KeyMap.h"
 #include "platform/posix/InstanceLock.h"
+#include "platform/posix/SettingsStore.h"
 
 namespace vesmar {
 namespace {
@@ -79,12 +81,36 @@ TEST(KeyMap, OnlyTheSKeyIsS) {
   }
 }
 
+TEST(HostedArguments, OnlyALockerOptionInFirstPlaceChoosesTheLockersWindow) {
+  struct Case {
+    std::vector<std::string> args;
+    bool hosted;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{"/S"}, false},
+      {{"/p", "123"}, false},
+      {{"/c", "-root"}, false},
+      {{"/p", "1234", "--root"}, false},
+      {{"/s", "x", "--window-id"}, false},
+      {{"root"}, false},
+      {{"--ROOT"}, false},
+      {{"-root"}, true},
+      {{"--root"}, true},
+      {{"--window-id", "7"}, true},
+      {{"-window-id", "7"}, true},
+      {{"--root", "--window-id", "0x1e00004"}, true},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const std::string& a : c.args) label += a + " ";
+    EXPECT_EQ(IsHostedCommandLine(c.args), c.hosted) << label;
+  }
+}
+
 TEST(HostedArguments, FindsTheLockerOptions) {
   using T = HostedArguments::Target;
   EXPECT_EQ(FindHostedArguments({"/S"}).target, T::Unset);
-  EXPECT_FALSE(IsHostedCommandLine({"/S"}));
-  EXPECT_FALSE(IsHostedCommandLine({"/p", "123"}));
-  EXPECT_TRUE(IsHostedCommandLine({"-root"}));
   EXPECT_EQ(FindHostedArguments({"--root"}).target, T::Root);
   EXPECT_EQ(FindHostedArguments({"-root"}).target, T::Root);
   const HostedArguments w = FindHostedArguments({"-window-id", "0x1e00004"});
@@ -95,6 +121,38 @@ TEST(HostedArguments, FindsTheLockerOptions) {
   EXPECT_EQ(FindHostedArguments({"--window-id", "7", "--root"}).target, T::WindowId);
   EXPECT_THROW(FindHostedArguments({"--window-id"}), Error);
 }
+
+// The unshifted symbol of one key in each group of the keymap.
+struct PositionCase {
+  const char* what;
+  unsigned long active;
+  std::vector<unsigned long> groups;
+  Key key;
+};
+
+class PositionKeysymTest : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(PositionKeysymTest, NamesTheKeyByItsPlaceOnALatinLayout) {
+  const PositionCase& c = GetParam();
+  EXPECT_EQ(KeyFromKeysym(PositionKeysym(c.active, c.groups)), c.key) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PositionKeysymTest,
+    ::testing::Values(
+        PositionCase{"us", XK_s, {XK_s}, Key::S},
+        PositionCase{"us,ru with ru active", XK_Cyrillic_yeru, {XK_s, XK_Cyrillic_yeru}, Key::S},
+        PositionCase{"ru,us", XK_Cyrillic_yeru, {XK_Cyrillic_yeru, XK_s}, Key::S},
+        PositionCase{"ru,us, the D position", XK_Cyrillic_ve, {XK_Cyrillic_ve, XK_d}, KeyOfCharacter('D')},
+        PositionCase{"ru alone", XK_Cyrillic_yeru, {XK_Cyrillic_yeru}, Key::Other},
+        PositionCase{"el,ru,us: the first Latin group", XK_Greek_sigma,
+                     {XK_Greek_sigma, XK_Cyrillic_yeru, XK_s, XK_x}, Key::S},
+        PositionCase{"us,de with de active: the active Latin letter", XK_z, {XK_y, XK_z}, Key::Z},
+        PositionCase{"a named key", XK_Escape, {XK_Escape, XK_Escape}, Key::Escape},
+        PositionCase{"digits", XK_3, {XK_3, XK_3}, KeyOfCharacter('3')},
+        PositionCase{"a group without the key", XK_Cyrillic_yeru, {0, XK_Cyrillic_yeru, XK_s},
+                     Key::S},
+        PositionCase{"no groups reported", XK_Cyrillic_yeru, {}, Key::Other}));
 
 TEST(HostedArguments, ReadsDecimalAndHexadecimalWindowIds) {
   EXPECT_EQ(ParseWindowId("12345"), 12345ul);
@@ -120,6 +178,18 @@ TEST(HostedArguments, RootTakesTheLockersWindowFromTheEnvironment) {
   EXPECT_EQ(ResolveHostedWindow(id, "0x400007", 0x25a), 0x99ul);
   id.windowId = "x";
   EXPECT_THROW(ResolveHostedWindow(id, nullptr, 0x25a), Error);
+}
+
+TEST(NoSettingsFile, ReadsTheDefaultsAndRefusesWrites) {
+  NoSettingsFile store("Cannot find a folder for the settings");
+  EXPECT_EQ(store.ReadString("Vesmar", "speed", "3"), "3");
+  EXPECT_EQ(store.ReadKeyNames("Vesmar"), std::vector<std::string>{});
+  try {
+    store.WriteString("Vesmar", "speed", "4");
+    ADD_FAILURE() << "the write was taken";
+  } catch (const WriteError& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot find a folder for the settings"), std::string::npos);
+  }
 }
 
 class InstanceLockTest : public ::testing::Test {

@@ -21,7 +21,7 @@ inline bool IsLit(Colour c) { return !IsBlack(c); }
 
 class WineTest : public ::testing::Test {
  protected:
-  WineTest() : server(640, 480), session(server) { Wineserver("-w"); }
+  WineTest() : server({.width = 640, .height = 480}), session(server) { Wineserver("-w"); }
   ~WineTest() override {
     Wineserver("-k");
     Wineserver("-w");

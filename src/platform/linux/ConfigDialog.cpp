@@ -323,7 +323,7 @@ void ConfigDialog::SetPreview(const Bitmap& picture) {
 
 std::optional<std::vector<std::string>> ConfigDialog::RunOpenPictureDialog(
     const std::string& initialFolder) {
-  return RunOpenPicturesDialog(Window(), initialFolder);
+  return RunOpenPicturesDialog(loop_, Window(), initialFolder);
 }
 
 void ConfigDialog::OpenUrl(const std::string& url) {

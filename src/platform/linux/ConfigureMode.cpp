@@ -8,8 +8,8 @@
 
 namespace vesmar {
 
-int RunConfigureMode(Program& program, Host& host, GtkWindow*& owner) {
-  MainLoop loop;
+int RunConfigureMode(Program& program, Host& host, MainLoop& loop, GtkWindow*& owner,
+                     SaverWindow*& shownSaver) {
   // The dialog first, then the saver window, hidden until TEST shows it.
   ConfigDialog dialogWindow(loop);
   DialogRun dialog(program, dialogWindow);
@@ -19,8 +19,10 @@ int RunConfigureMode(Program& program, Host& host, GtkWindow*& owner) {
   saverWindow.Attach(saver);
   dialogWindow.SetSaverWindow(saverWindow);
   owner = dialogWindow.Window();
+  shownSaver = &saverWindow;
   dialogWindow.Show();
   loop.Run();
+  shownSaver = nullptr;
   owner = nullptr;
   return 0;
 }

@@ -11,8 +11,13 @@
 
 namespace vesmar {
 
-// Runs until the dialog closes. `owner` names the dialog's window meanwhile
-// (the owner of the program's message boxes) and is null again afterwards.
-int RunConfigureMode(Program& program, Host& host, GtkWindow*& owner);
+class MainLoop;
+class SaverWindow;
+
+// Runs until the dialog closes, on the program's main loop. `owner` names
+// the dialog's window meanwhile (the owner of the program's message boxes)
+// and `saver` the test run's window; both are null again afterwards.
+int RunConfigureMode(Program& program, Host& host, MainLoop& loop, GtkWindow*& owner,
+                     SaverWindow*& saver);
 
 }  // namespace vesmar

@@ -1,5 +1,8 @@
 // The modal GTK dialogs of the Linux back end: message boxes, the save
-// dialog for screenshots and the open dialog for the dialog's pictures.
+// dialog for screenshots and the open dialog for the dialog's pictures. Each
+// runs in a modal scope of the main loop, so that SIGTERM ends it like a
+// closed window, and none opens once the program was asked to end. Each is
+// sized and placed within the monitor of its parent.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -8,26 +11,31 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/GlibLoop.h"
+
 namespace vesmar {
 
 enum class MessageKind { Information, Error };
 
+// The text with its Windows line ends ("\r\n") made plain line ends.
+std::string PlainLineEnds(const std::string& text);
+
 // A modal message box with one OK button; `parent` may be null. The text's
-// Windows line ends ("\r\n") become plain line ends.
-void RunMessageBox(GtkWindow* parent, const std::string& title, const std::string& text,
-                   MessageKind kind);
+// Windows line ends become plain line ends.
+void RunMessageBox(MainLoop& loop, GtkWindow* parent, const std::string& title,
+                   const std::string& text, MessageKind kind);
 
 // The save dialog for bitmaps: the filter "Bitmaps (*.bmp)", the extension
 // ".bmp" added to a name that has none, and a question before an existing
 // file is replaced. The chosen path, or empty when cancelled.
-std::optional<std::string> RunBitmapSaveDialog(GtkWindow* parent);
+std::optional<std::string> RunBitmapSaveDialog(MainLoop& loop, GtkWindow* parent);
 
 // The open dialog for pictures: several files may be chosen; it starts in
 // `folder` (when that names one), offers "JPEG Image File (*.jpg, *.jpeg)"
 // before "Bitmaps (*.bmp)", previews the highlighted picture and takes a
 // typed name of a file that does not exist as it is. The chosen paths in the
 // dialog's order, or empty when cancelled.
-std::optional<std::vector<std::string>> RunOpenPicturesDialog(GtkWindow* parent,
+std::optional<std::vector<std::string>> RunOpenPicturesDialog(MainLoop& loop, GtkWindow* parent,
                                                               const std::string& folder);
 
 }  // namespace vesmar

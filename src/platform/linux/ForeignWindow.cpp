@@ -8,6 +8,16 @@
 
 namespace vesmar {
 
+Window ParentOf(Display* x, Window window) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(x, window, &root, &parent, &children, &count) == 0) return 0;
+  if (children != nullptr) XFree(children);
+  return parent;
+}
+
 void ForeignWindow::ImageDeleter::operator()(XImage* image) const { XDestroyImage(image); }
 
 ForeignWindow::ForeignWindow(GdkDisplay* display, Window window)
@@ -21,15 +31,45 @@ ForeignWindow::ForeignWindow(GdkDisplay* display, Window window)
     oldMask_ = a.your_event_mask;
     XSelectInput(x_, window_, oldMask_ | StructureNotifyMask | ExposureMask);
     exists_ = true;
-    mapped_ = a.map_state != IsUnmapped;
     width_ = a.width;
     height_ = a.height;
     visual_ = a.visual;
     depth_ = a.depth;
     gc_ = XCreateGC(x_, window_, 0, nullptr);
+    WatchAncestors();
+    RefreshViewable();
   }
   // The window may vanish between the calls above.
   if (gdk_x11_display_error_trap_pop(display_) != 0) exists_ = false;
+}
+
+void ForeignWindow::WatchAncestors() {
+  // The root window is always mapped.
+  const Window root = DefaultRootWindow(x_);
+  for (Window w = ParentOf(x_, window_); w != 0 && w != root; w = ParentOf(x_, w)) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(x_, w, &a) == 0) break;
+    ancestors_.push_back(Ancestor{w, a.your_event_mask});
+    XSelectInput(x_, w, a.your_event_mask | StructureNotifyMask);
+  }
+}
+
+void ForeignWindow::UnwatchAncestors() {
+  for (const Ancestor& a : ancestors_) XSelectInput(x_, a.window, a.oldMask);
+  ancestors_.clear();
+}
+
+bool ForeignWindow::IsWatched(Window w) const {
+  if (w == window_) return true;
+  for (const Ancestor& a : ancestors_) {
+    if (a.window == w) return true;
+  }
+  return false;
+}
+
+void ForeignWindow::RefreshViewable() {
+  XWindowAttributes a{};
+  viewable_ = XGetWindowAttributes(x_, window_, &a) != 0 && a.map_state == IsViewable;
 }
 
 ForeignWindow::~ForeignWindow() {
@@ -37,6 +77,7 @@ ForeignWindow::~ForeignWindow() {
   image_.reset();
   gdk_x11_display_error_trap_push(display_);
   if (gc_ != nullptr) XFreeGC(x_, gc_);
+  UnwatchAncestors();
   if (exists_) XSelectInput(x_, window_, oldMask_);
   XFlush(x_);
   gdk_x11_display_error_trap_pop_ignored(display_);
@@ -52,15 +93,27 @@ void ForeignWindow::Handle(const XEvent& e) {
   if (!exists_) return;
   switch (e.type) {
     case MapNotify:
-      if (e.xmap.window == window_) mapped_ = true;
-      break;
     case UnmapNotify:
-      if (e.xunmap.window == window_) mapped_ = false;
+      if (IsWatched(e.type == MapNotify ? e.xmap.window : e.xunmap.window)) {
+        gdk_x11_display_error_trap_push(display_);
+        RefreshViewable();
+        gdk_x11_display_error_trap_pop_ignored(display_);
+      }
+      break;
+    case ReparentNotify:
+      if (IsWatched(e.xreparent.window)) {
+        // A new line of ancestors.
+        gdk_x11_display_error_trap_push(display_);
+        UnwatchAncestors();
+        WatchAncestors();
+        RefreshViewable();
+        gdk_x11_display_error_trap_pop_ignored(display_);
+      }
       break;
     case DestroyNotify:
       if (e.xdestroywindow.window == window_) {
         exists_ = false;
-        mapped_ = false;
+        viewable_ = false;
         if (OnGone) OnGone();
       }
       break;

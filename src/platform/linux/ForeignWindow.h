@@ -2,10 +2,13 @@
 // program, XScreenSaver's or XSecureLock's saver window, the root window),
 // drawn on with Xlib through GDK's own connection to the X server.
 //
-// Flow: the constructor asks the server once for the window's state and
-// selects its structure and expose events; from then on a GDK event filter
-// keeps the state (mapped, destroyed, size) up to date from those events
-// as the GLib main loop reads them, so asking for it costs nothing. Blit
+// Flow: the constructor selects the window's structure and expose events and
+// the structure events of each of its ancestors, then asks the server once
+// for the window's state; from then on a GDK event filter keeps the state
+// (viewable, destroyed, size) up to date from those events as the GLib main
+// loop reads them, so asking for it costs nothing. A window is viewable when
+// it and all its ancestors are mapped: a map, unmap or reparent of any of
+// them makes the filter ask the server again, with one query. Blit
 // copies rectangles of a bitmap into the window with XPutImage. X errors
 // (the window vanishing under us) are trapped and ignored.
 #pragma once
@@ -17,11 +20,16 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/Geometry.h"
 
 namespace vesmar {
+
+// The parent of `window`; 0 for the root window, or when it is no window
+// (a server query).
+Window ParentOf(Display* x, Window window);
 
 class ForeignWindow {
  public:
@@ -33,7 +41,8 @@ class ForeignWindow {
   ForeignWindow& operator=(const ForeignWindow&) = delete;
 
   bool Exists() const { return exists_; }
-  bool Mapped() const { return exists_ && mapped_; }
+  // Mapped, and so are all its ancestors: what is drawn can be seen.
+  bool Viewable() const { return exists_ && viewable_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   // The window's rectangle on the screen (a server query).
@@ -55,6 +64,17 @@ class ForeignWindow {
   static GdkFilterReturn Filter(GdkXEvent* xevent, GdkEvent* event, gpointer self);
   void Handle(const XEvent& event);
   void EnsureImage(int width, int height);
+  // Selects the structure events of every ancestor up to the root, and
+  // gives each its own event mask back.
+  void WatchAncestors();
+  void UnwatchAncestors();
+  bool IsWatched(Window w) const;
+  void RefreshViewable();
+
+  struct Ancestor {
+    Window window;
+    long oldMask;
+  };
 
   struct ImageDeleter {
     void operator()(XImage* image) const;
@@ -64,7 +84,8 @@ class ForeignWindow {
   Display* x_;
   Window window_;
   bool exists_ = false;
-  bool mapped_ = false;
+  bool viewable_ = false;
+  std::vector<Ancestor> ancestors_;
   int width_ = 0;
   int height_ = 0;
   long oldMask_ = 0;

@@ -5,12 +5,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace vesmar {
 
 MainLoop::MainLoop() : loop_(g_main_loop_new(nullptr, FALSE)) {
-  sigterm_ = g_unix_signal_add(SIGTERM, &MainLoop::OnSignal, this);
-  sigint_ = g_unix_signal_add(SIGINT, &MainLoop::OnSignal, this);
+  term_.signal = SIGTERM;
+  interrupt_.signal = SIGINT;
+  sigterm_ = g_unix_signal_add(SIGTERM, &MainLoop::OnSignal, &term_);
+  sigint_ = g_unix_signal_add(SIGINT, &MainLoop::OnSignal, &interrupt_);
 }
 
 MainLoop::~MainLoop() {
@@ -19,8 +22,10 @@ MainLoop::~MainLoop() {
   g_main_loop_unref(loop_);
 }
 
-gboolean MainLoop::OnSignal(gpointer self) {
-  static_cast<MainLoop*>(self)->Quit();
+gboolean MainLoop::OnSignal(gpointer watch) {
+  const auto* w = static_cast<const SignalWatch*>(watch);
+  if (w->loop->signal_ == 0) w->loop->signal_ = w->signal;
+  w->loop->Quit();
   return G_SOURCE_CONTINUE;
 }
 
@@ -31,7 +36,22 @@ void MainLoop::Run() {
 
 void MainLoop::Quit() {
   quit_ = true;
+  for (ModalScope* m = modal_; m != nullptr; m = m->outer_) {
+    if (m->end_) std::exchange(m->end_, nullptr)();
+  }
   g_main_loop_quit(loop_);
+}
+
+MainLoop::ModalScope::ModalScope(MainLoop& loop, std::function<void()> end)
+    : loop_(loop), end_(std::move(end)), outer_(loop.modal_) {
+  loop_.modal_ = this;
+}
+
+MainLoop::ModalScope::~ModalScope() { loop_.modal_ = outer_; }
+
+void EndBySignal(int signal) {
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
 void MainLoop::Iterate(int milliseconds) {

@@ -1,6 +1,7 @@
 // The GLib pieces every run mode shares: the main loop (which SIGTERM and
-// SIGINT end cleanly), the form's timer as a GLib timeout, and the optional
-// record of tick durations that the CPU benchmark reads.
+// SIGINT end cleanly, also while a modal dialog runs), the form's timer as a
+// GLib timeout, and the optional record of tick durations that the CPU
+// benchmark reads.
 #pragma once
 
 #include <glib.h>
@@ -11,6 +12,9 @@
 
 namespace vesmar {
 
+// The program's one main loop, from start-up to the end: SIGTERM and SIGINT
+// are watched for the whole run, so that a locker or a session manager that
+// asks the program to end gets that in every state.
 class MainLoop {
  public:
   MainLoop();
@@ -20,19 +24,53 @@ class MainLoop {
 
   // Runs until Quit, or until the process gets SIGTERM or SIGINT.
   void Run();
+  // Ends Run and the modal dialog that runs, if any; no modal runs after it.
   void Quit();
   bool QuitRequested() const { return quit_; }
+  // The signal that asked the program to end, or 0.
+  int QuitSignal() const { return signal_; }
+
+  // While one lives, a modal dialog runs in a loop of its own, and `end`
+  // ends it when Quit comes. Scopes nest; the innermost is the one that runs.
+  class ModalScope {
+   public:
+    ModalScope(MainLoop& loop, std::function<void()> end);
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+   private:
+    friend class MainLoop;
+    MainLoop& loop_;
+    std::function<void()> end_;
+    ModalScope* outer_;
+  };
+
   // Handles the pending events and timers for `milliseconds`, or less when
   // Quit or a signal comes; for loops that are not event driven (the preview).
   void Iterate(int milliseconds);
 
  private:
-  static gboolean OnSignal(gpointer self);
+  struct SignalWatch {
+    MainLoop* loop;
+    int signal;
+  };
+  static gboolean OnSignal(gpointer watch);
+
   GMainLoop* loop_;
+  SignalWatch term_{this, 0};
+  SignalWatch interrupt_{this, 0};
   guint sigterm_ = 0;
   guint sigint_ = 0;
   bool quit_ = false;
+  int signal_ = 0;
+  ModalScope* modal_ = nullptr;
 };
+
+// Ends the process by `signal` with its default action, as a process that
+// the signal killed: lockers tell a saver they stopped from one that failed.
+// Returns only when the signal does not end the process.
+void EndBySignal(int signal);
 
 // The longest and the mean duration of the timer ticks, written to a file
 // when the run ends. Inactive (and free) unless a file name is given.

@@ -16,10 +16,7 @@ bool IsRootOption(const std::string& a) { return a == "--root" || a == "-root"; 
 }  // namespace
 
 bool IsHostedCommandLine(const std::vector<std::string>& args) {
-  for (const std::string& a : args) {
-    if (IsWindowIdOption(a) || IsRootOption(a)) return true;
-  }
-  return false;
+  return !args.empty() && (IsWindowIdOption(args[0]) || IsRootOption(args[0]));
 }
 
 HostedArguments FindHostedArguments(const std::vector<std::string>& args) {

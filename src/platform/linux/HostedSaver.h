@@ -28,13 +28,17 @@ struct HostedArguments {
   std::string windowId;  // the value after --window-id
 };
 
-// Whether the command line asks for a run in a locker's window: one of
-// "--root", "-root", "--window-id", "-window-id" appears on it.
+// Whether the command line asks for a run in a locker's window: its first
+// argument is "--root", "-root", "--window-id" or "-window-id". As with the
+// screen-saver arguments, only the first argument chooses the mode, so
+// "/c -root" is still the settings.
 bool IsHostedCommandLine(const std::vector<std::string>& args);
 
-// Finds "--root"/"-root" and "--window-id N"/"-window-id N" anywhere on the
-// command line (a window id wins over --root). Target::Unset when neither is
-// there. Throws Error when --window-id has no value.
+// For a hosted command line: finds "--root"/"-root" and "--window-id N"/
+// "-window-id N" anywhere on it, since a locker's settings tool may pass
+// both ("--root --window-id 0x..."); a window id wins over --root.
+// Target::Unset when neither is there. Throws Error when --window-id has no
+// value.
 HostedArguments FindHostedArguments(const std::vector<std::string>& args);
 
 // A window id in decimal or in hexadecimal after "0x"; empty when the text is

@@ -20,13 +20,23 @@ constexpr NamedKey kNamedKeys[] = {
     {XK_Control_R, Key::Control},   {XK_Alt_L, Key::Alt},       {XK_Alt_R, Key::Alt},
 };
 
+bool IsLatinLetterOrDigit(unsigned long keysym) {
+  return (keysym >= XK_a && keysym <= XK_z) || (keysym >= XK_A && keysym <= XK_Z) ||
+         (keysym >= XK_0 && keysym <= XK_9);
+}
+
 }  // namespace
 
-Key KeyFromKeysym(unsigned long keysym) {
-  if ((keysym >= XK_a && keysym <= XK_z) || (keysym >= XK_A && keysym <= XK_Z) ||
-      (keysym >= XK_0 && keysym <= XK_9)) {
-    return KeyOfCharacter(static_cast<char>(keysym));
+unsigned long PositionKeysym(unsigned long active, std::span<const unsigned long> groupSymbols) {
+  if (IsLatinLetterOrDigit(active)) return active;
+  for (const unsigned long symbol : groupSymbols) {
+    if (IsLatinLetterOrDigit(symbol)) return symbol;
   }
+  return active;
+}
+
+Key KeyFromKeysym(unsigned long keysym) {
+  if (IsLatinLetterOrDigit(keysym)) return KeyOfCharacter(static_cast<char>(keysym));
   if (keysym >= XK_KP_0 && keysym <= XK_KP_9) {
     return KeyOfCharacter(static_cast<char>('0' + (keysym - XK_KP_0)));
   }

@@ -11,11 +11,10 @@
 #include "platform/freetype/FreeTypeFontEngine.h"
 #include "platform/linux/ConfigureMode.h"
 #include "platform/linux/Dialogs.h"
-#include "platform/linux/GlibLoop.h"
 #include "platform/linux/Monitor.h"
 #include "platform/linux/PreviewWindow.h"
 #include "platform/linux/SaverWindow.h"
-#include "platform/posix/IniFileStore.h"
+#include "platform/posix/SettingsStore.h"
 #include "platform/posix/InstanceLock.h"
 #include "platform/resources/EmbeddedResources.h"
 
@@ -25,8 +24,10 @@ namespace {
 
 constexpr const char* kApplicationErrorTitle = "Application Error";
 
+// Every message goes to standard error too: a box may be hidden behind a
+// locker or unreadable on a display of few colours.
 void PrintError(const std::string& message) {
-  std::fprintf(stderr, "vesmar: %s\n", message.c_str());
+  std::fprintf(stderr, "vesmar: %s\n", PlainLineEnds(message).c_str());
   std::fflush(stderr);
 }
 
@@ -59,7 +60,7 @@ GdkDisplay* LinuxPlatform::Display() {
 }
 
 ProfileStore& LinuxPlatform::Profile() {
-  if (!profile_) profile_ = std::make_unique<IniFileStore>(DefaultSettingsPath());
+  if (!profile_) profile_ = OpenSettingsStore();
   return *profile_;
 }
 
@@ -84,11 +85,16 @@ int LinuxPlatform::ColourDepth() {
 void LinuxPlatform::MessageBox(const std::string& title, const std::string& text, bool error) {
   if (locker_) return;
   if (TryDisplay() == nullptr) return;
-  RunMessageBox(parent_, title, text, error ? MessageKind::Error : MessageKind::Information);
+  const MessageKind kind = error ? MessageKind::Error : MessageKind::Information;
+  if (saver_ != nullptr && saver_->Showing()) {
+    saver_->RunModal([&](GtkWindow* parent) { RunMessageBox(loop_, parent, title, text, kind); });
+  } else {
+    RunMessageBox(loop_, owner_, title, text, kind);
+  }
 }
 
 void LinuxPlatform::ShowMessage(const std::string& text) {
-  if (locker_ || TryDisplay() == nullptr) PrintError(text);
+  PrintError(text);
   MessageBox(g_get_application_name(), text, false);
 }
 
@@ -107,8 +113,7 @@ void LinuxPlatform::ChangePassword(const std::string&) {
 }
 
 int LinuxPlatform::RunPreview(Program& program, uint32_t parentWindow) {
-  MainLoop loop;
-  PreviewWindow view(Display(), parentWindow, loop);
+  PreviewWindow view(Display(), parentWindow, loop_);
   Preview preview(program, view);
   return preview.Run();
 }
@@ -116,14 +121,13 @@ int LinuxPlatform::RunPreview(Program& program, uint32_t parentWindow) {
 int LinuxPlatform::RunSaver(Program& program) {
   if (locker_) return RunInLockerWindow(program);
   g_set_application_name(ApplicationTitle);
-  MainLoop loop;
-  SaverWindow view(*this, loop);
+  SaverWindow view(*this, loop_);
   SaverRun run(program, view);
   view.Attach(run);
-  parent_ = view.Window();
+  saver_ = &view;
   view.Show();
-  loop.Run();
-  parent_ = nullptr;
+  loop_.Run();
+  saver_ = nullptr;
   return 0;
 }
 
@@ -132,17 +136,16 @@ int LinuxPlatform::RunInLockerWindow(Program& program) {
   const unsigned long window =
       ResolveHostedWindow(*locker_, std::getenv("XSCREENSAVER_WINDOW"),
                           DefaultRootWindow(gdk_x11_display_get_xdisplay(display)));
-  MainLoop loop;
-  HostedSaverView view(*this, display, window, loop);
+  HostedSaverView view(*this, display, window, loop_);
   if (!view.Exists()) throw Error("There is no window " + std::to_string(window) + ".");
   SaverRun run(program, view);
   view.Start(run);
-  loop.Run();
+  loop_.Run();
   return 0;
 }
 
 int LinuxPlatform::RunConfigure(Program& program) {
-  return RunConfigureMode(program, *this, parent_);
+  return RunConfigureMode(program, *this, loop_, owner_, saver_);
 }
 
 void LinuxPlatform::ShowApplicationError(const std::string& message) {

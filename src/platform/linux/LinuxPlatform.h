@@ -1,6 +1,6 @@
 // The Linux platform: GTK 3 for our own windows and dialogs, Xlib (through
 // GDK's connection) for windows that belong to other programs, one GLib main
-// loop in every run mode.
+// loop for the whole run, which SIGTERM and SIGINT end in every state.
 //
 // The display is opened at the first service that needs it, so that the
 // modes that need none (the password change, which has nothing to do here)
@@ -18,9 +18,12 @@
 #include "core/app/Startup.h"
 #include "core/gfx/FontEngine.h"
 #include "core/settings/ProfileStore.h"
+#include "platform/linux/GlibLoop.h"
 #include "platform/linux/HostedSaver.h"
 
 namespace vesmar {
+
+class SaverWindow;
 
 class LinuxPlatform : public AppPlatform {
  public:
@@ -59,17 +62,24 @@ class LinuxPlatform : public AppPlatform {
   // the locker nobody could answer it.
   void UseLockerWindow(const HostedArguments& locker) { locker_ = locker; }
 
+  // The signal (SIGTERM, SIGINT) that ended the run, or 0.
+  int QuitSignal() const { return loop_.QuitSignal(); }
+
  private:
   void MessageBox(const std::string& title, const std::string& text, bool error);
+  int RunInLockerWindow(Program& program);
 
+  MainLoop loop_;
   bool displayTried_ = false;
   GdkDisplay* display_ = nullptr;
   std::unique_ptr<ProfileStore> profile_;
   std::unique_ptr<FontEngine> fonts_;
-  int RunInLockerWindow(Program& program);
-
   std::optional<HostedArguments> locker_;
-  GtkWindow* parent_ = nullptr;
+  // The saver window while it runs: message boxes go over it while it shows.
+  SaverWindow* saver_ = nullptr;
+  // The configuration dialog's window while it runs: the owner of message
+  // boxes when the saver does not show.
+  GtkWindow* owner_ = nullptr;
 };
 
 }  // namespace vesmar

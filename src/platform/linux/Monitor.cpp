@@ -2,23 +2,19 @@
 
 namespace vesmar {
 
-namespace {
-
-GdkMonitor* Primary(GdkDisplay* display) {
+GdkMonitor* PrimaryMonitor(GdkDisplay* display) {
   GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
   return monitor != nullptr ? monitor : gdk_display_get_monitor(display, 0);
 }
 
-}  // namespace
-
 GdkRectangle PrimaryMonitorArea(GdkDisplay* display) {
   GdkRectangle area{0, 0, 0, 0};
-  if (GdkMonitor* monitor = Primary(display)) gdk_monitor_get_geometry(monitor, &area);
+  if (GdkMonitor* monitor = PrimaryMonitor(display)) gdk_monitor_get_geometry(monitor, &area);
   return area;
 }
 
 int PrimaryMonitorIndex(GdkDisplay* display) {
-  GdkMonitor* primary = Primary(display);
+  GdkMonitor* primary = PrimaryMonitor(display);
   for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
     if (gdk_display_get_monitor(display, i) == primary) return i;
   }

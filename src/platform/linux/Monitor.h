@@ -5,8 +5,10 @@
 
 namespace vesmar {
 
-// Its place and size on the X screen (the first monitor when none is marked
-// primary).
+// The primary monitor (the first when none is marked primary); null when the
+// display has none.
+GdkMonitor* PrimaryMonitor(GdkDisplay* display);
+// Its place and size on the X screen.
 GdkRectangle PrimaryMonitorArea(GdkDisplay* display);
 // Its number among the display's monitors.
 int PrimaryMonitorIndex(GdkDisplay* display);

@@ -9,7 +9,7 @@ PreviewWindow::PreviewWindow(GdkDisplay* display, unsigned long window, MainLoop
 
 bool PreviewWindow::WaitUntilVisible() {
   const gint64 deadline = g_get_monotonic_time() + gint64{kAppearTimeoutMs} * 1000;
-  while (window_.Exists() && !window_.Mapped() && !loop_.QuitRequested()) {
+  while (window_.Exists() && !window_.Viewable() && !loop_.QuitRequested()) {
     const gint64 left = (deadline - g_get_monotonic_time()) / 1000;
     if (left <= 0) return false;
     loop_.Iterate(static_cast<int>(std::min<gint64>(left, 100)));
@@ -19,7 +19,7 @@ bool PreviewWindow::WaitUntilVisible() {
 
 bool PreviewWindow::IsWindowVisible() {
   window_.ProcessQueued();
-  return window_.Mapped() && !loop_.QuitRequested();
+  return window_.Viewable() && !loop_.QuitRequested();
 }
 
 Rect PreviewWindow::WindowRect() { return window_.ScreenRect(); }

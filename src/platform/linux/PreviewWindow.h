@@ -1,6 +1,7 @@
 // The preview's window on X11: a window of another program given by its X
-// window id (a settings program's preview box), followed through its
-// structure events so that the visibility test of every cell is free.
+// window id (a settings program's preview box), followed through its and its
+// ancestors' structure events so that the visibility test of every cell is
+// free. Visible means viewable: a box inside an unmapped parent is hidden.
 #pragma once
 
 #include <gdk/gdk.h>
@@ -15,7 +16,7 @@ class PreviewWindow : public PreviewView {
  public:
   PreviewWindow(GdkDisplay* display, unsigned long window, MainLoop& loop);
 
-  // A window that is not mapped yet gets this long to appear.
+  // A window that is not viewable yet gets this long to become so.
   static constexpr int kAppearTimeoutMs = 5000;
 
   bool WaitUntilVisible() override;

@@ -1,17 +1,29 @@
 #include "platform/linux/SaverWindow.h"
 
+#include <X11/extensions/XI2.h>
 #include <gdk/gdkx.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 #include "core/base/Rounding.h"
 #include "host/Dispatch.h"
 #include "platform/linux/Dialogs.h"
+#include "platform/linux/ForeignWindow.h"
 #include "platform/linux/Monitor.h"
 #include "platform/linux/PixelCopy.h"
 #include "platform/linux/KeyMap.h"
 
 namespace vesmar {
+
+namespace {
+
+// How long and how often a grab that another program holds is tried again.
+constexpr gint64 kGrabPatienceUs = 3'000'000;
+constexpr guint kGrabRetryMs = 50;
+
+}  // namespace
 
 SaverWindow::SaverWindow(Host& host, MainLoop& loop)
     : host_(host),
@@ -32,20 +44,36 @@ SaverWindow::SaverWindow(Host& host, MainLoop& loop)
                                      GDK_KEY_PRESS_MASK | GDK_FOCUS_CHANGE_MASK |
                                      GDK_EXPOSURE_MASK);
   g_signal_connect(window_, "draw", G_CALLBACK(&SaverWindow::OnDraw), this);
+  g_signal_connect(window_, "map-event", G_CALLBACK(&SaverWindow::OnMap), this);
   g_signal_connect(window_, "motion-notify-event", G_CALLBACK(&SaverWindow::OnMotion), this);
   g_signal_connect(window_, "button-press-event", G_CALLBACK(&SaverWindow::OnButton), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(&SaverWindow::OnKey), this);
-  g_signal_connect(window_, "focus-in-event", G_CALLBACK(&SaverWindow::OnFocus), this);
-  g_signal_connect(window_, "focus-out-event", G_CALLBACK(&SaverWindow::OnFocus), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(&SaverWindow::OnDelete), this);
   gtk_widget_realize(window_);
   // The form paints on the window's exposures, which GTK itself turns into
   // redraws only; the raw X events tell them apart from our own redraws.
+  // They also carry every change of focus, also those that GTK does not
+  // report while the keyboard is grabbed.
   gdk_window_add_filter(gtk_widget_get_window(window_), &SaverWindow::OnXEvent, this);
+  int event = 0;
+  int error = 0;
+  if (!XQueryExtension(gdk_x11_display_get_xdisplay(gtk_widget_get_display(window_)),
+                       "XInputExtension", &inputExtension_, &event, &error)) {
+    inputExtension_ = -1;
+  }
+}
+
+bool SaverWindow::IsFocusEvent(const XEvent& e) const {
+  // GDK takes its input, focus included, from the X input extension where
+  // the server has it, and from the core protocol elsewhere.
+  if (e.type == FocusIn || e.type == FocusOut) return true;
+  return e.type == GenericEvent && e.xcookie.extension == inputExtension_ &&
+         (e.xcookie.evtype == XI_FocusIn || e.xcookie.evtype == XI_FocusOut);
 }
 
 SaverWindow::~SaverWindow() {
   timer_.SetEnabled(false);
+  ReleaseInput();
   if (focusCheck_ != 0) g_source_remove(focusCheck_);
   gdk_window_remove_filter(gtk_widget_get_window(window_), &SaverWindow::OnXEvent, this);
   gtk_widget_destroy(window_);
@@ -61,9 +89,73 @@ void SaverWindow::Show() {
   active_ = true;
   // A first picture that cannot be read is reported; the window still shows.
   Dispatch(host_, [this] { run_->Start(); });
-  // Shown, not presented: taking the focus explicitly would only make X
-  // report the window as deactivated and activated again.
+  // The focus and the grab follow once the window is mapped (OnMap).
   gtk_widget_show(window_);
+}
+
+gboolean SaverWindow::OnMap(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* view = static_cast<SaverWindow*>(self);
+  if (view->modalDepth_ == 0) view->TakeInput();
+  return FALSE;
+}
+
+void SaverWindow::TakeInput() {
+  if (!Running() || loop_.QuitRequested()) return;
+  GdkWindow* window = gtk_widget_get_window(window_);
+  // A window manager gives the focus to a window presented with a time
+  // later than the user's last action elsewhere; without one, GTK sets it.
+  gtk_window_present_with_time(GTK_WINDOW(window_), gdk_x11_get_server_time(window));
+  grabDeadline_ = g_get_monotonic_time() + kGrabPatienceUs;
+  if (!TryGrab() && grabRetry_ == 0) {
+    grabRetry_ = g_timeout_add(kGrabRetryMs, &SaverWindow::RetryGrab, this);
+  }
+}
+
+bool SaverWindow::TryGrab() {
+  if (grabbed_) return true;
+  GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window_));
+  if (seat == nullptr) return true;
+  // The window's own cursor (hidden or not) stays in force over it.
+  const GdkGrabStatus status = gdk_seat_grab(seat, gtk_widget_get_window(window_),
+                                             GDK_SEAT_CAPABILITY_ALL, FALSE, nullptr, nullptr,
+                                             nullptr, nullptr);
+  grabbed_ = status == GDK_GRAB_SUCCESS;
+  return grabbed_;
+}
+
+gboolean SaverWindow::RetryGrab(gpointer self) {
+  auto* view = static_cast<SaverWindow*>(self);
+  if (view->TryGrab() || !view->Running() || view->modalDepth_ > 0) {
+    view->grabRetry_ = 0;
+    return G_SOURCE_REMOVE;
+  }
+  if (g_get_monotonic_time() < view->grabDeadline_) return G_SOURCE_CONTINUE;
+  view->grabRetry_ = 0;
+  std::fprintf(stderr, "vesmar: Another program holds the keyboard or the pointer.\n");
+  return G_SOURCE_REMOVE;
+}
+
+void SaverWindow::ReleaseInput() {
+  if (grabRetry_ != 0) g_source_remove(grabRetry_);
+  grabRetry_ = 0;
+  if (!grabbed_) return;
+  grabbed_ = false;
+  if (GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window_))) {
+    gdk_seat_ungrab(seat);
+  }
+}
+
+void SaverWindow::RunModal(const std::function<void(GtkWindow* parent)>& dialog) {
+  ReleaseInput();
+  ++modalDepth_;
+  dialog(GTK_WINDOW(window_));
+  --modalDepth_;
+  if (modalDepth_ > 0) return;
+  // The dialog took the activation; the window takes it back, as an owner
+  // does when its modal dialog closes, and that is no change of its own.
+  activated_ = false;
+  active_ = true;
+  if (gtk_widget_get_mapped(window_)) TakeInput();
 }
 
 void SaverWindow::SetBounds(int left, int top, int width, int height) {
@@ -116,9 +208,14 @@ gboolean SaverWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
 
 GdkFilterReturn SaverWindow::OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer self) {
   const auto* e = static_cast<XEvent*>(xevent);
+  auto* view = static_cast<SaverWindow*>(self);
   if (e->type == Expose && e->xexpose.count == 0) {
-    auto* view = static_cast<SaverWindow*>(self);
     if (view->Running()) view->run_->Paint();
+  } else if (view->IsFocusEvent(*e)) {
+    // X reports a change of focus as a series of events that may pass
+    // through states the window never settles in: judge the state once
+    // they are all read.
+    if (view->focusCheck_ == 0) view->focusCheck_ = g_idle_add(&SaverWindow::CheckActivation, view);
   }
   return GDK_FILTER_CONTINUE;
 }
@@ -141,7 +238,8 @@ gboolean SaverWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer self)
 
 gboolean SaverWindow::OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self) {
   auto* view = static_cast<SaverWindow*>(self);
-  // The key itself, whatever the modifiers: its symbol without Shift.
+  // The key itself, whatever the modifiers: its symbol without Shift, and
+  // by its position where the active layout is not a Latin one.
   guint keyval = event->keyval;
   GdkKeymap* keymap = gdk_keymap_get_for_display(gtk_widget_get_display(widget));
   guint plain = 0;
@@ -150,23 +248,50 @@ gboolean SaverWindow::OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self
                                           nullptr, nullptr, nullptr)) {
     keyval = plain;
   }
-  if (view->Running()) view->run_->Input(KeyPressed{KeyFromKeysym(keyval)});
+  std::vector<unsigned long> groups;
+  GdkKeymapKey* keys = nullptr;
+  guint* keyvals = nullptr;
+  gint count = 0;
+  if (gdk_keymap_get_entries_for_keycode(keymap, event->hardware_keycode, &keys, &keyvals, &count)) {
+    for (gint i = 0; i < count; ++i) {
+      if (keys[i].level != 0 || keys[i].group < 0) continue;
+      const auto group = static_cast<size_t>(keys[i].group);
+      if (groups.size() <= group) groups.resize(group + 1, 0);
+      groups[group] = keyvals[i];
+    }
+    g_free(keys);
+    g_free(keyvals);
+  }
+  const Key key = KeyFromKeysym(PositionKeysym(keyval, groups));
+  if (view->Running()) view->run_->Input(KeyPressed{key});
   return TRUE;
 }
 
-gboolean SaverWindow::OnFocus(GtkWidget*, GdkEventFocus*, gpointer self) {
-  // X reports a change of focus as a series of events that may pass through
-  // states the window never settles in (out and back in when the pointer
-  // focus becomes an explicit one): judge the state once they are all read.
-  auto* view = static_cast<SaverWindow*>(self);
-  if (view->focusCheck_ == 0) view->focusCheck_ = g_idle_add(&SaverWindow::CheckActivation, view);
-  return FALSE;
+bool SaverWindow::HoldsFocus() {
+  GdkWindow* own = gtk_widget_get_window(window_);
+  GdkDisplay* display = gdk_window_get_display(own);
+  ::Display* x = gdk_x11_display_get_xdisplay(display);
+  const ::Window target = gdk_x11_window_get_xid(own);
+  gdk_x11_display_error_trap_push(display);
+  ::Window focus = None;
+  int revert = 0;
+  XGetInputFocus(x, &focus, &revert);
+  // The focus may be on an inner window of GTK's own (the one it gives the
+  // focus to when a window manager offers it).
+  bool holds = false;
+  if (focus != PointerRoot) {
+    for (::Window w = focus; w != None && !holds; w = ParentOf(x, w)) holds = w == target;
+  }
+  gdk_x11_display_error_trap_pop_ignored(display);
+  return holds;
 }
 
 gboolean SaverWindow::CheckActivation(gpointer self) {
   auto* view = static_cast<SaverWindow*>(self);
   view->focusCheck_ = 0;
-  const bool active = gtk_window_has_toplevel_focus(GTK_WINDOW(view->window_)) != 0;
+  // While the keyboard is grabbed GTK keeps reporting the window as focused;
+  // the server tells where the focus really is.
+  const bool active = view->HoldsFocus();
   // The first activation of the freshly shown window is no change, nor is
   // anything before it: only from then on does a change count.
   if (!view->activated_) {
@@ -201,16 +326,15 @@ Point SaverWindow::CursorPos() {
 }
 
 std::optional<std::string> SaverWindow::RunSaveDialog() {
-  std::optional<std::string> path = RunBitmapSaveDialog(GTK_WINDOW(window_));
-  // The dialog took the activation; the window takes it back, as an owner
-  // does when its modal dialog closes, and that is no change of its own.
-  activated_ = false;
-  active_ = true;
-  gtk_window_present(GTK_WINDOW(window_));
+  std::optional<std::string> path;
+  RunModal([&](GtkWindow* parent) { path = RunBitmapSaveDialog(loop_, parent); });
   return path;
 }
 
-void SaverWindow::Hide() { gtk_widget_hide(window_); }
+void SaverWindow::Hide() {
+  ReleaseInput();
+  gtk_widget_hide(window_);
+}
 
 void SaverWindow::EndApplication() {
   ended_ = true;

@@ -1,15 +1,22 @@
 // The saver window on Linux: a borderless, black GTK window that covers the
 // primary monitor above all others, standing for the form Tmainscreen.
 //
-// Flow: Show starts the saver run and maps the window. GTK's signals and the
-// window's X exposures become the run's entry points (Expose, Tick, Input,
-// Stop); what the run presents is copied into an image surface of the
-// window's own kind (shared memory where the server has it) and queued for
-// redrawing, and the draw handler paints from that surface.
+// Flow: Show starts the saver run and maps the window. Once it is mapped the
+// window takes the focus (presented with the server's time, so that a window
+// manager grants it) and grabs the keyboard and the pointer, as full-screen
+// savers do, so that no key reaches another program while the saver shows;
+// the grab is released while a modal dialog of ours runs (RunModal) and
+// taken back after it. GTK's signals and the window's X events become the
+// run's entry points (Expose, Tick, Input, Stop); what the run presents is
+// copied into an image surface of the window's own kind (shared memory where
+// the server has it) and queued for redrawing, and the draw handler paints
+// from that surface.
 #pragma once
 
+#include <X11/Xlib.h>
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,6 +39,14 @@ class SaverWindow : public SaverWindowView {
   void Show();
   GtkWindow* Window() const { return GTK_WINDOW(window_); }
 
+  // Runs a modal dialog over the window: the keyboard and the pointer are
+  // the dialog's while it runs, and the window takes them (and the focus)
+  // back after it.
+  void RunModal(const std::function<void(GtkWindow* parent)>& dialog);
+  // Whether the window is on the screen (the test run's window is hidden
+  // behind the configuration dialog until TEST shows it).
+  bool Showing() const { return gtk_widget_get_visible(window_) != FALSE; }
+
   void SetBounds(int left, int top, int width, int height) override;
   void Present(const Bitmap& pixels, std::span<const Rect> changed) override;
   void SetTimerInterval(int milliseconds) override { timer_.SetInterval(milliseconds); }
@@ -44,12 +59,21 @@ class SaverWindow : public SaverWindowView {
 
  private:
   bool Running() const { return run_ != nullptr && !ended_; }
+  // Presents the window with the server's time and starts grabbing.
+  void TakeInput();
+  void ReleaseInput();
+  // One attempt to grab; false when it must be tried again.
+  bool TryGrab();
+  // Whether the X input focus is on the window or inside it.
+  bool HoldsFocus();
+  bool IsFocusEvent(const XEvent& e) const;
 
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
+  static gboolean OnMap(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
   static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
-  static gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
+  static gboolean RetryGrab(gpointer self);
   static gboolean CheckActivation(gpointer self);
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
   static GdkFilterReturn OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer self);
@@ -62,11 +86,19 @@ class SaverWindow : public SaverWindowView {
   cairo_surface_t* surface_ = nullptr;
   TimerSource timer_;
   int cursorCount_ = 0;
-  // Whether the window has been activated since it was shown (or since the
-  // save dialog closed), and the activation state the form last saw.
+  // The grab: held, or being retried (another program may hold one a moment
+  // longer, or the window manager has not made the window viewable yet).
+  bool grabbed_ = false;
+  guint grabRetry_ = 0;
+  gint64 grabDeadline_ = 0;
+  // How deep modal dialogs of ours are nested over the window.
+  int modalDepth_ = 0;
+  // Whether the window has held the focus since it was shown (or since the
+  // last modal dialog closed), and the activation state the form last saw.
   bool activated_ = false;
   bool active_ = true;
   guint focusCheck_ = 0;
+  int inputExtension_ = -1;
   bool ended_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/posix/IniFileStore.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -294,7 +295,14 @@ std::string SettingsPathFor(const char* xdgConfigHome, const char* home) {
 }
 
 std::string DefaultSettingsPath() {
-  return SettingsPathFor(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  const char* home = std::getenv("HOME");
+  // A process started without HOME (by a service or a locker) still has the
+  // home of its user's account.
+  if (home == nullptr) {
+    const struct passwd* account = ::getpwuid(::getuid());
+    if (account != nullptr) home = account->pw_dir;
+  }
+  return SettingsPathFor(std::getenv("XDG_CONFIG_HOME"), home);
 }
 
 }  // namespace vesmar

@@ -59,8 +59,9 @@ class IniFileStore : public ProfileStore {
 };
 
 // $XDG_CONFIG_HOME/vesmar/control.ini when XDG_CONFIG_HOME is set to an
-// absolute path, else $HOME/.config/vesmar/control.ini. Throws Error when
-// neither variable holds an absolute path.
+// absolute path, else $HOME/.config/vesmar/control.ini, with the home of the
+// user's account when HOME is unset. Throws Error when neither gives an
+// absolute path.
 std::string DefaultSettingsPath();
 
 // DefaultSettingsPath with the two variables given (null for an unset one).
