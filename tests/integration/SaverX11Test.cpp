@@ -550,8 +550,39 @@ TEST_P(EndOnSignal, InEveryState) {
 INSTANTIATE_TEST_SUITE_P(States, EndOnSignal,
                          ::testing::Values(SignalCase{Showing::Saver, SIGTERM},
                                            SignalCase{Showing::Saver, SIGINT},
+                                           SignalCase{Showing::Saver, SIGHUP},
                                            SignalCase{Showing::SaveDialog, SIGTERM},
                                            SignalCase{Showing::ErrorBox, SIGTERM}));
+
+// The display going away ends every mode with a plain message, not a
+// toolkit's fatal error and not a hang.
+class LostDisplay : public X11Test, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LostDisplay, EndsTheRunWithAMessage) {
+  std::unique_ptr<Process> vesmar;
+  const std::string mode = GetParam();
+  if (mode == "/S") {
+    vesmar = session.StartVesmar({"/S"});
+    WaitForSaverWithFocus(*vesmar);
+  } else if (mode == "/P") {
+    const Window box = server.CreateWindow(0, 0, 100, 80);
+    vesmar = session.StartVesmar({"/P", std::to_string(box)});
+    ASSERT_TRUE(WaitFor([&] {
+      return CountPixels(server.Capture(box), Rect{40, 30, 60, 50}, [](Colour c) { return !IsBlack(c); }) > 0;
+    })) << vesmar->Stderr();
+  } else {
+    vesmar = session.StartVesmar({"/C"});
+    ASSERT_TRUE(session.FindWindow("^Vesmar v1.1b$").has_value()) << vesmar->Stderr();
+  }
+  server.Kill();
+  const std::optional<int> code = vesmar->WaitExit(kSignalDeadline);
+  ASSERT_TRUE(code.has_value()) << "still running without its display";
+  EXPECT_EQ(*code, 1);
+  EXPECT_NE(vesmar->Stderr().find("vesmar: lost the connection to the display"), std::string::npos)
+      << vesmar->Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LostDisplay, ::testing::Values("/S", "/P", "/C"));
 
 TEST_F(X11Test, ChangePasswordEndsSilently) {
   auto vesmar = session.StartVesmar({"/a", "1234"});

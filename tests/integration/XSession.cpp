@@ -232,6 +232,13 @@ XServer::~XServer() {
   server_->WaitExit(10s);  // then killed, if it must be
 }
 
+void XServer::Kill() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+  display_ = nullptr;
+  server_->Signal(SIGKILL);
+  server_->WaitExit(10s);
+}
+
 Bitmap XServer::Capture(Window window) {
   XWindowAttributes a{};
   XGetWindowAttributes(display_, window, &a);

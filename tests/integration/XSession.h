@@ -115,6 +115,9 @@ class XServer {
   // after every request made so far has been handled.
   int KeyPressesReceived(Window window);
   bool HasWindowManager() const { return windowManager_ != nullptr; }
+  // Ends the server at once, as a crashed or closed session does; the test's
+  // own connection goes first.
+  void Kill();
 
  private:
   void StartWindowManager();

@@ -12,13 +12,17 @@ namespace vesmar {
 MainLoop::MainLoop() : loop_(g_main_loop_new(nullptr, FALSE)) {
   term_.signal = SIGTERM;
   interrupt_.signal = SIGINT;
+  hangup_.signal = SIGHUP;
   sigterm_ = g_unix_signal_add(SIGTERM, &MainLoop::OnSignal, &term_);
   sigint_ = g_unix_signal_add(SIGINT, &MainLoop::OnSignal, &interrupt_);
+  // A closed terminal or a session that ends asks as SIGTERM does.
+  sighup_ = g_unix_signal_add(SIGHUP, &MainLoop::OnSignal, &hangup_);
 }
 
 MainLoop::~MainLoop() {
   g_source_remove(sigterm_);
   g_source_remove(sigint_);
+  g_source_remove(sighup_);
   g_main_loop_unref(loop_);
 }
 

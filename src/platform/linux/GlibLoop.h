@@ -1,4 +1,4 @@
-// The GLib pieces every run mode shares: the main loop (which SIGTERM and
+// The GLib pieces every run mode shares: the main loop (which SIGTERM, SIGHUP and
 // SIGINT end cleanly, also while a modal dialog runs), the form's timer as a
 // GLib timeout, and the optional record of tick durations that the CPU
 // benchmark reads.
@@ -12,7 +12,7 @@
 
 namespace vesmar {
 
-// The program's one main loop, from start-up to the end: SIGTERM and SIGINT
+// The program's one main loop, from start-up to the end: SIGTERM, SIGHUP and SIGINT
 // are watched for the whole run, so that a locker or a session manager that
 // asks the program to end gets that in every state.
 class MainLoop {
@@ -22,7 +22,7 @@ class MainLoop {
   MainLoop(const MainLoop&) = delete;
   MainLoop& operator=(const MainLoop&) = delete;
 
-  // Runs until Quit, or until the process gets SIGTERM or SIGINT.
+  // Runs until Quit, or until the process gets SIGTERM, SIGHUP or SIGINT.
   void Run();
   // Ends Run and the modal dialog that runs, if any; no modal runs after it.
   void Quit();
@@ -60,8 +60,10 @@ class MainLoop {
   GMainLoop* loop_;
   SignalWatch term_{this, 0};
   SignalWatch interrupt_{this, 0};
+  SignalWatch hangup_{this, 0};
   guint sigterm_ = 0;
   guint sigint_ = 0;
+  guint sighup_ = 0;
   bool quit_ = false;
   int signal_ = 0;
   ModalScope* modal_ = nullptr;

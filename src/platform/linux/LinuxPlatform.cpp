@@ -45,8 +45,15 @@ GdkDisplay* LinuxPlatform::TryDisplay() {
   if (name == nullptr || name[0] == '\0') return nullptr;  // GTK would only warn
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
   display_ = gdk_display_get_default();
+  if (display_ == nullptr) return nullptr;
   // The saver draws screen pixels one to one.
-  if (display_ != nullptr) gdk_x11_display_set_window_scale(display_, 1);
+  gdk_x11_display_set_window_scale(display_, 1);
+  // A display that goes away ends every mode with a plain message; Xlib ends
+  // the process after its handler in any case, so there is nothing to clean.
+  XSetIOErrorHandler([](::Display*) -> int {
+    PrintError("lost the connection to the display");
+    std::_Exit(1);
+  });
   return display_;
 }
 

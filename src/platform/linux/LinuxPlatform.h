@@ -62,7 +62,7 @@ class LinuxPlatform : public AppPlatform {
   // the locker nobody could answer it.
   void UseLockerWindow(const HostedArguments& locker) { locker_ = locker; }
 
-  // The signal (SIGTERM, SIGINT) that ended the run, or 0.
+  // The signal (SIGTERM, SIGHUP, SIGINT) that ended the run, or 0.
   int QuitSignal() const { return loop_.QuitSignal(); }
 
  private:
