@@ -61,8 +61,7 @@ void BM_LoadSettings_100000Pictures(benchmark::State& state) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (settings.imageCount != Pictures) state.SkipWithError("the load lost pictures");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.Bytes()));
-  state.counters["vs_memset"] =
-      seconds / static_cast<double>(state.iterations()) / MemsetSeconds(file.Bytes());
+  ReportVsMemset(state, seconds, file.Bytes());
 }
 BENCHMARK(BM_LoadSettings_100000Pictures)->Unit(benchmark::kMillisecond);
 
