@@ -10,6 +10,7 @@
 #include "core/base/Random.h"
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/Colour.h"
+#include "core/render/PatternTables.h"
 #include "core/settings/Settings.h"
 #include "host/Host.h"
 
@@ -97,6 +98,7 @@ class Program {
   RandomGenerator Random;
   WorkArea Work;
   PatternState Pattern;
+  PatternTables Tables;
   SaverFlags Flags;
 
   // The saver covers the host's screen, unless it runs in a window that is
