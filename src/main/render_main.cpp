@@ -2,18 +2,23 @@
 // shows as a PNG file (and, if asked, a numbered frame every few ticks), or
 // draws the configuration dialog's client area.
 // Exit status: 0 done; 1 a file that cannot be read or written, or an error
-// reported during the run (the render still completes); 2 a bad command line.
+// reported during the run (the render still completes); 2 a bad command line
+// or an output that is one of the inputs.
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "core/base/Errors.h"
 #include "core/base/Files.h"
 #include "core/codecs/PictureFile.h"
 #include "core/png/Png.h"
@@ -71,12 +76,15 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-void WarnAboutPicture(const std::string& path) {
-  if (!FileExists(path)) {
-    std::cerr << Name << ": warning: " << path
-              << " does not exist; the saver shows its missing-file card\n";
-    return;
-  }
+int UsageFailure(const std::string& message) {
+  std::cerr << Name << ": " << message << "\nTry '" << Name << " --help' for more.\n";
+  return 2;
+}
+
+// The picture named on the command line must be a file that can be read.
+// Throws ReadError naming it and the system's reason.
+void CheckPicture(const std::string& path) {
+  const InputFile readable(path);
   if (PictureFileTypeOf(path) == PictureFileType::Other) {
     std::cerr << Name << ": warning: " << path
               << " is not a .bmp, .jpg or .jpeg file; the saver leaves it out\n";
@@ -86,14 +94,33 @@ void WarnAboutPicture(const std::string& path) {
 // The output can only be written into an existing folder.
 std::optional<std::string> OutputProblem(const std::string& output) {
   namespace fs = std::filesystem;
+  if (output == StandardOutputName) return std::nullopt;
+  const auto cannot = [&](std::errc reason) {
+    return "Cannot write file \"" + output + "\": " + std::make_error_code(reason).message();
+  };
   std::error_code error;
-  if (fs::is_directory(output, error)) return output + " is a folder";
+  if (fs::is_directory(output, error)) return cannot(std::errc::is_a_directory);
   fs::path folder = fs::path(output).parent_path();
   if (folder.empty()) folder = ".";
-  if (!fs::is_directory(folder, error)) {
-    return "cannot write " + output + ": the folder " + folder.string() + " does not exist";
-  }
+  const fs::file_status status = fs::status(folder, error);
+  if (status.type() == fs::file_type::not_found) return cannot(std::errc::no_such_file_or_directory);
+  if (!fs::is_directory(status)) return cannot(std::errc::not_a_directory);
   return std::nullopt;
+}
+
+// The picture as a PNG file, or on standard output for "-".
+void WriteOutput(const Bitmap& picture, const std::string& output) {
+  if (output != StandardOutputName) {
+    SavePngFile(picture, output);
+    return;
+  }
+  const std::vector<uint8_t> png = EncodePng(picture);
+  errno = 0;
+  if (std::fwrite(png.data(), 1, png.size(), stdout) != png.size() || std::fflush(stdout) != 0) {
+    const int error = errno != 0 ? errno : EIO;
+    throw WriteError("Cannot write the picture to standard output: " +
+                     std::generic_category().message(error));
+  }
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -101,8 +128,7 @@ int Run(const std::vector<std::string>& args) {
   try {
     command = ParseRenderCommandLine(args);
   } catch (const UsageError& e) {
-    std::cerr << Name << ": " << e.what() << "\nTry '" << Name << " --help' for more.\n";
-    return 2;
+    return UsageFailure(e.what());
   }
   if (command.help) {
     std::cout << RenderUsage();
@@ -133,13 +159,24 @@ int Run(const std::vector<std::string>& args) {
     return 0;
   }
 
+  try {
+    CheckOutputIsNoInput(command, settingsPath);
+  } catch (const UsageError& e) {
+    return UsageFailure(e.what());
+  }
   if (auto problem = OutputProblem(command.output)) return Fail(*problem);
-  if (command.run.picture) WarnAboutPicture(*command.run.picture);
+  if (command.run.picture) {
+    try {
+      CheckPicture(*command.run.picture);
+    } catch (const ReadError& e) {
+      return Fail(e.what());
+    }
+  }
 
   if (command.dialog) {
     IniFileStore store(settingsPath);
     try {
-      SavePngFile(RenderDialog(command.run, store), command.output);
+      WriteOutput(RenderDialog(command.run, store), command.output);
     } catch (const std::exception& e) {
       return Fail(e.what());
     }
@@ -155,11 +192,15 @@ int Run(const std::vector<std::string>& args) {
   }
 
   ProgressBar bar(isatty(STDERR_FILENO) != 0);
-  size_t errorsShown = 0;
+  // A picture that fails fails again each time it comes: said once.
+  size_t errorsSeen = 0;
+  std::set<std::string> shown;
   const auto showErrors = [&] {
-    for (; errorsShown < run.Errors().size(); ++errorsShown) {
+    for (; errorsSeen < run.Errors().size(); ++errorsSeen) {
+      const std::string& error = run.Errors()[errorsSeen];
+      if (!shown.insert(error).second) continue;
       bar.Clear();
-      std::cerr << Name << ": " << run.Errors()[errorsShown] << '\n';
+      std::cerr << Name << ": " << error << '\n';
     }
   };
   try {
@@ -170,7 +211,7 @@ int Run(const std::vector<std::string>& args) {
     showErrors();
     bar.Show(1.0, run.Ticks(), /*force=*/true);
     bar.Finish();
-    run.WriteScreen(command.output);
+    WriteOutput(run.Screen(), command.output);
   } catch (const std::exception& e) {
     bar.Finish();
     return Fail(e.what());

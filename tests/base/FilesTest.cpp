@@ -58,7 +58,7 @@ TEST(ReadFileBytes, ReadsOnlyRegularFilesAndSaysWhy) {
             "Cannot open file \"/dev/zero\": it is not a regular file");
   ::alarm(0);
   EXPECT_EQ(MessageOf<ReadError>([&] { ReadFileBytes(folder / "folder.jpg"); }),
-            "Cannot open file \"" + folder / "folder.jpg" + "\": it is not a regular file");
+            "Cannot open file \"" + folder / "folder.jpg" + "\": Is a directory");
   EXPECT_EQ(MessageOf<ReadError>([&] { ReadFileBytes(folder / "missing.jpg"); }),
             "Cannot open file \"" + folder / "missing.jpg" + "\": No such file or directory");
 
@@ -110,6 +110,17 @@ TEST(WriteFileBytes, NeverWritesThroughAPlantedLink) {
   EXPECT_EQ(Contents(victim), "precious");
   EXPECT_FALSE(fs::is_symlink(linked));
   EXPECT_EQ(ReadFileBytes(linked), Payload);
+}
+
+// No bytes make an empty file (the sanitizer build watches what fwrite is
+// handed for them).
+TEST(WriteFileBytes, NoBytesMakeAnEmptyFile) {
+  TempFolder folder;
+  const std::string path = folder / "empty";
+  Plant(path, "old contents");
+  WriteFileBytes(path, std::span<const uint8_t>());
+  EXPECT_EQ(fs::file_size(path), 0u);
+  EXPECT_TRUE(ReadFileBytes(path).empty());
 }
 
 TEST(WriteFileBytes, KeepsTheModeOfTheFileItReplaces) {

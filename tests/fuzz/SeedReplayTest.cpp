@@ -13,6 +13,10 @@
 
 #include "DecoderFuzzEntry.h"
 #include "core/base/Files.h"
+#include "core/codecs/Bmp.h"
+#include "core/codecs/Jpeg.h"
+#include "support/PixelCompare.h"
+#include "support/TestReaders.h"
 
 namespace {
 
@@ -59,6 +63,21 @@ TEST_P(SeedReplay, EveryTruncationIsDecodedOrRejected) {
     // past the cut.
     const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(length));
     EXPECT_NO_THROW(DecodeWithEachDecoder(cut)) << "cut at " << length << " bytes";
+  }
+}
+
+// Read a few bytes at a time, as a file is read, each seed decodes to the
+// same pixels as from memory.
+TEST_P(SeedReplay, ReadInSmallPiecesDecodesAlike) {
+  const bool bmp = GetParam().extension() == ".bmp";
+  const auto decode = [&](vesmar::ByteReader& reader) {
+    return bmp ? vesmar::DecodeBmp(reader, "seed") : vesmar::DecodeJpeg(reader, "seed");
+  };
+  vesmar::MemoryReader whole(bytes);
+  const vesmar::Bitmap expected = decode(whole);
+  for (const size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}}) {
+    vesmar::PieceReader reader(bytes, piece);
+    EXPECT_TRUE(vesmar::SamePixels(decode(reader), expected)) << piece << " bytes a time";
   }
 }
 

@@ -3,6 +3,7 @@
 // pattern is done. Then its pieces: the host, the window fake and the
 // settings overrides.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include "core/codecs/Jpeg.h"
 #include "core/render/PatternEngine.h"
 #include "headless/HeadlessTestSupport.h"
+#include "support/ErrorMessage.h"
+#include "support/OtherUser.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/HeadlessRun.h"
 #include "platform/headless/HeadlessSaverView.h"
@@ -298,38 +301,71 @@ TEST(HeadlessRunTest, TickStartsARunThatWasNotStarted) {
   EXPECT_EQ(run.Ticks(), 3);
 }
 
-TEST(HeadlessRunTest, DamagedPictureFailsAtShowAndTheRunIsDone) {
-  TempFolder dir;
-  WriteText(dir / "broken.jpg", "\xFF\xD8\xFF\xE0 not a jpeg");
-  auto run = std::make_unique<HeadlessRun>(SmallRun(pmCircle, dir / "broken.jpg"), SettingsFile());
-  EXPECT_THROW(run->Start(), DecodeError);
-  EXPECT_TRUE(run->Done());
-  EXPECT_FALSE(run->Tick());
-  EXPECT_TRUE(run->View().Bounds() == (Rect{0, 0, W, H})) << "the window still covers the screen";
-}
+// As found: a damaged first picture ended the render at once while a
+// damaged later one was reported and the render went on. Both are now
+// reported, and the run goes on to its end.
+struct DamagedAtCase {
+  const char* name;
+  bool damagedFirst;
+};
 
-TEST(HeadlessRunTest, LaterPictureThatFailsIsReportedAndTheRunGoesOn) {
+class DamagedPictureInTheList : public ::testing::TestWithParam<DamagedAtCase> {};
+
+TEST_P(DamagedPictureInTheList, IsReportedAndTheRunGoesOn) {
   TempFolder dir;
-  WriteQuadrantBmp(dir, "good.bmp");
-  WriteText(dir / "bad.jpg", "garbage");
+  const std::string good = WriteQuadrantBmp(dir, "good.bmp");
+  const std::string bad = dir / "bad.jpg";
+  WriteText(bad, "\xFF\xD8\xFF\xE0 not a jpeg");
+  const std::string first = GetParam().damagedFirst ? bad : good;
+  const std::string second = GetParam().damagedFirst ? good : bad;
   RenderOptions o = SmallRun(pmRectangle, {});
   o.picture.reset();
   o.speed = 12;
-  const std::string file = "impat=1\norder=0\nnumber of images=2\nimage#1=" + (dir / "good.bmp") +
-                           "\nimage#2=" + (dir / "bad.jpg") + "\n";
-  auto first = StartedRun(o, file);
-  first->RunToEnd();
-  ASSERT_TRUE(first->PictureFinished());
-  ASSERT_EQ(first->Errors().size(), 1u);
-  EXPECT_NE(first->Errors()[0].find("bad.jpg"), std::string::npos) << first->Errors()[0];
-
-  // The pause runs and the next pattern samples what the picture then holds.
-  o.ticks = first->Ticks() + 60;
+  const std::string file = "impat=1\norder=0\nnumber of images=2\nimage#1=" + first +
+                           "\nimage#2=" + second + "\n";
   auto run = StartedRun(o, file);
+  EXPECT_EQ(run->GetProgram().Work.PictureIndex, 0);
+  EXPECT_TRUE(run->View().Bounds() == (Rect{0, 0, W, H})) << "the window covers the screen";
+  EXPECT_TRUE(run->View().TimerEnabled()) << "and is painted";
   run->RunToEnd();
-  EXPECT_EQ(run->Ticks(), *o.ticks);
-  EXPECT_EQ(run->Errors().size(), 1u);
-  EXPECT_GT(run->GetProgram().Pattern.PatternStage, 0);
+  ASSERT_TRUE(run->PictureFinished());
+  ASSERT_EQ(run->Errors().size(), 1u);
+  EXPECT_NE(run->Errors()[0].find("\"" + bad + "\""), std::string::npos) << run->Errors()[0];
+
+  // Past the picture change, the run still goes on.
+  o.ticks = run->Ticks() + 60;
+  auto longer = StartedRun(o, file);
+  longer->RunToEnd();
+  EXPECT_EQ(longer->Ticks(), *o.ticks);
+  EXPECT_EQ(longer->Errors().size(), 1u);
+  EXPECT_GT(longer->GetProgram().Pattern.PatternStage, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, DamagedPictureInTheList,
+                         ::testing::Values(DamagedAtCase{"First", true},
+                                           DamagedAtCase{"Later", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeadlessRunTest, AFramesFolderThatCannotBeMadeSaysWhy) {
+  TempFolder dir;
+  WriteText(dir / "file", "in the way");
+  RenderOptions o = TinyRun();
+  o.framesDir = dir / "file/frames";
+  HeadlessRun run(o, SettingsFile());
+  EXPECT_EQ(MessageOf<WriteError>([&] { run.Start(); }),
+            "Unable to create the folder " + o.framesDir + ": Not a directory");
+  EXPECT_TRUE(run.Done());
+
+  // As an ordinary user in a folder that is not theirs.
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  o.framesDir = dir / "frames";
+  EXPECT_EQ(AsOrdinaryUser([&] {
+              return MessageOf<WriteError>([&] { MakeFramesFolder(o.framesDir); }) ==
+                             "Unable to create the folder " + o.framesDir + ": Permission denied"
+                         ? 0
+                         : 1;
+            }),
+            0);
 }
 
 TEST(HeadlessRunTest, ProgressGrowsToOne) {

@@ -15,6 +15,7 @@
 #include "headless/HeadlessTestSupport.h"
 #include "platform/headless/HeadlessDialog.h"
 #include "platform/headless/HeadlessRun.h"
+#include "support/OtherUser.h"
 
 namespace vesmar {
 namespace {
@@ -57,6 +58,16 @@ ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>& args) 
   result.out = ReadText(outPath);
   result.err = ReadText(errPath);
   return result;
+}
+
+// RunTool as a user whom file modes bind (see AsOrdinaryUser); its exit
+// code, its messages left in dir/tool.out and dir/tool.err. The folder is
+// opened to that user for them.
+int RunToolAsOrdinaryUser(const TempFolder& dir, const std::vector<std::string>& args) {
+  std::filesystem::remove(dir / "tool.out");
+  std::filesystem::remove(dir / "tool.err");
+  if (::chmod(dir.Path().c_str(), 0777) != 0) return -1;
+  return AsOrdinaryUser([&] { return RunTool(dir, args).exitCode; });
 }
 
 class RenderBinaryTest : public ::testing::Test {
@@ -175,15 +186,6 @@ TEST_F(RenderBinaryTest, WritesNumberedFramesIntoANewFolder) {
   EXPECT_FALSE(std::filesystem::exists(frames + "/frame-00003.png"));
 }
 
-TEST_F(RenderBinaryTest, UnwritableOutputExitsWithOne) {
-  ToolResult r = Run({"--ticks", "0", Root(dir) + "missing/out.png"});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("missing"), std::string::npos) << r.err;
-  r = Run({"--ticks", "0", Root(dir)});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_FALSE(r.err.empty());
-}
-
 TEST_F(RenderBinaryTest, SettingsFileThatIsNotThereExitsWithOne) {
   for (const char* args : {"--dump-settings", "out.png"}) {
     const ToolResult r = RunTool(dir, {"--settings", Root(dir) + "none.ini", args});
@@ -206,24 +208,9 @@ TEST_F(RenderBinaryTest, SettingsFileThatIsNotARegularFileExitsWithOne) {
   }
 }
 
-TEST_F(RenderBinaryTest, DamagedPictureExitsWithOne) {
-  WriteText(dir / "broken.bmp", "BM this is not a picture at all, only text");
-  const ToolResult r = Run({"--screen", "64x48", "--picture", dir / "broken.bmp", dir / "out.png"});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("broken.bmp"), std::string::npos) << r.err;
-  EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
-}
-
-TEST_F(RenderBinaryTest, MissingPictureWarnsAndShowsTheCard) {
-  const ToolResult r = Run({"--screen", "160x120", "--seed", "3", "--tile-size", "8", "--picture",
-                            dir / "nothere.jpg", dir / "out.png"});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.err.find("warning"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("nothere.jpg"), std::string::npos) << r.err;
-  // The card is black words on white: the tiles are mostly light with some
-  // dark ones.
-  const Bitmap png = ReadPng(dir / "out.png");
-  ASSERT_EQ(png.Width(), 160);
+// The card is black words on white: the tiles are mostly light with some
+// dark ones.
+void ExpectTheMissingFileCard(const Bitmap& png) {
   int light = 0;
   int dark = 0;
   for (int y = 0; y < png.Height(); ++y) {
@@ -233,19 +220,164 @@ TEST_F(RenderBinaryTest, MissingPictureWarnsAndShowsTheCard) {
       dark += Near(c, ClBlack, 16);
     }
   }
-  EXPECT_GT(light, 160 * 120 / 5);
-  EXPECT_GT(dark, 160 * 120 / 50);
+  EXPECT_GT(light, png.Width() * png.Height() / 5);
+  EXPECT_GT(dark, png.Width() * png.Height() / 50);
 }
 
-TEST_F(RenderBinaryTest, LaterPictureErrorExitsWithOneButWritesTheScreen) {
-  WriteQuadrantBmp(dir, "good.bmp");
-  WriteText(dir / "bad.jpg", "garbage");
-  std::ofstream(settings) << "[Vesmar]\nimpat=1\norder=0\nnumber of images=2\nimage#1="
-                          << (dir / "good.bmp") << "\nimage#2=" << (dir / "bad.jpg") << "\n";
-  const ToolResult r = Run({"--screen", "96x72", "--seed", "2", dir / "out.png"});
+TEST_F(RenderBinaryTest, AMissingPictureOfTheListShowsTheCard) {
+  std::ofstream(settings) << "[Vesmar]\nimpat=1\nnumber of images=1\nimage#1="
+                          << (dir / "nothere.jpg") << "\n";
+  const ToolResult r =
+      Run({"--screen", "160x120", "--seed", "3", "--tile-size", "8", dir / "out.png"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.err.empty()) << r.err;
+  const Bitmap png = ReadPng(dir / "out.png");
+  ASSERT_EQ(png.Width(), 160);
+  ExpectTheMissingFileCard(png);
+}
+
+struct PictureOptionCase {
+  const char* name;
+  std::string picture;  // in the test's folder
+  std::string reason;
+  bool asOrdinaryUser = false;
+};
+
+class PictureOption : public RenderBinaryTest,
+                      public ::testing::WithParamInterface<PictureOptionCase> {};
+
+// As found: a missing, unreadable or folder --picture exited with 0, said it
+// "does not exist" or gave no reason. Now it is exit code 1 with the
+// system's reason, and nothing is written.
+TEST_P(PictureOption, ThatCannotBeReadExitsWithOneAndSaysWhy) {
+  const PictureOptionCase& c = GetParam();
+  WriteQuadrantBmp(dir, "private.bmp");
+  ASSERT_EQ(::chmod((dir / "private.bmp").c_str(), 0), 0);
+  std::filesystem::create_directory(dir / "album.jpg");
+  const std::string picture = dir / c.picture;
+  const std::vector<std::string> args = {"--settings", settings, "--screen", "64x48", "--picture",
+                                         picture, dir / "out.png"};
+  ASSERT_EQ(::chmod(settings.c_str(), 0644), 0);
+  EXPECT_EQ(c.asOrdinaryUser ? RunToolAsOrdinaryUser(dir, args) : RunTool(dir, args).exitCode, 1);
+  EXPECT_EQ(ReadText(dir / "tool.err"),
+            "vesmar-render: Cannot open file \"" + picture + "\": " + c.reason + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PictureOption,
+    ::testing::Values(PictureOptionCase{"Missing", "nothere.jpg", "No such file or directory"},
+                      PictureOptionCase{"Folder", "album.jpg", "Is a directory"},
+                      PictureOptionCase{"Unreadable", "private.bmp", "Permission denied", true},
+                      PictureOptionCase{"Device", "../../dev/zero", "it is not a regular file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DamagedCase {
+  const char* name;
+  bool damagedFirst;  // in a list of two; else the settings list is not used
+  bool onTheCommandLine = false;
+};
+
+class DamagedPictureRender : public RenderBinaryTest,
+                             public ::testing::WithParamInterface<DamagedCase> {};
+
+// As found: a damaged first picture of the list ended the render with no
+// output, a damaged later one was reported and the render went on. Now every
+// damaged picture is reported (once, however often it comes), the render
+// goes on and writes its output, and the exit code is 1, as --help says.
+TEST_P(DamagedPictureRender, IsReportedWithExitCodeOneAndTheScreenIsWritten) {
+  const DamagedCase& c = GetParam();
+  const std::string good = WriteQuadrantBmp(dir, "good.bmp");
+  const std::string bad = dir / "bad.jpg";
+  WriteText(bad, "garbage");
+  std::vector<std::string> args = {"--screen", "96x72", "--seed", "2", "--speed", "12"};
+  if (c.onTheCommandLine) {
+    args.insert(args.end(), {"--picture", bad});
+  } else {
+    std::ofstream(settings) << "[Vesmar]\nimpat=1\norder=0\nnumber of images=2\nimage#1="
+                            << (c.damagedFirst ? bad : good)
+                            << "\nimage#2=" << (c.damagedFirst ? good : bad) << "\n";
+  }
+  args.push_back(dir / "out.png");
+  const ToolResult r = Run(args);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("bad.jpg"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "vesmar-render: Cannot read the JPEG picture \"" + bad +
+                       "\": Not a JPEG file: starts with 0x67 0x61\n");
   EXPECT_EQ(ReadPng(dir / "out.png").Width(), 96);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, DamagedPictureRender,
+                         ::testing::Values(DamagedCase{"FirstOfTheList", true},
+                                           DamagedCase{"LaterInTheList", false},
+                                           DamagedCase{"OnTheCommandLine", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderBinaryTest, HelpSaysWhatADamagedPictureExitsWith) {
+  const ToolResult r = RunTool(dir, {"--help"});
+  EXPECT_NE(r.out.find("1  a file that cannot be read or written"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("or a picture that could not be shown"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("2  a bad command line, or an output that is one of the input files"),
+            std::string::npos)
+      << r.out;
+}
+
+// As found: "--picture mine.jpg mine.jpg" replaced the photo with a PNG,
+// "--settings c.ini c.ini" the settings.
+TEST_F(RenderBinaryTest, AnOutputThatIsAnInputIsRefusedWithTwo) {
+  WriteQuadrantBmp(dir, "mine.bmp");
+  const std::string photo = ReadText(dir / "mine.bmp");
+  const std::string before = ReadText(settings);
+  std::filesystem::create_symlink(dir / "mine.bmp", dir / "link.png");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--picture", dir / "mine.bmp", dir / "mine.bmp"},
+      {"--picture", dir / "mine.bmp", dir / "link.png"},
+      {settings},
+  };
+  for (const auto& args : cases) {
+    const ToolResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(args);
+    EXPECT_NE(r.err.find("would be overwritten"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(ReadText(dir / "mine.bmp"), photo);
+  EXPECT_EQ(ReadText(settings), before);
+}
+
+TEST_F(RenderBinaryTest, TheOutputDashIsStandardOutput) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--screen", "80x60", "--seed", "9", "--ticks", "40"}, {"--dialog", "--seed", "9"}};
+  for (const auto& args : cases) {
+    std::vector<std::string> toFile = args;
+    toFile.push_back(dir / "out.png");
+    ASSERT_EQ(Run(toFile).exitCode, 0);
+    std::vector<std::string> toStdout = args;
+    toStdout.push_back("-");
+    const ToolResult r = Run(toStdout);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_EQ(r.out, ReadText(dir / "out.png")) << testing::PrintToString(args);
+    EXPECT_FALSE(std::filesystem::exists(Root(dir) + "-"));
+  }
+}
+
+// Every "Cannot write file" says why.
+TEST_F(RenderBinaryTest, AnOutputThatCannotBeWrittenSaysWhy) {
+  ToolResult r = Run({"--ticks", "0", Root(dir) + "missing/out.png"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "vesmar-render: Cannot write file \"" + Root(dir) +
+                       "missing/out.png\": No such file or directory\n");
+  r = Run({"--ticks", "0", Root(dir)});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "vesmar-render: Cannot write file \"" + Root(dir) + "\": Is a directory\n");
+
+  // Found only when the render is written: a folder the user may not write.
+  ASSERT_EQ(::chmod(settings.c_str(), 0644), 0);
+  std::filesystem::create_directory(dir / "locked");
+  ASSERT_EQ(::chmod((dir / "locked").c_str(), 0555), 0);
+  const std::vector<std::string> args = {"--settings", settings, "--ticks", "0",
+                                         dir / "locked/out.png"};
+  EXPECT_EQ(RunToolAsOrdinaryUser(dir, args), 1);
+  EXPECT_EQ(ReadText(dir / "tool.err"), "vesmar-render: Cannot write file \"" +
+                                            (dir / "locked/out.png") + "\": Permission denied\n");
 }
 
 #endif  // VESMAR_RENDER_BIN

@@ -10,6 +10,7 @@
 #include "core/codecs/PictureLimits.h"
 #include "core/settings/Settings.h"
 #include "headless/HeadlessTestSupport.h"
+#include "support/ErrorMessage.h"
 #include "platform/headless/RenderCommandLine.h"
 
 namespace vesmar {
@@ -129,6 +130,64 @@ TEST(RenderCommandLineTest, DumpListsEveryFieldAndPicture) {
             "speed=4\nsize=12\nimpat=1\npatmode=2\nimageCount=2\nfixedOrder=0\n"
             "dir=/home/me/pics\nimage#1=/a.jpg\nimage#2=/b c.bmp\n");
 }
+
+struct SameFileCase {
+  const char* name;
+  std::string line;      // the command line, "D/" standing for the test's folder
+  std::string settings;  // the settings file the run would read, in the folder
+  std::string refusal;   // a part of the message; empty: taken
+};
+
+// As found: "--picture mine.jpg mine.jpg" replaced the photo with a PNG and
+// "--settings c.ini c.ini" replaced the settings. An output that is an input,
+// by any name, is refused; a frame that would land on one as well.
+class OutputAndInputs : public ::testing::TestWithParam<SameFileCase> {};
+
+TEST_P(OutputAndInputs, AreNeverTheSameFile) {
+  const SameFileCase& c = GetParam();
+  TempFolder dir;
+  WriteText(dir / "mine.jpg", "photo");
+  WriteText(dir / "c.ini", "[Vesmar]\n");
+  WriteText(dir / "other.ini", "[Vesmar]\n");
+  std::filesystem::create_symlink(dir / "mine.jpg", dir / "link.png");
+  std::filesystem::create_hard_link(dir / "c.ini", dir / "hard.png");
+  std::filesystem::create_directory(dir / "frames");
+  WriteText(dir / "frames/frame-00002.png", "an earlier render");
+  std::string line = c.line;
+  for (size_t at = 0; (at = line.find("D/", at)) != std::string::npos; at += Root(dir).size()) {
+    line.replace(at, 2, Root(dir));
+  }
+  const RenderCommand command = ParseRenderCommandLine(Split(line));
+  const std::string settings = dir / c.settings;
+  if (c.refusal.empty()) {
+    EXPECT_NO_THROW(CheckOutputIsNoInput(command, settings));
+    return;
+  }
+  const std::string message =
+      MessageOf<UsageError>([&] { CheckOutputIsNoInput(command, settings); });
+  EXPECT_NE(message.find(c.refusal), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputAndInputs,
+    ::testing::Values(
+        SameFileCase{"PictureAsOutput", "--picture D/mine.jpg D/mine.jpg", "other.ini",
+                     "is the picture"},
+        SameFileCase{"SettingsAsOutput", "--settings D/c.ini D/c.ini", "c.ini",
+                     "is the settings file"},
+        SameFileCase{"TheDefaultSettingsAsOutput", "D/c.ini", "c.ini", "is the settings file"},
+        SameFileCase{"ThroughALink", "--picture D/mine.jpg D/link.png", "other.ini",
+                     "is the picture"},
+        SameFileCase{"ThroughAnotherName", "D/./hard.png", "c.ini", "is the settings file"},
+        SameFileCase{"AFrameOverThePicture",
+                     "--picture D/frames/frame-00002.png --frames D/frames D/out.png", "c.ini",
+                     "would overwrite the picture"},
+        SameFileCase{"ANewOutput", "--picture D/mine.jpg D/out.png", "c.ini", ""},
+        SameFileCase{"StandardOutput", "--picture D/mine.jpg -", "c.ini", ""},
+        SameFileCase{"AMissingPicture", "--picture D/gone.jpg D/gone.jpg", "c.ini", ""},
+        SameFileCase{"FramesBesideThePicture", "--picture D/mine.jpg --frames D/ D/out.png",
+                     "c.ini", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vesmar

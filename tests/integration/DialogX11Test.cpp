@@ -3,89 +3,28 @@
 // pattern name that cycles, the picture-list panel and its file dialog, O K
 // and TEST that save, CANCEL and the close box that do not, the test run of
 // the saver and the web page.
-#include <X11/Xatom.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "XSession.h"
+#include "DialogScreen.h"
 #include "core/base/Files.h"
 #include "core/codecs/Jpeg.h"
 
 namespace vesmar::xtest {
 namespace {
 
-// Places on the dialog's client area.
-constexpr Point kPatternName{228, 200};
-constexpr Point kPickImages{228, 250};
-constexpr Point kTest{64, 298};
-constexpr Point kCancel{160, 298};
-constexpr Point kOk{256, 298};
-constexpr Point kWebsite{160, 101};
-constexpr Point kAdd{96, 218};    // in the open panel
-constexpr Point kReady{96, 262};  // in the open panel
-constexpr Colour kCentreTile = Rgb(255, 224, 0);
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-Bitmap Crop(const Bitmap& from, const Rect& area) {
-  Bitmap part(area.Width(), area.Height());
-  for (int y = 0; y < area.Height(); ++y) {
-    for (int x = 0; x < area.Width(); ++x) {
-      part.SetPixel(x, y, from.GetPixel(area.Left + x, area.Top + y));
-    }
-  }
-  return part;
-}
-
-bool Same(const Bitmap& a, const Bitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y) {
-    if (!std::equal(a.ScanLine(y), a.ScanLine(y) + a.RowBytes(), b.ScanLine(y))) return false;
-  }
-  return true;
-}
-
-class DialogX11 : public ::testing::Test {
+class DialogX11 : public ::testing::Test, protected DialogScreen {
  protected:
-  explicit DialogX11(int width = 640, int height = 480) : server(width, height), session(server) {}
+  explicit DialogX11(int width = 640, int height = 480)
+      : DialogScreen(server, session), server(width, height), session(server) {}
 
   // Starts the dialog and waits until its client area shows the artwork.
   void Open(const std::vector<std::string>& args = {"/C"}) {
     vesmar = session.StartVesmar(args);
-    const std::optional<Window> window = session.FindWindow("^Vesmar v1\\.1b$");
-    ASSERT_TRUE(window.has_value()) << vesmar->Stderr();
-    dialog = *window;
-    ASSERT_TRUE(WaitFor([&] {
-      client = server.ScreenRect(dialog);
-      return client.Width() == 320 && Client().GetPixel(160, 160) == kCentreTile;
-    })) << "the dialog never showed its centre tile";
-  }
-
-  // The client area as the screen shows it.
-  Bitmap Client() { return Crop(server.CaptureScreen(), client); }
-  Bitmap ClientPart(const Rect& area) { return Crop(Client(), area); }
-
-  void Hover(Point p) {
-    ASSERT_TRUE(session.Xdotool(
-        {"mousemove", std::to_string(client.Left + p.X), std::to_string(client.Top + p.Y)}));
-  }
-  void Click(Point p) {
-    Hover(p);
-    ASSERT_TRUE(session.Xdotool({"click", "1"}));
-  }
-
-  // Waits until `area` of the client area looks other than `before`.
-  void WaitForChange(const Rect& area, const Bitmap& before) {
-    ASSERT_TRUE(WaitFor([&] { return !Same(ClientPart(area), before); }))
-        << "nothing changed in the dialog";
+    ASSERT_TRUE(WaitForDialog()) << vesmar->Stderr();
   }
 
   void ExpectEndsWith(int code) {
@@ -97,40 +36,10 @@ class DialogX11 : public ::testing::Test {
   std::string SettingsPath() const { return session.Folder() + "/config/vesmar/control.ini"; }
   std::string SettingsText() const { return ReadWholeFile(SettingsPath()); }
 
-  // Whether the screen shows the saver: grout in all four corners.
-  bool SaverCoversTheScreen() {
-    const Bitmap shot = server.CaptureScreen();
-    const int w = shot.Width();
-    const int h = shot.Height();
-    for (const Rect& corner : {Rect{0, 0, 30, 30}, Rect{w - 30, 0, w, 30}, Rect{0, h - 30, 30, h},
-                               Rect{w - 30, h - 30, w, h}}) {
-      if (CountPixels(shot, corner, IsGrout) != 30 * 30) return false;
-    }
-    return true;
-  }
-
-  // What the window manager's close box sends.
-  void RequestClose() {
-    Display* x = server.X();
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = dialog;
-    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x, dialog, False, NoEventMask, &e);
-    XSync(x, False);
-  }
-
   XServer server;
   Session session;
   std::unique_ptr<Process> vesmar;
-  Window dialog = 0;
-  Rect client;
 };
-
-bool IsRingBlue(Colour c) { return BlueOf(c) >= 190 && RedOf(c) <= 70; }
 
 class DialogArguments : public DialogX11,
                         public ::testing::WithParamInterface<std::vector<std::string>> {};
@@ -171,7 +80,7 @@ TEST_F(DialogX11, ASecondDialogOrSaverEndsAtOnceShowingNothing) {
 
 TEST_F(DialogX11, ClickingThePatternNameCyclesItAndOkWritesTheSettings) {
   Open();
-  const Rect name{166, 186, 292, 216};
+  const Rect name = kPatternNameArea;
   const Bitmap shown = ClientPart(name);
   Hover(kPatternName);  // lights CIRCLE
   WaitForChange(name, shown);
@@ -215,7 +124,7 @@ TEST_F(DialogX11, CancelLeavesTheSettingsFileAsItWas) {
   const std::string text = "; mine\n[Vesmar]\nspeed=20\npatmode=3\n";
   session.WriteSettings(text);
   Open();
-  const Rect name{166, 186, 292, 216};
+  const Rect name = kPatternNameArea;
   const Bitmap shown = ClientPart(name);
   Click(kPatternName);
   WaitForChange(name, shown);
@@ -226,7 +135,7 @@ TEST_F(DialogX11, CancelLeavesTheSettingsFileAsItWas) {
 
 TEST_F(DialogX11, TheCloseBoxClosesWithoutSaving) {
   Open();
-  const Rect name{166, 186, 292, 216};
+  const Rect name = kPatternNameArea;
   const Bitmap shown = ClientPart(name);
   Click(kPatternName);
   WaitForChange(name, shown);
@@ -240,7 +149,7 @@ TEST_F(DialogX11, AFailedSaveIsShownAndTheDialogStaysOpenWithTheChoices) {
   session.WriteSettings(text);
   std::filesystem::permissions(SettingsPath(), std::filesystem::perms::owner_read);
   Open();
-  const Rect name{166, 186, 292, 216};
+  const Rect name = kPatternNameArea;
   const Bitmap shown = ClientPart(name);
   Hover(kPatternName);
   WaitForChange(name, shown);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,14 +43,14 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ignored);
 }
 
-namespace {
-
-std::string ReadWhole(const std::string& path) {
+std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
+
+namespace {
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
             const std::string& logStem, int passFd) {
@@ -129,8 +130,8 @@ void Process::Signal(int signal) {
   if (Running()) ::kill(pid_, signal);
 }
 
-std::string Process::Stdout() const { return ReadWhole(logStem_ + ".out"); }
-std::string Process::Stderr() const { return ReadWhole(logStem_ + ".err"); }
+std::string Process::Stdout() const { return ReadWholeFile(logStem_ + ".out"); }
+std::string Process::Stderr() const { return ReadWholeFile(logStem_ + ".err"); }
 
 XServer::XServer(int width, int height) : width_(width), height_(height) {
   int fds[2];
@@ -281,6 +282,36 @@ std::optional<Window> Session::FindWindow(const std::string& pattern) {
 void Session::WriteSettings(const std::string& text) {
   fs::create_directories(dir_.Path() + "/config/vesmar");
   std::ofstream(dir_.Path() + "/config/vesmar/control.ini") << text;
+}
+
+void XServer::RequestClose(Window window) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &e);
+  XSync(display_, False);
+}
+
+Bitmap Crop(const Bitmap& from, const Rect& area) {
+  Bitmap part(area.Width(), area.Height());
+  for (int y = 0; y < area.Height(); ++y) {
+    for (int x = 0; x < area.Width(); ++x) {
+      part.SetPixel(x, y, from.GetPixel(area.Left + x, area.Top + y));
+    }
+  }
+  return part;
+}
+
+bool Same(const Bitmap& a, const Bitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y) {
+    if (!std::equal(a.ScanLine(y), a.ScanLine(y) + a.RowBytes(), b.ScanLine(y))) return false;
+  }
+  return true;
 }
 
 bool IsGrout(Colour c) {

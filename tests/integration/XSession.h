@@ -92,6 +92,8 @@ class XServer {
   bool WindowExists(Window window);
   // The window's rectangle on the screen.
   Rect ScreenRect(Window window);
+  // What a window manager's close box sends to `window`.
+  void RequestClose(Window window);
 
  private:
   TempDir dir_;
@@ -131,6 +133,13 @@ class Session {
   TempDir dir_;
   int runs_ = 0;
 };
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+// The part `area` of `from`.
+Bitmap Crop(const Bitmap& from, const Rect& area);
+// Whether two bitmaps have the same size and pixels.
+bool Same(const Bitmap& a, const Bitmap& b);
 
 // The colours of grout: the base colour and its speckles, all with red 16
 // over green and green 16 over blue.

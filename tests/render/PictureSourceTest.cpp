@@ -54,10 +54,11 @@ class PictureSource : public ::testing::Test {
   }
   void Next() { NextPicture(rig.program); }
   int32_t Index() { return rig.Work().PictureIndex; }
-  const Bitmap& Picture() { return rig.Work().SourcePicture; }
+  const FramedPicture& Picture() { return rig.Work().SourcePicture; }
   // Black when the picture is empty.
   Colour Middle() {
-    return Canvas(rig.Work().SourcePicture).Pixel(Picture().Width() / 2, Picture().Height() / 2);
+    if (Picture().Width() == 0 || Picture().Height() == 0) return ClBlack;
+    return Picture().GetPixel(Picture().Width() / 2, Picture().Height() / 2);
   }
 
   // Three files told apart by their colour.
@@ -233,7 +234,7 @@ TEST_P(PickedFile, ChoosesByTheExtension) {
     case Outcome::Unchanged:
       ASSERT_EQ(Picture().Width(), 64);
       ASSERT_EQ(Picture().Height(), 48);
-      EXPECT_TRUE(DiffBox(previous, Picture()).IsEmpty());
+      EXPECT_TRUE(DiffBox(previous, rig.SourceFrame()).IsEmpty());
       break;
     case Outcome::Card:
       ASSERT_EQ(Picture().Width(), 320);
@@ -306,6 +307,83 @@ TEST_F(PictureSource, ABmpFileIsFramedThroughNextPicture) {
   EXPECT_TRUE(SameColour(Picture().GetPixel(116, 50), ClWhite));
 }
 
+struct ThinCase {
+  const char* name;
+  int width, height;
+  int frameWidth, frameHeight;
+  int left, top;
+};
+
+class ThinPicture : public PictureSource, public ::testing::WithParamInterface<ThinCase> {};
+
+// As found: a 6 KB picture of 23000 x 1 pixels became a 1.2 GB white frame,
+// and 40000 x 1 was refused with "A bitmap of 40000 x 30000 pixels is too
+// large", naming no file. The frame now holds the picture alone.
+TEST_P(ThinPicture, TakesTheMemoryOfThePictureAlone) {
+  const ThinCase& c = GetParam();
+  Pick({WriteJpeg(dir, "thin.jpg", SolidPicture(c.width, c.height, Green))}, true);
+  Next();
+  const FramedPicture& p = Picture();
+  ASSERT_EQ(p.Width(), c.frameWidth);
+  ASSERT_EQ(p.Height(), c.frameHeight);
+  EXPECT_EQ(p.Picture().Width(), c.width);
+  EXPECT_EQ(p.Picture().Height(), c.height);
+  EXPECT_EQ(p.Left(), c.left);
+  EXPECT_EQ(p.Top(), c.top);
+  EXPECT_TRUE(SameColour(p.GetPixel(c.left + c.width / 2, c.top + c.height / 2), Green));
+  EXPECT_TRUE(SameColour(p.GetPixel(0, 0), ClWhite)) << "a band";
+  EXPECT_TRUE(SameColour(p.GetPixel(c.frameWidth - 1, c.frameHeight - 1), ClWhite)) << "a band";
+}
+
+INSTANTIATE_TEST_SUITE_P(AsFound, ThinPicture,
+                         ::testing::Values(ThinCase{"Wide", 23000, 1, 23000, 17250, 0, 8624},
+                                           ThinCase{"Tall", 1, 10000, 13333, 10000, 6666, 0},
+                                           ThinCase{"BeyondTheBitmapLimit", 40000, 1, 40000,
+                                                    30000, 0, 14999}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A header that claims `width` x `height` in a small file of each kind.
+std::vector<uint8_t> ClaimingSize(bool jpeg, uint32_t width, uint32_t height) {
+  const Bitmap small = SolidPicture(8, 8, Red);
+  std::vector<uint8_t> bytes = jpeg ? EncodeJpeg(small, 90) : EncodeBmp(small);
+  const auto put = [&](size_t at, uint32_t v, int bytesLong, bool bigEndian) {
+    for (int i = 0; i < bytesLong; ++i) {
+      const int shift = 8 * (bigEndian ? bytesLong - 1 - i : i);
+      bytes.at(at + static_cast<size_t>(i)) = static_cast<uint8_t>(v >> shift);
+    }
+  };
+  if (!jpeg) {
+    put(18, width, 4, false);
+    put(22, height, 4, false);
+    return bytes;
+  }
+  for (size_t i = 2; i + 9 < bytes.size(); ++i) {
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {  // the frame header
+      put(i + 5, height, 2, true);
+      put(i + 7, width, 2, true);
+      break;
+    }
+  }
+  return bytes;
+}
+
+// A picture refused for its size says which file and what size.
+TEST_F(PictureSource, APictureTooLargeIsRefusedNamingTheFileAndItsSize) {
+  for (const bool jpeg : {true, false}) {
+    const std::string path =
+        WriteBytes(dir, jpeg ? "huge.jpg" : "huge.bmp", ClaimingSize(jpeg, 20000, 20000));
+    Pick({path}, true);
+    try {
+      Next();
+      ADD_FAILURE() << path << " was taken";
+    } catch (const DecodeError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+      EXPECT_NE(message.find("20000 x 20000"), std::string::npos) << message;
+    }
+  }
+}
+
 struct FrameCase {
   int width, height;
   int frameWidth, frameHeight;
@@ -314,15 +392,16 @@ struct FrameCase {
 
 class Framing : public ::testing::TestWithParam<FrameCase> {};
 
-// The picture centred in the frame, every other pixel white: also where the
-// frame held an older picture before.
+// The picture centred in the frame, every other pixel white; only the
+// picture's own pixels are kept.
 TEST_P(Framing, GrowsOneSideToFourByThreeWithWhiteBands) {
   const FrameCase c = GetParam();
   const Bitmap picture = PositionPicture(c.width, c.height);
-  Bitmap frame = SolidPicture(50, 50, Red);
-  FramePicture(frame, picture);
+  const FramedPicture frame = FramePicture(picture);
   ASSERT_EQ(frame.Width(), c.frameWidth);
   ASSERT_EQ(frame.Height(), c.frameHeight);
+  EXPECT_EQ(frame.Picture().Width(), c.width);
+  EXPECT_EQ(frame.Picture().Height(), c.height);
   for (int y = 0; y < frame.Height(); ++y) {
     for (int x = 0; x < frame.Width(); ++x) {
       const bool inPicture = x >= c.left && x < c.left + c.width && y >= c.top &&
@@ -377,23 +456,27 @@ Bitmap ExpectedCard(const Bitmap& old) {
 
 struct CardCase {
   int oldWidth, oldHeight;
+  int top = 0;  // the old picture's row in its frame, which is as wide as the picture
 };
 
 class MissingFileCard : public PictureSource, public ::testing::WithParamInterface<CardCase> {};
 
 TEST_P(MissingFileCard, KeepsTheOldPictureWhereNoTextCellCoversIt) {
   const CardCase c = GetParam();
-  const Bitmap old = PositionPicture(c.oldWidth, c.oldHeight);  // 4:3, framed as it is
-  Pick({WriteBmp(dir, "old.bmp", old), dir / "gone.jpg"}, true);
+  const Bitmap picture = PositionPicture(c.oldWidth, c.oldHeight);
+  // The old frame as it was stored, bands and all.
+  Bitmap old = SolidPicture(c.oldWidth, c.oldWidth * 3 / 4, ClWhite);
+  Canvas(old).Draw(0, c.top, picture);
+  Pick({WriteBmp(dir, "old.bmp", picture), dir / "gone.jpg"}, true);
   rig.Work().PictureIndex = -1;
   Next();
-  ASSERT_TRUE(DiffBox(old, Picture()).IsEmpty());
+  ASSERT_TRUE(DiffBox(old, rig.SourceFrame()).IsEmpty());
   rig.host.glyphs.fontsAsked.clear();
   Next();
   EXPECT_EQ(Index(), 1);
   ASSERT_EQ(Picture().Width(), 320);
   ASSERT_EQ(Picture().Height(), 240);
-  const Rect wrong = DiffBox(ExpectedCard(old), Picture());
+  const Rect wrong = DiffBox(ExpectedCard(old), rig.SourceFrame());
   EXPECT_TRUE(wrong.IsEmpty()) << "differs in " << RectText(wrong);
   // Black, 64 points (85 pixels), bold, in the canvas's default face.
   ASSERT_FALSE(rig.host.glyphs.fontsAsked.empty());
@@ -407,7 +490,9 @@ TEST_P(MissingFileCard, KeepsTheOldPictureWhereNoTextCellCoversIt) {
 
 INSTANTIATE_TEST_SUITE_P(OldPictures, MissingFileCard,
                          ::testing::Values(CardCase{200, 150}, CardCase{400, 300},
-                                           CardCase{320, 240}));
+                                           CardCase{320, 240},
+                                           // Bands above and below: the card keeps them white.
+                                           CardCase{400, 100, 100}));
 
 }  // namespace
 }  // namespace vesmar

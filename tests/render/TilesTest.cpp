@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/gfx/DrawingHelpers.h"
+#include "core/render/PictureSource.h"
 #include "support/PictureFiles.h"
 #include "support/PixelChecks.h"
 #include "support/RenderRig.h"
@@ -403,6 +404,53 @@ TEST(SampleTileColour, WhiteReachesBothValues) {
   }
   EXPECT_EQ(reds, (std::set<int>{254, 255}));
 }
+
+struct BandCase {
+  const char* name;
+  int width, height;            // the picture
+  int frameWidth, frameHeight;  // its 4:3 frame
+  int left, top;                // where it lies in the frame
+};
+
+class FramedSampling : public ::testing::TestWithParam<BandCase> {};
+
+// The frame keeps only the picture, yet the sampler must see what it saw
+// when the white bands were stored: the same colours from the same draws,
+// tile for tile, over the whole work canvas and its margins.
+TEST_P(FramedSampling, SeesTheStoredFramesSamples) {
+  const BandCase& c = GetParam();
+  const Bitmap picture = rendertest::PositionPicture(c.width, c.height);
+  Bitmap stored = SolidPicture(c.frameWidth, c.frameHeight, ClWhite);
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) stored.SetPixel(c.left + x, c.top + y, picture.GetPixel(x, y));
+  }
+  TileRig framed(16, 320, 240);
+  TileRig whole(16, 320, 240);
+  framed.Work().SourcePicture = FramePicture(picture);
+  whole.SetSourcePicture(stored);
+  ASSERT_EQ(framed.Work().SourcePicture.Picture().Width(), c.width) << "only the picture is kept";
+  framed.program.Random.Seed(5);
+  whole.program.Random.Seed(5);
+  const WorkArea& w = framed.Work();
+  int differing = 0;
+  for (int y = 0; y + 16 <= w.WorkCanvas.Height(); y += 3) {
+    for (int x = 0; x + 16 <= w.WorkCanvas.Width(); x += 3) {
+      const TileQuad q{x, y, x + 16, y, x, y + 16, x + 16, y + 16};
+      differing += SampleTileColour(framed.program, q) != SampleTileColour(whole.program, q);
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(framed.program.Random.State(), whole.program.Random.State());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, FramedSampling,
+                         ::testing::Values(BandCase{"Wide", 90, 20, 90, 67, 0, 23},
+                                           BandCase{"Tall", 20, 90, 120, 90, 50, 0},
+                                           BandCase{"FourByThree", 40, 30, 40, 30, 0, 0},
+                                           BandCase{"OneRow", 7, 1, 7, 5, 0, 2},
+                                           BandCase{"OneColumn", 1, 7, 9, 7, 4, 0},
+                                           BandCase{"OnePixel", 1, 1, 1, 1, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vesmar

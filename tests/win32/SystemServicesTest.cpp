@@ -13,7 +13,7 @@
 #include "platform/win32/InstanceSemaphore.h"
 #include "platform/win32/PasswordChange.h"
 #include "platform/win32/ProfileFunctions.h"
-#include "platform/win32/SaveDialog.h"
+#include "platform/win32/FileDialogs.h"
 #include "platform/win32/ScreenSaverPasswords.h"
 #include "platform/win32/SystemLibrary.h"
 

@@ -15,10 +15,12 @@ target_compile_options(gtest_main PRIVATE -w)
 # GoogleTest names its targets GTest::gtest and GTest::gtest_main itself.
 
 # The files of each suite that test pieces of the Linux build only (the
-# POSIX settings file and lock, the file writer's POSIX modes and owners);
+# POSIX settings file and lock, the file writer's POSIX modes and owners,
+# FIFOs and sparse files as pictures);
 # the settings over the Windows profile functions are tested in tests/win32.
 set(VESMAR_LINUX_ONLY_TESTS
   base/FilesTest.cpp
+  codecs/ReadInPiecesTest.cpp
   settings/IniFileStoreTest.cpp
   settings/InstanceLockTest.cpp
   settings/SettingsSeedsTest.cpp

@@ -1,5 +1,7 @@
 #include "core/app/Preview.h"
 
+#include <utility>
+
 #include "core/codecs/Jpeg.h"
 #include "core/gfx/DrawingHelpers.h"
 #include "core/render/WorkCanvas.h"
@@ -34,13 +36,15 @@ void BevelCells(Bitmap& picture) {
 }
 
 void Preview::BevelPicture(int n) {
-  Bitmap& source = program_.Work.SourcePicture;
+  FramedPicture& source = program_.Work.SourcePicture;
+  Bitmap bevelled = source.TopLeft(source.Width(), source.Height());
   {
     const Bitmap decoded =
         DecodeJpeg(program_.host.ReadResource(n), "built-in picture " + std::to_string(n));
-    Canvas(source).StretchDraw(Rect{0, 0, source.Width(), source.Height()}, decoded);
+    Canvas(bevelled).StretchDraw(Rect{0, 0, bevelled.Width(), bevelled.Height()}, decoded);
   }
-  BevelCells(source);
+  BevelCells(bevelled);
+  source = FramedPicture(std::move(bevelled));
 }
 
 bool Preview::Start() {
@@ -53,7 +57,7 @@ bool Preview::Start() {
   surface_.DiscardChanges();
   ResetWorkCanvas(program_);
   PreviewPicture = program_.Random.Random(5) + 1;
-  program_.Work.SourcePicture.SetSize(width_, height_);
+  program_.Work.SourcePicture = FramedPicture(program_.Work.SourcePicture.TopLeft(width_, height_));
   BevelPicture(PreviewPicture);
   RevealRadius = 1;
   return true;
@@ -63,7 +67,8 @@ bool Preview::Pass() {
   const int W = width_;
   const int H = height_;
   Canvas window(surface_.Pixels());
-  const Bitmap& source = program_.Work.SourcePicture;
+  // BevelPicture left the picture as its own frame, without bands.
+  const Bitmap& source = program_.Work.SourcePicture.Picture();
   for (int y = 0; y < H; y += kCell) {
     for (int x = 0; x < W; x += kCell) {
       if (!view_.IsWindowVisible()) return false;

@@ -4,10 +4,11 @@
 // the status checks, the modes and the rename.
 #include "core/base/Files.h"
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <random>
 #include <system_error>
@@ -19,15 +20,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 std::string Reason(int error) { return std::generic_category().message(error); }
+
+// The errno a failed call left, EIO when it left none.
+int LastError() { return errno != 0 ? errno : EIO; }
 
 std::string CannotOpen(const std::string& path, const std::string& reason) {
   return "Cannot open file \"" + path + "\": " + reason;
+}
+
+std::string CannotRead(const std::string& path, const std::string& reason) {
+  return "Cannot read file \"" + path + "\": " + reason;
 }
 
 std::string CannotWrite(const std::string& path, const std::string& reason) {
@@ -37,7 +40,7 @@ std::string CannotWrite(const std::string& path, const std::string& reason) {
 // A file that is removed again unless it was renamed into place.
 class TemporaryFile {
  public:
-  TemporaryFile(fs::path path, File file) : path_(std::move(path)), file_(std::move(file)) {}
+  TemporaryFile(fs::path path, FilePtr file) : path_(std::move(path)), file_(std::move(file)) {}
   ~TemporaryFile() {
     file_.reset();
     if (!path_.empty()) {
@@ -53,13 +56,13 @@ class TemporaryFile {
   // Closes the file; the errno of a failed close, else 0.
   int Close() {
     errno = 0;
-    return std::fclose(file_.release()) == 0 ? 0 : (errno != 0 ? errno : EIO);
+    return std::fclose(file_.release()) == 0 ? 0 : LastError();
   }
   void Keep() { path_.clear(); }
 
  private:
   fs::path path_;
-  File file_;
+  FilePtr file_;
 };
 
 // A new file of a name no one else has, beside `target`: ".<name>.XXXXXX"
@@ -77,8 +80,8 @@ TemporaryFile CreateBeside(const fs::path& target, const std::string& path) {
     for (int i = 0; i < 6; ++i) name += Letters[pick(entropy)];
     const fs::path candidate = folder / name;
     errno = 0;
-    if (File file{std::fopen(candidate.string().c_str(), "wbx")}) return {candidate, std::move(file)};
-    error = errno != 0 ? errno : EIO;
+    if (FilePtr file{std::fopen(candidate.string().c_str(), "wbx")}) return {candidate, std::move(file)};
+    error = LastError();
   }
   throw WriteError(CannotWrite(path, Reason(error)));
 }
@@ -103,33 +106,66 @@ bool FileExists(const std::string& path) {
   return !path.empty() && fs::is_regular_file(path, ec);
 }
 
-std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+InputFile::InputFile(const std::string& path) : path_(path) {
   // A FIFO would block the open and a device may never end: only a regular
   // file is opened at all.
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (status.type() == fs::file_type::not_found) throw ReadError(CannotOpen(path, Reason(ENOENT)));
   if (ec) throw ReadError(CannotOpen(path, ec.message()));
+  if (fs::is_directory(status)) throw ReadError(CannotOpen(path, Reason(EISDIR)));
   if (!fs::is_regular_file(status)) {
     throw ReadError(CannotOpen(path, "it is not a regular file"));
   }
   errno = 0;
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) throw ReadError(CannotOpen(path, Reason(errno != 0 ? errno : EIO)));
-  std::vector<uint8_t> bytes;
-  const uintmax_t size = fs::file_size(path, ec);
-  if (!ec) bytes.reserve(static_cast<size_t>(size));
-  std::array<uint8_t, 65536> chunk;
-  for (;;) {
+  file_.reset(std::fopen(path.c_str(), "rb"));
+  if (!file_) throw ReadError(CannotOpen(path, Reason(LastError())));
+  size_ = fs::file_size(path, ec);
+  if (ec) size_ = 0;
+  buffer_.resize(64 * 1024);
+}
+
+InputFile::~InputFile() = default;
+
+std::span<const uint8_t> InputFile::Next(size_t most) {
+  if (at_ == end_) {
     errno = 0;
-    const size_t n = std::fread(chunk.data(), 1, chunk.size(), file.get());
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
-    if (n == chunk.size()) continue;
-    if (std::ferror(file.get())) {
-      throw ReadError("Cannot read file \"" + path + "\": " + Reason(errno != 0 ? errno : EIO));
+    end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
+    at_ = 0;
+    if (end_ == 0 && std::ferror(file_.get())) {
+      throw ReadError(CannotRead(path_, Reason(LastError())));
     }
-    return bytes;
   }
+  const size_t n = std::min(most, end_ - at_);
+  const std::span<const uint8_t> piece(buffer_.data() + at_, n);
+  at_ += n;
+  return piece;
+}
+
+void InputFile::Skip(uint64_t count) {
+  const size_t buffered = static_cast<size_t>(std::min<uint64_t>(count, end_ - at_));
+  at_ += buffered;
+  count -= buffered;
+  // fseek takes a long, which may be 32 bits: seek in steps it can hold.
+  while (count > 0) {
+    const long step = static_cast<long>(
+        std::min<uint64_t>(count, static_cast<uint64_t>(std::numeric_limits<long>::max())));
+    errno = 0;
+    if (std::fseek(file_.get(), step, SEEK_CUR) != 0) {
+      throw ReadError(CannotRead(path_, Reason(LastError())));
+    }
+    count -= static_cast<uint64_t>(step);
+  }
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+  InputFile file(path);
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(file.Size()));
+  for (std::span<const uint8_t> piece; !(piece = file.Next(SIZE_MAX)).empty();) {
+    bytes.insert(bytes.end(), piece.begin(), piece.end());
+  }
+  return bytes;
 }
 
 void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
@@ -144,9 +180,11 @@ void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
   SetMode(temporary, fs::perms::owner_read | fs::perms::owner_write, path);
 
   errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), temporary.Get()) != bytes.size() ||
-      std::fflush(temporary.Get()) != 0) {
-    throw WriteError(CannotWrite(path, Reason(errno != 0 ? errno : EIO)));
+  // An empty span may have no data pointer, which fwrite must not be given.
+  const bool written =
+      bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), temporary.Get()) == bytes.size();
+  if (!written || std::fflush(temporary.Get()) != 0) {
+    throw WriteError(CannotWrite(path, Reason(LastError())));
   }
   if (const int error = temporary.Close()) throw WriteError(CannotWrite(path, Reason(error)));
 

@@ -1,18 +1,53 @@
-// Whole-file reading and writing with the core's error types.
+// File reading, in pieces or whole, and whole-file writing with the core's
+// error types.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/base/ByteReader.h"
+
 namespace vesmar {
+
+// Owns an open std::FILE.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // True for an existing file, false for a missing one or a folder.
 bool FileExists(const std::string& path);
 
-// Throws ReadError, naming the file and the reason, when it is missing, is
-// not a regular file (a FIFO or a device is never opened) or cannot be read.
+// A regular file open for reading, read through a buffer of its own.
+class InputFile final : public ByteReader {
+ public:
+  // Throws ReadError, naming the file and the system's reason, when it is
+  // missing, is not a regular file (a FIFO or a device is never opened) or
+  // cannot be opened.
+  explicit InputFile(const std::string& path);
+  ~InputFile() override;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // Throw ReadError naming the file and the system's reason.
+  std::span<const uint8_t> Next(size_t most) override;
+  void Skip(uint64_t count) override;
+  uint64_t Size() const override { return size_; }
+
+ private:
+  std::string path_;
+  FilePtr file_;
+  uint64_t size_ = 0;
+  std::vector<uint8_t> buffer_;
+  size_t at_ = 0;   // the next byte of buffer_ to hand out
+  size_t end_ = 0;  // the end of what buffer_ holds
+};
+
+// The whole file. Throws ReadError as InputFile does.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 
 // Writes the bytes to a new temporary file beside `path`, created

@@ -61,16 +61,19 @@ struct Header {
   int bitCount = 0;
   uint32_t compression = kBiRgb;
   size_t dataOffset = 0;
-  size_t dataEnd = 0;  // end of the pixel data (RLE: of the compressed data)
+  uint64_t dataLength = 0;  // bytes of pixel data (RLE: of compressed data)
   // Blue, green, red for every possible index; black beyond the file's entries.
   std::array<uint8_t, 256 * 3> palette{};
   Channel red, green, blue;
   bool plain32 = false;  // 32 bits laid out as blue, green, red, unused
 };
 
+// Reads the headers from the start of the file, in the order they come, and
+// no further: the pixel data follows them in the reader.
 class HeaderParser {
  public:
-  HeaderParser(std::span<const uint8_t> file, std::string_view name) : file_(file), name_(name) {}
+  HeaderParser(ByteReader& file, std::string_view name)
+      : file_(file), size_(file.Size()), name_(name) {}
 
   Header Parse();
 
@@ -78,15 +81,29 @@ class HeaderParser {
   DecodeError Fail(const std::string& reason) const {
     return PictureDecodeError(kKind, name_, reason);
   }
+  // Reads on until head_ holds the file's first `end` bytes; the caller has
+  // checked that the file is that long.
+  void ReadTo(size_t end);
   Channel MakeChannel(uint32_t mask, int bitCount) const;
   void ReadCompressionAndBits(Header& h, bool core, uint32_t compression) const;
   size_t ReadPalette(Header& h, bool core, size_t tableStart, uint32_t offBits,
-                     uint32_t colorsUsed) const;
+                     uint32_t colorsUsed);
   void CheckPixelData(Header& h, uint32_t sizeImage) const;
 
-  std::span<const uint8_t> file_;
+  ByteReader& file_;
+  uint64_t size_;
   std::string_view name_;
+  std::vector<uint8_t> head_;  // the file's bytes read so far
 };
+
+void HeaderParser::ReadTo(size_t end) {
+  while (head_.size() < end) {
+    const std::span<const uint8_t> piece = file_.Next(end - head_.size());
+    // Only a file that shrank since it was opened ends early.
+    if (piece.empty()) throw Fail("the file ended while its headers were read");
+    head_.insert(head_.end(), piece.begin(), piece.end());
+  }
+}
 
 Channel HeaderParser::MakeChannel(uint32_t mask, int bitCount) const {
   Channel c;
@@ -140,7 +157,7 @@ void HeaderParser::ReadCompressionAndBits(Header& h, bool core, uint32_t compres
 
 // Reads the colour table at tableStart and returns where it ends.
 size_t HeaderParser::ReadPalette(Header& h, bool core, size_t tableStart, uint32_t offBits,
-                                 uint32_t colorsUsed) const {
+                                 uint32_t colorsUsed) {
   const uint32_t most = 1u << h.bitCount;
   const size_t entrySize = core ? 3 : 4;
   uint64_t count = most;
@@ -161,21 +178,22 @@ size_t HeaderParser::ReadPalette(Header& h, bool core, size_t tableStart, uint32
     count = colorsUsed;
   }
   const uint64_t tableEnd = tableStart + count * entrySize;
-  if (tableEnd > file_.size()) throw Fail("the colour table is truncated");
+  if (tableEnd > size_) throw Fail("the colour table is truncated");
+  ReadTo(static_cast<size_t>(tableEnd));
   for (uint64_t i = 0; i < count; ++i) {
-    std::memcpy(&h.palette[3 * i], &file_[tableStart + i * entrySize], 3);
+    std::memcpy(&h.palette[3 * i], &head_[tableStart + i * entrySize], 3);
   }
   return static_cast<size_t>(tableEnd);
 }
 
 void HeaderParser::CheckPixelData(Header& h, uint32_t sizeImage) const {
-  const uint64_t present = file_.size() - h.dataOffset;
+  const uint64_t present = size_ - h.dataOffset;
   if (h.compression == kBiRle8 || h.compression == kBiRle4) {
     if (sizeImage > present) {
       throw Fail("the compressed data size " + std::to_string(sizeImage) +
                  " runs past the end of the file");
     }
-    h.dataEnd = h.dataOffset + (sizeImage != 0 ? sizeImage : present);
+    h.dataLength = sizeImage != 0 ? sizeImage : present;
     return;
   }
   // The last row's padding may be missing; its pixels may not.
@@ -186,15 +204,16 @@ void HeaderParser::CheckPixelData(Header& h, uint32_t sizeImage) const {
     throw Fail("the pixel data is truncated (" + std::to_string(needed) + " bytes needed, " +
                std::to_string(present) + " present)");
   }
-  h.dataEnd = h.dataOffset + needed;
+  h.dataLength = needed;
 }
 
 Header HeaderParser::Parse() {
-  const size_t size = file_.size();
+  const uint64_t size = size_;
   if (size < kFileHeaderSize + 4) throw Fail("the file is too short for a bitmap header");
-  if (file_[0] != 'B' || file_[1] != 'M') throw Fail("the file is not a Windows bitmap");
-  const uint32_t offBits = Get32(file_, 10);
-  const uint32_t headerSize = Get32(file_, 14);
+  ReadTo(kFileHeaderSize + 4);
+  if (head_[0] != 'B' || head_[1] != 'M') throw Fail("the file is not a Windows bitmap");
+  const uint32_t offBits = Get32(head_, 10);
+  const uint32_t headerSize = Get32(head_, 14);
   switch (headerSize) {
     case kCoreHeaderSize:
     case kInfoHeaderSize:
@@ -206,24 +225,25 @@ Header HeaderParser::Parse() {
     default: throw Fail("the header size " + std::to_string(headerSize) + " is not supported");
   }
   if (size < kFileHeaderSize + headerSize) throw Fail("the bitmap header is truncated");
+  ReadTo(kFileHeaderSize + headerSize);
 
   Header h;
   const bool core = headerSize == kCoreHeaderSize;
   int64_t width, height;
   uint32_t planes, compression = kBiRgb, sizeImage = 0, colorsUsed = 0;
   if (core) {
-    width = Get16(file_, 18);
-    height = Get16(file_, 20);
-    planes = Get16(file_, 22);
-    h.bitCount = Get16(file_, 24);
+    width = Get16(head_, 18);
+    height = Get16(head_, 20);
+    planes = Get16(head_, 22);
+    h.bitCount = Get16(head_, 24);
   } else {
-    width = static_cast<int32_t>(Get32(file_, 18));
-    height = static_cast<int32_t>(Get32(file_, 22));
-    planes = Get16(file_, 26);
-    h.bitCount = Get16(file_, 28);
-    compression = Get32(file_, 30);
-    sizeImage = Get32(file_, 34);
-    colorsUsed = Get32(file_, 46);
+    width = static_cast<int32_t>(Get32(head_, 18));
+    height = static_cast<int32_t>(Get32(head_, 22));
+    planes = Get16(head_, 26);
+    h.bitCount = Get16(head_, 28);
+    compression = Get32(head_, 30);
+    sizeImage = Get32(head_, 34);
+    colorsUsed = Get32(head_, 46);
   }
   if (planes != 1) throw Fail("the plane count " + std::to_string(planes) + " is not 1");
   h.topDown = height < 0;
@@ -243,8 +263,9 @@ Header HeaderParser::Parse() {
       if (headerSize == kInfoHeaderSize) {
         if (size < tableStart + 12) throw Fail("the colour masks are truncated");
         tableStart += 12;
+        ReadTo(tableStart);
       }
-      for (size_t i = 0; i < 3; ++i) masks[i] = Get32(file_, at + 4 * i);
+      for (size_t i = 0; i < 3; ++i) masks[i] = Get32(head_, at + 4 * i);
     } else if (h.bitCount == 16) {
       masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
     } else {
@@ -268,8 +289,41 @@ Header HeaderParser::Parse() {
   }
   h.dataOffset = offBits;
   CheckPixelData(h, sizeImage);
+  // Whatever lies between the headers and the pixel data is not read.
+  file_.Skip(h.dataOffset - head_.size());
   return h;
 }
+
+// The pixel data, from where the headers left the reader to the end that
+// CheckPixelData found, a piece at a time.
+class PixelData {
+ public:
+  PixelData(ByteReader& file, uint64_t length) : file_(file), left_(length) {}
+
+  // The next `count` bytes, valid until the next call; empty when fewer
+  // than that are left.
+  std::span<const uint8_t> Take(size_t count) {
+    if (count > left_) return {};
+    std::span<const uint8_t> piece = file_.Next(count);
+    if (piece.size() < count) {
+      // Across the end of the reader's piece: gathered here.
+      gathered_.assign(piece.begin(), piece.end());
+      while (gathered_.size() < count) {
+        piece = file_.Next(count - gathered_.size());
+        if (piece.empty()) return {};  // a file that shrank since it was opened
+        gathered_.insert(gathered_.end(), piece.begin(), piece.end());
+      }
+      piece = gathered_;
+    }
+    left_ -= count;
+    return piece;
+  }
+
+ private:
+  ByteReader& file_;
+  uint64_t left_;
+  std::vector<uint8_t> gathered_;
+};
 
 class PixelWriter {
  public:
@@ -289,12 +343,16 @@ class PixelWriter {
   Bitmap& out_;
 };
 
-void DecodeUncompressed(const Header& h, std::span<const uint8_t> file, Bitmap& out) {
+void DecodeUncompressed(const Header& h, PixelData& data, Bitmap& out, std::string_view name) {
   PixelWriter writer(h, out);
-  const size_t stride = (static_cast<size_t>(h.width) * h.bitCount + 31) / 32 * 4;
+  const size_t rowBits = static_cast<size_t>(h.width) * h.bitCount;
+  const size_t stride = (rowBits + 31) / 32 * 4;
   const int w = h.width;
   for (int y = 0; y < h.height; ++y) {
-    const uint8_t* src = file.data() + h.dataOffset + y * stride;
+    // The last row's padding may be missing.
+    const std::span<const uint8_t> row = data.Take(y + 1 < h.height ? stride : (rowBits + 7) / 8);
+    if (row.empty()) throw PictureDecodeError(kKind, name, "the file ended inside the pixel data");
+    const uint8_t* src = row.data();
     uint8_t* dst = writer.Row(y);
     switch (h.bitCount) {
       case 1:
@@ -326,8 +384,7 @@ void DecodeUncompressed(const Header& h, std::span<const uint8_t> file, Bitmap& 
   }
 }
 
-void DecodeRle(const Header& h, std::span<const uint8_t> data, Bitmap& out,
-               std::string_view name) {
+void DecodeRle(const Header& h, PixelData& data, Bitmap& out, std::string_view name) {
   const auto fail = [&](const char* reason) { return PictureDecodeError(kKind, name, reason); };
   PixelWriter writer(h, out);
   const bool rle4 = h.compression == kBiRle4;
@@ -343,13 +400,11 @@ void DecodeRle(const Header& h, std::span<const uint8_t> data, Bitmap& out,
     }
   };
 
-  const size_t n = data.size();
-  size_t p = 0;
   int x = 0, y = 0;  // invariant: x <= width, y <= height
   for (;;) {
-    if (n - p < 2) throw fail("the compressed data ends before its end-of-bitmap mark");
-    const unsigned count = data[p], value = data[p + 1];
-    p += 2;
+    const std::span<const uint8_t> pair = data.Take(2);
+    if (pair.empty()) throw fail("the compressed data ends before its end-of-bitmap mark");
+    const unsigned count = pair[0], value = pair[1];
     if (count > 0) {  // a run: count pixels of one index (RLE4: two alternating)
       room(x, y, count);
       uint8_t* dst = writer.Row(y) + 3 * x;
@@ -367,9 +422,9 @@ void DecodeRle(const Header& h, std::span<const uint8_t> data, Bitmap& out,
       case 1:  // end of bitmap
         return;
       case 2: {  // delta: move right and down
-        if (n - p < 2) throw fail("the compressed data ends inside a delta");
-        const int dx = data[p], dy = data[p + 1];
-        p += 2;
+        const std::span<const uint8_t> move = data.Take(2);
+        if (move.empty()) throw fail("the compressed data ends inside a delta");
+        const int dx = move[0], dy = move[1];
         if (dx > h.width - x || dy > h.height - y) {
           throw fail("a delta moves outside the picture");
         }
@@ -380,14 +435,13 @@ void DecodeRle(const Header& h, std::span<const uint8_t> data, Bitmap& out,
       default: {  // absolute: `value` literal indexes, padded to a 16-bit word
         room(x, y, value);
         const size_t bytes = rle4 ? (value + 1) / 2 : value;
-        if (n - p < bytes + (bytes & 1)) throw fail("the compressed data ends inside a literal run");
+        const std::span<const uint8_t> literal = data.Take(bytes + (bytes & 1));
+        if (literal.empty()) throw fail("the compressed data ends inside a literal run");
         uint8_t* dst = writer.Row(y) + 3 * x;
         for (unsigned i = 0; i < value; ++i) {
-          const unsigned index =
-              rle4 ? (data[p + i / 2] >> ((i & 1) ? 0 : 4)) & 15 : data[p + i];
+          const unsigned index = rle4 ? (literal[i / 2] >> ((i & 1) ? 0 : 4)) & 15 : literal[i];
           writer.PutIndex(dst + 3 * i, index);
         }
-        p += bytes + (bytes & 1);
         x += static_cast<int>(value);
         break;
       }
@@ -398,24 +452,31 @@ void DecodeRle(const Header& h, std::span<const uint8_t> data, Bitmap& out,
 }  // namespace
 
 PictureSize ProbeBmpSize(std::span<const uint8_t> bytes, std::string_view name) {
-  const Header h = HeaderParser(bytes, name).Parse();
+  MemoryReader reader(bytes);
+  const Header h = HeaderParser(reader, name).Parse();
   return PictureSize{h.width, h.height};
 }
 
 Bitmap DecodeBmp(std::span<const uint8_t> bytes, std::string_view name) {
-  const Header h = HeaderParser(bytes, name).Parse();
+  MemoryReader reader(bytes);
+  return DecodeBmp(reader, name);
+}
+
+Bitmap DecodeBmp(ByteReader& reader, std::string_view name) {
+  const Header h = HeaderParser(reader, name).Parse();
   Bitmap out(h.width, h.height);
+  PixelData data(reader, h.dataLength);
   if (h.compression == kBiRle8 || h.compression == kBiRle4) {
-    DecodeRle(h, bytes.subspan(h.dataOffset, h.dataEnd - h.dataOffset), out, name);
+    DecodeRle(h, data, out, name);
   } else {
-    DecodeUncompressed(h, bytes, out);
+    DecodeUncompressed(h, data, out, name);
   }
   return out;
 }
 
 Bitmap LoadBmpFile(const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadFileBytes(path);
-  return DecodeBmp(bytes, path);
+  InputFile file(path);
+  return DecodeBmp(file, path);
 }
 
 std::vector<uint8_t> EncodeBmp(const Bitmap& bitmap) {

@@ -13,6 +13,11 @@
 //   data must lie inside the file, where the pixel data offset says. For RLE
 //   data a non-zero image size bounds the compressed data and must lie
 //   inside the file too.
+// - The headers are read first and checked (the size against the pixel
+//   limit, the pixel data against the file's size) before the bitmap is
+//   made; then only the pixel data is read, a piece at a time, so memory
+//   follows the picture's size, not the file's. Bytes in memory are read in
+//   place.
 // - The alpha of 32-bit pixels is ignored.
 #pragma once
 
@@ -22,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/ByteReader.h"
 #include "core/codecs/PictureLimits.h"
 #include "core/gfx/Bitmap.h"
 
@@ -29,6 +35,9 @@ namespace vesmar {
 
 // Throws DecodeError naming `name` for anything malformed.
 Bitmap DecodeBmp(std::span<const uint8_t> bytes, std::string_view name);
+// As above, reading from `reader` only the headers and the pixel data.
+// Throws what the reader throws as well.
+Bitmap DecodeBmp(ByteReader& reader, std::string_view name);
 // Throws ReadError when the file cannot be read, DecodeError as DecodeBmp.
 Bitmap LoadBmpFile(const std::string& path);
 

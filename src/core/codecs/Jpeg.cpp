@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 #include "core/base/Errors.h"
 #include "core/base/Files.h"
@@ -16,7 +19,10 @@
 // leave with longjmp back to a setjmp in one of the Run* functions below.
 // Those functions touch only the plain job structs handed to them: no object
 // with a destructor lives in a frame that a longjmp can skip, and every value
-// needed after the jump is held in the job (memory), not in a local.
+// needed after the jump is held in the job (memory), not in a local. The
+// source manager's callbacks read through a ByteReader, whose exceptions
+// must not cross libjpeg: they are caught, kept in the job and rethrown once
+// the jump is back in C++.
 
 namespace vesmar {
 
@@ -71,12 +77,87 @@ void OnProgress(j_common_ptr cinfo) {
   }
 }
 
+// The bytes libjpeg reads, taken from a ByteReader a piece at a time.
+struct ReaderSource {
+  jpeg_source_mgr pub;  // first, as above
+  ByteReader* reader;
+  ErrorManager* err;
+  bool started;                  // some bytes have come
+  std::exception_ptr failure;    // what the reader threw
+};
+
+// What libjpeg reads past the end of the bytes, as its own sources do: an
+// end-of-image marker, so that a cut picture decodes as far as it goes.
+constexpr JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
+
+// Asks for this much at a time, as much as a marker segment can hold.
+constexpr size_t kReadPiece = 64 * 1024;
+
+void OnInitSource(j_decompress_ptr) {}
+void OnTermSource(j_decompress_ptr) {}
+
+// Runs `read` on the reader; an exception it throws is kept and the decoder
+// left through the error jump.
+template <class Read>
+void ReadOrLeave(ReaderSource& source, Read&& read) {
+  bool failed = false;
+  try {
+    read(*source.reader);
+  } catch (...) {
+    source.failure = std::current_exception();
+    failed = true;
+  }
+  // Outside the handler, so that the jump skips no live exception.
+  if (failed) std::longjmp(source.err->jump, 1);
+}
+
+boolean OnFillInput(j_decompress_ptr cinfo) {
+  auto* source = reinterpret_cast<ReaderSource*>(cinfo->src);
+  std::span<const uint8_t> piece;
+  ReadOrLeave(*source, [&](ByteReader& reader) { piece = reader.Next(kReadPiece); });
+  if (piece.empty()) {
+    if (!source->started) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    source->pub.next_input_byte = kFakeEndOfImage;
+    source->pub.bytes_in_buffer = sizeof kFakeEndOfImage;
+    return TRUE;
+  }
+  source->started = true;
+  source->pub.next_input_byte = piece.data();
+  source->pub.bytes_in_buffer = piece.size();
+  return TRUE;
+}
+
+void OnSkipInput(j_decompress_ptr cinfo, long count) {
+  if (count <= 0) return;
+  auto* source = reinterpret_cast<ReaderSource*>(cinfo->src);
+  const auto wanted = static_cast<size_t>(count);
+  if (wanted <= source->pub.bytes_in_buffer) {
+    source->pub.next_input_byte += wanted;
+    source->pub.bytes_in_buffer -= wanted;
+    return;
+  }
+  const uint64_t beyond = wanted - source->pub.bytes_in_buffer;
+  source->pub.bytes_in_buffer = 0;  // the next read fills the buffer
+  ReadOrLeave(*source, [&](ByteReader& reader) { reader.Skip(beyond); });
+}
+
+void InstallSource(jpeg_decompress_struct& cinfo, ReaderSource& source) {
+  source.pub.init_source = OnInitSource;
+  source.pub.fill_input_buffer = OnFillInput;
+  source.pub.skip_input_data = OnSkipInput;
+  source.pub.resync_to_restart = jpeg_resync_to_restart;
+  source.pub.term_source = OnTermSource;
+  source.pub.next_input_byte = nullptr;
+  source.pub.bytes_in_buffer = 0;
+  cinfo.src = &source.pub;
+}
+
 struct DecodeJob {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   ProgressGuard progress;
-  const uint8_t* data;
-  size_t size;
+  ReaderSource source;
   // From the header.
   int width;
   int height;
@@ -105,7 +186,8 @@ bool RunReadHeader(DecodeJob* job) {
   job->progress.pub.progress_monitor = OnProgress;
   job->progress.err = &job->err;
   job->cinfo.progress = &job->progress.pub;
-  jpeg_mem_src(&job->cinfo, job->data, static_cast<unsigned long>(job->size));
+  job->source.err = &job->err;
+  InstallSource(job->cinfo, job->source);
   jpeg_read_header(&job->cinfo, TRUE);
 
   job->width = static_cast<int>(job->cinfo.image_width);
@@ -163,7 +245,7 @@ bool RunReadPixels(DecodeJob* job) {
       got = jpeg_read_scanlines(cinfo, rows, count);
     }
     if (got == 0) {
-      // A memory source never suspends; guard against looping anyway.
+      // Our source never suspends; guard against looping anyway.
       std::snprintf(job->err.message, sizeof job->err.message, "the decoder stopped early");
       return false;
     }
@@ -172,8 +254,10 @@ bool RunReadPixels(DecodeJob* job) {
   return true;
 }
 
-DecodeError JpegError(std::string_view name, const ErrorManager& err) {
-  return PictureDecodeError(kKind, name, err.message[0] ? err.message : "unknown error");
+// The reader's own error when it failed, else the decoder's.
+[[noreturn]] void ThrowJpegError(std::string_view name, const DecodeJob& job) {
+  if (job.source.failure) std::rethrow_exception(job.source.failure);
+  throw PictureDecodeError(kKind, name, job.err.message[0] ? job.err.message : "unknown error");
 }
 
 struct EncodeJob {
@@ -221,10 +305,9 @@ bool RunEncode(EncodeJob* job) {
 }
 
 // Reads the header and makes every check that needs no pixels.
-void ReadHeader(DecodeJob& job, std::span<const uint8_t> bytes, std::string_view name) {
-  job.data = bytes.data();
-  job.size = bytes.size();
-  if (!RunReadHeader(&job)) throw JpegError(name, job.err);
+void ReadHeader(DecodeJob& job, ByteReader& reader, std::string_view name) {
+  job.source.reader = &reader;
+  if (!RunReadHeader(&job)) ThrowJpegError(name, job);
   CheckPictureSize(kKind, name, job.width, job.height);
   if (!job.supported) {
     throw PictureDecodeError(kKind, name,
@@ -236,29 +319,35 @@ void ReadHeader(DecodeJob& job, std::span<const uint8_t> bytes, std::string_view
 }  // namespace
 
 PictureSize ProbeJpegSize(std::span<const uint8_t> bytes, std::string_view name) {
+  MemoryReader reader(bytes);
   DecodeJob job{};
   DecompressCleanup cleanup{job};
-  ReadHeader(job, bytes, name);
+  ReadHeader(job, reader, name);
   return PictureSize{job.width, job.height};
 }
 
 Bitmap DecodeJpeg(std::span<const uint8_t> bytes, std::string_view name) {
+  MemoryReader reader(bytes);
+  return DecodeJpeg(reader, name);
+}
+
+Bitmap DecodeJpeg(ByteReader& reader, std::string_view name) {
   DecodeJob job{};
   DecompressCleanup cleanup{job};
-  ReadHeader(job, bytes, name);
+  ReadHeader(job, reader, name);
 
   Bitmap bitmap(job.width, job.height);
   std::vector<uint8_t> cmykRow(job.cmyk ? static_cast<size_t>(job.width) * 4 : 0);
   job.pixels = bitmap.ScanLine(0);
   job.rowBytes = bitmap.RowBytes();
   job.cmykRow = cmykRow.data();
-  if (!RunReadPixels(&job)) throw JpegError(name, job.err);
+  if (!RunReadPixels(&job)) ThrowJpegError(name, job);
   return bitmap;
 }
 
 Bitmap LoadJpegFile(const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadFileBytes(path);
-  return DecodeJpeg(bytes, path);
+  InputFile file(path);
+  return DecodeJpeg(file, path);
 }
 
 std::vector<uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality) {

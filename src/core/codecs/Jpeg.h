@@ -1,5 +1,7 @@
 // JPEG decoding through libjpeg (libjpeg-turbo), at full size to 24-bit
-// colour. Decoding from memory is the primitive; the file form is a wrapper.
+// colour. The decoder reads its bytes through a ByteReader a piece at a time,
+// so that a file is never held whole and memory follows the picture's size,
+// not the file's; bytes in memory are read in place.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/ByteReader.h"
 #include "core/codecs/PictureLimits.h"  // MaxPicturePixels, PictureSize
 #include "core/gfx/Bitmap.h"
 
@@ -19,6 +22,9 @@ namespace vesmar {
 // decodable stream do not fail. Pictures over MaxPicturePixels are refused
 // right after the header has been read.
 Bitmap DecodeJpeg(std::span<const uint8_t> bytes, std::string_view name);
+// As above, reading from `reader` only what decoding needs. Throws what the
+// reader throws as well.
+Bitmap DecodeJpeg(ByteReader& reader, std::string_view name);
 // Throws ReadError when the file cannot be read, DecodeError as DecodeJpeg.
 Bitmap LoadJpegFile(const std::string& path);
 

@@ -1,32 +1,37 @@
 #include "core/render/PictureSource.h"
 
 #include <string>
+#include <utility>
 
 #include "core/base/Files.h"
 #include "core/base/Strings.h"
 #include "core/codecs/Jpeg.h"
 #include "core/codecs/PictureFile.h"
-#include "core/gfx/DrawingHelpers.h"
+#include "core/gfx/Canvas.h"
 
 namespace vesmar {
 
-void FramePicture(Bitmap& frame, const Bitmap& picture) {
+FramedPicture FramePicture(Bitmap picture) {
   const int w = picture.Width();
   const int h = picture.Height();
-  frame.SetSize(w, h);
+  // Only one side grows; a picture is at most MaxPicturePixels, so the
+  // grown side still fits an int.
+  int frameWidth = w;
+  int frameHeight = h;
   if (4 * static_cast<int64_t>(h) < 3 * static_cast<int64_t>(w)) {
-    frame.SetHeight(static_cast<int>(3 * static_cast<int64_t>(w) / 4));
+    frameHeight = static_cast<int>(3 * static_cast<int64_t>(w) / 4);
   } else if (4 * static_cast<int64_t>(h) > 3 * static_cast<int64_t>(w)) {
-    frame.SetWidth(static_cast<int>(4 * static_cast<int64_t>(h) / 3));
+    frameWidth = static_cast<int>(4 * static_cast<int64_t>(h) / 3);
   }
-  FillBitmap(frame, ClWhite);
-  Canvas(frame).Draw((frame.Width() - w) / 2, (frame.Height() - h) / 2, picture);
+  return FramedPicture(std::move(picture), frameWidth, frameHeight, (frameWidth - w) / 2,
+                       (frameHeight - h) / 2);
 }
 
-void DrawMissingFileCard(Bitmap& picture, FontEngine& fonts) {
-  // New area is white; the solid white brush puts each word in a white cell.
-  picture.SetSize(320, 240, ClWhite);
-  Canvas canvas(picture, &fonts);
+void DrawMissingFileCard(FramedPicture& picture, FontEngine& fonts) {
+  // What resizing the frame to the card would keep: its top-left part, new
+  // area white. The solid white brush puts each word in a white cell.
+  Bitmap card = picture.TopLeft(320, 240);
+  Canvas canvas(card, &fonts);
   canvas.font.Color = ClBlack;
   canvas.font.Height = 85;  // 64 points at 96 dots per inch
   canvas.font.Bold = true;
@@ -35,6 +40,7 @@ void DrawMissingFileCard(Bitmap& picture, FontEngine& fonts) {
     canvas.TextOut(160 - canvas.TextWidth(word) / 2, y, word);
     y += 80;
   }
+  picture = FramedPicture(std::move(card));
 }
 
 void NextPicture(Program& program) {
@@ -49,7 +55,7 @@ void NextPicture(Program& program) {
     } while (n == w.PictureIndex);
     w.PictureIndex = n;
     const std::vector<uint8_t> bytes = program.host.ReadResource(n);
-    FramePicture(w.SourcePicture, DecodeJpeg(bytes, "built-in picture " + std::to_string(n)));
+    w.SourcePicture = FramePicture(DecodeJpeg(bytes, "built-in picture " + std::to_string(n)));
     return;
   }
 
@@ -75,7 +81,7 @@ void NextPicture(Program& program) {
   }
   // A file of another type is left out.
   if (PictureFileTypeOf(path) != PictureFileType::Other) {
-    FramePicture(w.SourcePicture, LoadPictureFile(path));
+    w.SourcePicture = FramePicture(LoadPictureFile(path));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/FontEngine.h"
+#include "core/render/FramedPicture.h"
 #include "core/render/Program.h"
 
 namespace vesmar {
@@ -13,11 +14,12 @@ namespace vesmar {
 // cannot be decoded throws, with PictureIndex already moved on.
 void NextPicture(Program& program);
 
-// Puts `picture` centred into `frame`, grown to 4:3 with white bands.
-void FramePicture(Bitmap& frame, const Bitmap& picture);
+// `picture` centred in its frame: one side grown to make 4:3, with white
+// bands.
+FramedPicture FramePicture(Bitmap picture);
 
 // "FILE", "NOT", "FOUND" on a 320 x 240 card over what the picture held,
 // the text drawn through `fonts`.
-void DrawMissingFileCard(Bitmap& picture, FontEngine& fonts);
+void DrawMissingFileCard(FramedPicture& picture, FontEngine& fonts);
 
 }  // namespace vesmar

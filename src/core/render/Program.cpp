@@ -10,7 +10,7 @@ void CreateSharedObjects(Program& program, std::optional<uint32_t> seed) {
   } else {
     program.Random.Randomize();
   }
-  program.Work.SourcePicture = Bitmap();
+  program.Work.SourcePicture = FramedPicture();
   program.Work.WorkCanvas = Bitmap();
   program.Work.TileBuffer = Bitmap();
   program.Settings.images.clear();

@@ -10,6 +10,7 @@
 #include "core/base/Random.h"
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/Colour.h"
+#include "core/render/FramedPicture.h"
 #include "core/render/PatternTables.h"
 #include "core/settings/Settings.h"
 #include "host/Host.h"
@@ -31,7 +32,7 @@ struct TileQuad {
 // The work canvas, the current picture and their geometry.
 struct WorkArea {
   Bitmap WorkCanvas;
-  Bitmap SourcePicture;
+  FramedPicture SourcePicture;
   Bitmap TileBuffer;
   int32_t ScreenWidth = 0;
   int32_t ScreenHeight = 0;

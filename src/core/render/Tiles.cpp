@@ -10,7 +10,7 @@ namespace vesmar {
 
 Colour SampleTileColour(Program& program, const TileQuad& q) {
   const WorkArea& w = program.Work;
-  const Bitmap& pic = w.SourcePicture;
+  const FramedPicture& pic = w.SourcePicture;
   const int PW = pic.Width();
   const int PH = pic.Height();
   const int cx = (q.x1 + q.x2 + q.x3 + q.x4) / 4 - w.Margin;

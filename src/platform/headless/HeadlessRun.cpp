@@ -19,6 +19,16 @@ void ApplyOverrides(SettingsOverrides& overrides, const RenderOptions& options) 
   if (options.speed) overrides.OverrideSpeed(*options.speed);
 }
 
+void MakeFramesFolder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  std::error_code ignored;
+  if (!error && !std::filesystem::is_directory(folder, ignored)) {
+    error = std::make_error_code(std::errc::not_a_directory);
+  }
+  if (error) throw WriteError("Unable to create the folder " + folder + ": " + error.message());
+}
+
 std::string FramePath(const std::string& folder, int64_t number) {
   char name[32];
   std::snprintf(name, sizeof name, "frame-%05lld.png", static_cast<long long>(number));
@@ -42,17 +52,16 @@ void HeadlessRun::Start() {
   if (started_) return;
   started_ = true;
   try {
-    if (!options_.framesDir.empty()) {
-      std::error_code error;
-      std::filesystem::create_directories(options_.framesDir, error);
-      if (error || !std::filesystem::is_directory(options_.framesDir)) {
-        throw WriteError("Unable to create the folder " + options_.framesDir);
-      }
-    }
+    if (!options_.framesDir.empty()) MakeFramesFolder(options_.framesDir);
     saver_.Start();
-  } catch (...) {
-    failed_ = true;
-    throw;
+  } catch (const std::exception& e) {
+    // Once the window is shown the failure was its first picture's: reported
+    // as a later picture's is, and the run goes on.
+    if (!saver_.Form().Visible()) {
+      failed_ = true;
+      throw;
+    }
+    host_.ReportError(e.what());
   }
   saver_.Paint();
 }

@@ -4,8 +4,9 @@
 // without sleeping. The screen is the run's window surface.
 //
 // Flow: Start() starts the saver run and gives it its first paint, which
-// enables the timer. Each Tick() is one tick of the run (an error of a later
-// picture is reported, not thrown) and writes a frame when one is due. The
+// enables the timer. Each Tick() is one tick of the run and writes a frame
+// when one is due. A picture that cannot be shown, the first as any later
+// one, is reported (Errors) and the run goes on. The
 // run is done after the given number of ticks, or, without one, at the tick
 // in which the engine reports the first picture finished; also when the
 // timer goes off.
@@ -52,6 +53,10 @@ struct RenderOptions {
 // Puts the options' overrides into `overrides`.
 void ApplyOverrides(SettingsOverrides& overrides, const RenderOptions& options);
 
+// Makes the frames folder and the folders above it where they are missing.
+// Throws WriteError "Unable to create the folder <folder>: <reason>".
+void MakeFramesFolder(const std::string& folder);
+
 // The name of frame `number` in `folder`: folder/frame-00001.png.
 std::string FramePath(const std::string& folder, int64_t number);
 
@@ -63,9 +68,10 @@ class HeadlessRun {
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
 
-  // Shows and paints the saver window. Throws what FormShow throws (the
-  // first picture cannot be read, ...) and WriteError when the frames folder
-  // cannot be made; the run is then done.
+  // Shows and paints the saver window. An error of the first picture is
+  // reported and the run goes on; what fails before the window is shown
+  // (the frames folder cannot be made, the settings cannot be read) is
+  // thrown, and the run is then done.
   void Start();
   // One timer tick, unless the run is done (starting it first if Start was
   // not called). Throws WriteError when a frame cannot be written. Returns

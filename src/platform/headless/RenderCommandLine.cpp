@@ -1,6 +1,9 @@
 #include "platform/headless/RenderCommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 #include <string_view>
@@ -52,7 +55,48 @@ uint8_t ParsePattern(std::string_view text) {
                    "'");
 }
 
+// A name the frames are written under: "frame-" digits ".png".
+bool IsFrameName(const std::string& name) {
+  constexpr std::string_view prefix = "frame-", suffix = ".png";
+  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+      !name.ends_with(suffix)) {
+    return false;
+  }
+  const std::string_view digits =
+      std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  return std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
 }  // namespace
+
+void CheckOutputIsNoInput(const RenderCommand& command, const std::string& settingsPath) {
+  namespace fs = std::filesystem;
+  struct Input {
+    const char* what;
+    std::string path;
+  };
+  std::vector<Input> inputs{{"the settings file", settingsPath}};
+  if (command.run.picture) inputs.push_back({"the picture", *command.run.picture});
+  // Both must exist for `equivalent` to say yes; a missing output is new.
+  const auto same = [](const std::string& a, const std::string& b) {
+    std::error_code error;
+    return fs::equivalent(a, b, error) && !error;
+  };
+  for (const Input& input : inputs) {
+    if (command.output != StandardOutputName && same(command.output, input.path)) {
+      throw UsageError("the output " + command.output + " is " + input.what + " " + input.path +
+                       "; it would be overwritten");
+    }
+    const fs::path in(input.path);
+    const fs::path folder = in.has_parent_path() ? in.parent_path() : fs::path(".");
+    if (!command.run.framesDir.empty() && IsFrameName(in.filename().string()) &&
+        same(folder.string(), command.run.framesDir)) {
+      throw UsageError("the frames in " + command.run.framesDir + " would overwrite " +
+                       input.what + " " + input.path);
+    }
+  }
+}
 
 RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args) {
   RenderCommand command;
@@ -146,7 +190,8 @@ RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args) {
 
 std::string RenderUsage() {
   return "Usage: vesmar-render [OPTIONS] OUTPUT.png\n"
-         "Runs the saver without a display and writes the screen as a PNG file.\n"
+         "Runs the saver without a display and writes the screen as a PNG file;\n"
+         "an OUTPUT of - writes it to standard output.\n"
          "\n"
          "  --screen WxH         screen size in pixels (default 1024x768)\n"
          "  --seed N             random generator state, 0..4294967295 (default: the clock)\n"
@@ -158,14 +203,24 @@ std::string RenderUsage() {
          "  --ticks N            stop after N timer ticks; 0 shows the first paint\n"
          "                       (default: stop when the first picture is finished)\n"
          "  --frames DIR         also write the screen as DIR/frame-00001.png, ...\n"
+         "                       (made when missing; always a folder)\n"
          "  --every K            ... after every K ticks (default 1)\n"
          "  --dialog             write the configuration dialog's client area as it looks\n"
          "                       when shown, instead of the screen\n"
          "  --dump-settings      print the settings the run would use, and exit\n"
          "  --help               print this text, and exit\n"
          "\n"
-         "The overrides hold for the whole run. Exit status: 0 done, 1 a file that\n"
-         "cannot be read or written, 2 a bad command line.\n";
+         "The overrides hold for the whole run. A picture of the settings' list that\n"
+         "is missing shows the saver's missing-file card; one that cannot be shown\n"
+         "(damaged, unreadable), the first as any later one, is reported and the\n"
+         "render goes on.\n"
+         "\n"
+         "Exit status:\n"
+         "  0  done\n"
+         "  1  a file that cannot be read or written (the --settings file, the\n"
+         "     --picture file, the output), or a picture that could not be shown\n"
+         "     (reported; the output is still written)\n"
+         "  2  a bad command line, or an output that is one of the input files\n";
 }
 
 // The fields named by their keys, except the two whose values are not the

@@ -23,7 +23,8 @@ struct RenderCommand {
   RenderOptions run;
   // The settings file; none: DefaultSettingsPath().
   std::optional<std::string> settingsPath;
-  // The PNG to write; may be empty only with help or dumpSettings.
+  // The PNG to write, "-" for standard output; may be empty only with help
+  // or dumpSettings.
   std::string output;
   bool dumpSettings = false;
   // Write the configuration dialog's client area instead of the saver's screen.
@@ -39,6 +40,14 @@ inline constexpr int MaxRenderSide = 16384;
 
 // `args` without the program name. Throws UsageError.
 RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args);
+
+// The output name that stands for standard output.
+inline constexpr const char* StandardOutputName = "-";
+
+// Throws UsageError when the output, or a frame the run would write, is the
+// same file as an input: the picture or `settingsPath` (the same device and
+// inode, so also through a link).
+void CheckOutputIsNoInput(const RenderCommand& command, const std::string& settingsPath);
 
 // The --help text.
 std::string RenderUsage();

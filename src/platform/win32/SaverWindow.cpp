@@ -1,7 +1,7 @@
 #include "platform/win32/SaverWindow.h"
 
 #include "host/Dispatch.h"
-#include "platform/win32/SaveDialog.h"
+#include "platform/win32/FileDialogs.h"
 
 namespace vesmar::win32 {
 

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "core/app/DialogRun.h"
 #include "core/app/Preview.h"
 #include "core/app/SaverRun.h"
+#include "platform/win32/ConfigDialog.h"
 #include "platform/win32/GdiFontEngine.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/InstanceSemaphore.h"
@@ -17,7 +19,6 @@ namespace vesmar::win32 {
 
 namespace {
 
-constexpr const char* kNoDialog = "The configuration dialog is not available in this build.";
 constexpr const char* kApplicationErrorTitle = "Application Error";
 
 // The program's file name without folder and extension, the title an
@@ -91,8 +92,20 @@ int Win32Platform::RunSaver(Program& program) {
   return 0;
 }
 
-int Win32Platform::RunConfigure(Program&) {
-  MessageBox(title_, kNoDialog, MB_ICONINFORMATION);
+int Win32Platform::RunConfigure(Program& program) {
+  // The dialog first, the main window; then the saver window, hidden until
+  // TEST shows it.
+  ConfigDialog dialogWindow(*this);
+  DialogRun dialog(program, dialogWindow);
+  dialogWindow.Attach(dialog);
+  SaverWindow saverWindow(*this, &passwords_);
+  SaverRun saver(program, saverWindow, /*isMainForm=*/false);
+  saverWindow.Attach(saver);
+  dialogWindow.SetSaverWindow(saverWindow);
+  owner_ = dialogWindow.Handle();
+  dialogWindow.Show();
+  RunMessageLoop();
+  owner_ = nullptr;
   return 0;
 }
 

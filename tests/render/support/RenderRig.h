@@ -78,7 +78,12 @@ class RenderRig {
     return -1;
   }
 
-  void SetSourcePicture(const Bitmap& picture) { program.Work.SourcePicture = picture; }
+  void SetSourcePicture(const Bitmap& picture) { program.Work.SourcePicture = FramedPicture(picture); }
+  // The whole frame of the current picture as a bitmap, bands included.
+  Bitmap SourceFrame() const {
+    const FramedPicture& p = program.Work.SourcePicture;
+    return p.TopLeft(p.Width(), p.Height());
+  }
 
   WorkArea& Work() { return program.Work; }
   PatternState& Pattern() { return program.Pattern; }
