@@ -41,4 +41,11 @@ inline double MemsetSeconds(size_t bytes) {
   return best;
 }
 
+// Sets the counter vs_memset: the seconds one iteration took, as a multiple
+// of one memset over `bytes` bytes.
+inline void ReportVsMemset(benchmark::State& state, double seconds, size_t bytes) {
+  state.counters["vs_memset"] =
+      seconds / static_cast<double>(state.iterations()) / MemsetSeconds(bytes);
+}
+
 }  // namespace vesmar

@@ -6,6 +6,7 @@
 // multiples of the cheapest possible pass over that memory.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -51,12 +52,16 @@ size_t WorkCanvasBytes(int width, int height, int tileSize) {
 
 void BM_GrowGrout_3840x2160(benchmark::State& state) {
   ProgramRig rig(3840, 2160, 16);
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     GrowGrout(rig.program);
     benchmark::DoNotOptimize(rig.program.Work.WorkCanvas.ScanLine(0));
   }
-  state.SetBytesProcessed(
-      static_cast<int64_t>(state.iterations() * Bytes(rig.program.Work.WorkCanvas)));
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const size_t bytes = Bytes(rig.program.Work.WorkCanvas);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  ReportVsMemset(state, seconds, bytes);
 }
 BENCHMARK(BM_GrowGrout_3840x2160)->Unit(benchmark::kMillisecond);
 
@@ -101,6 +106,7 @@ void BM_WholePicture_1920x1080_Tile8(benchmark::State& state) {
   const auto pattern = static_cast<uint8_t>(state.range(0));
   int64_t ticks = 0;
   uint32_t seed = 1;
+  double seconds = 0;  // in the tick loops only
   for (auto _ : state) {
     state.PauseTiming();
     RenderOptions o;
@@ -113,8 +119,10 @@ void BM_WholePicture_1920x1080_Tile8(benchmark::State& state) {
     auto run = std::make_unique<HeadlessRun>(o, std::make_unique<MemoryProfileStore>());
     run->Start();
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     while (run->Tick()) {
     }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ticks += run->Ticks();
     benchmark::DoNotOptimize(run->Screen().ScanLine(0));
     state.PauseTiming();
@@ -123,6 +131,7 @@ void BM_WholePicture_1920x1080_Tile8(benchmark::State& state) {
   }
   state.counters["ticks"] =
       benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
+  ReportVsMemset(state, seconds, WorkCanvasBytes(1920, 1080, 8));
 }
 BENCHMARK(BM_WholePicture_1920x1080_Tile8)
     ->ArgName("pattern")

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Memset.h"
+#include "TempFolder.h"
 #include "core/settings/Settings.h"
 #include "platform/posix/IniFileStore.h"
 
@@ -20,11 +21,7 @@ namespace {
 // with it.
 class SettingsFile {
  public:
-  explicit SettingsFile(int pictures) {
-    std::string name = (std::filesystem::temp_directory_path() / "vesmar-bench-XXXXXX").string();
-    if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
-    folder_ = name;
-    path_ = (folder_ / "control.ini").string();
+  explicit SettingsFile(int pictures) : path_(folder_.File("control.ini")) {
     std::ofstream out(path_, std::ios::binary);
     out << "[Vesmar]\nspeed=1\nsize=16\nimpat=1\npatmode=1\norder=1\ndir=/home/u/Pictures/\n"
         << "number of images=" << pictures << '\n';
@@ -32,18 +29,11 @@ class SettingsFile {
       out << ImageKey(n) << "=/home/u/Pictures/2019/holiday/IMG_" << n << ".jpg\n";
     }
   }
-  ~SettingsFile() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  SettingsFile(const SettingsFile&) = delete;
-  SettingsFile& operator=(const SettingsFile&) = delete;
-
   const std::string& Path() const { return path_; }
   size_t Bytes() const { return static_cast<size_t>(std::filesystem::file_size(path_)); }
 
  private:
-  std::filesystem::path folder_;
+  TempFolder folder_;
   std::string path_;
 };
 
@@ -61,8 +51,7 @@ void BM_LoadSettings_100000Pictures(benchmark::State& state) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (settings.imageCount != Pictures) state.SkipWithError("the load lost pictures");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.Bytes()));
-  state.counters["vs_memset"] =
-      seconds / static_cast<double>(state.iterations()) / MemsetSeconds(file.Bytes());
+  ReportVsMemset(state, seconds, file.Bytes());
 }
 BENCHMARK(BM_LoadSettings_100000Pictures)->Unit(benchmark::kMillisecond);
 

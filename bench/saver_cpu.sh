@@ -5,13 +5,7 @@
 # (the back end records tick durations when VESMAR_TICK_STATS names a file).
 #
 #   bash bench/saver_cpu.sh [BUILD_DIR] [SECONDS]     (defaults: build-linux, 60)
-set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build-linux}
-seconds=${2:-60}
-vesmar=$build/src/main/vesmar
-[ -x "$vesmar" ] || { echo "error: $vesmar is not built" >&2; exit 1; }
-command -v Xvfb >/dev/null || { echo "error: Xvfb is not installed" >&2; exit 1; }
+source "$(dirname "$0")/saver_setup.sh"
 
 work=$(mktemp -d)
 xvfb_pid=

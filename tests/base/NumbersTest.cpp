@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/base/Errors.h"
 #include "core/base/Rounding.h"
 #include "core/base/Strings.h"
@@ -13,6 +15,27 @@ TEST(Round, HalvesGoToTheEvenNeighbour) {
                         {-0.5L, 0}, {-1.5L, -2}, {-2.5L, -2}, {2.4999L, 2}, {2.5001L, 3},
                         {-2.6L, -3}, {22.627417L, 23}, {33.941125L, 34}, {0.0L, 0}}) {
     EXPECT_EQ(Round(c.in), c.out) << static_cast<double>(c.in);
+  }
+}
+
+// The rule written out with floor, over halves, their nearest long double
+// neighbours on both sides and the ends of int's range.
+TEST(Round, MatchesTheRuleWrittenOut) {
+  const auto rule = [](Real v) {
+    Real r = std::floor(v);
+    const Real diff = v - r;
+    if (diff > 0.5L || (diff == 0.5L && std::fmod(r, 2.0L) != 0.0L)) r += 1.0L;
+    return static_cast<int32_t>(r);
+  };
+  for (int32_t k = -3000; k <= 3000; ++k) {
+    const Real half = static_cast<Real>(k) + 0.5L;
+    for (const Real v : {half, std::nextafter(half, -1e9L), std::nextafter(half, 1e9L),
+                         static_cast<Real>(k), static_cast<Real>(k) / 7.0L}) {
+      ASSERT_EQ(Round(v), rule(v)) << static_cast<double>(v);
+    }
+  }
+  for (const Real v : {2147483647.0L, 2147483646.5L, -2147483648.0L, -2147483647.5L}) {
+    EXPECT_EQ(Round(v), rule(v)) << static_cast<double>(v);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace vesmar {
 namespace {
@@ -53,6 +54,23 @@ TEST(RandomGenerator, SeedingMakesSequencesReproducible) {
   RandomGenerator a(42), b(1);
   b.Seed(42);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Random(1000), b.Random(1000));
+}
+
+// Block draws: for every length around the interleaving width, the states
+// one by one, and the generator left where the single draws leave it.
+TEST(RandomGenerator, NextStatesAreTheStatesOfSingleDraws) {
+  for (size_t n = 0; n <= 40; ++n) {
+    RandomGenerator block(0xdeadbeefu + static_cast<uint32_t>(n));
+    RandomGenerator single(block.State());
+    std::vector<uint32_t> states(n);
+    block.NextStates(states);
+    for (size_t k = 0; k < n; ++k) {
+      const int32_t value = single.Random(1000);
+      ASSERT_EQ(states[k], single.State()) << "length " << n << ", draw " << k;
+      EXPECT_EQ(RandomGenerator::Scale(states[k], 1000), value);
+    }
+    EXPECT_EQ(block.State(), single.State()) << "length " << n;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace vesmar {
 
@@ -21,12 +22,23 @@ class RandomGenerator {
   // A value in 0..n-1; Random(0) is 0. A negative n also yields 0 (no
   // caller passes one; the range would otherwise be meaningless).
   int32_t Random(int32_t n) {
-    state_ = state_ * 134775813u + 1u;
-    if (n <= 0) return 0;
-    return static_cast<int32_t>((static_cast<uint64_t>(state_) * static_cast<uint32_t>(n)) >> 32);
+    state_ = state_ * Multiplier + 1u;
+    return Scale(state_, n);
   }
 
+  // The value Random(n) returns when the draw leaves the state `state`.
+  static int32_t Scale(uint32_t state, int32_t n) {
+    if (n <= 0) return 0;
+    return static_cast<int32_t>((static_cast<uint64_t>(state) * static_cast<uint32_t>(n)) >> 32);
+  }
+
+  // The states that the next out.size() draws would leave, in order; the
+  // generator ends at the last. The sequence of states does not depend on the
+  // ranges drawn, so a hot loop can take its draws in blocks and Scale them.
+  void NextStates(std::span<uint32_t> out);
+
  private:
+  static constexpr uint32_t Multiplier = 134775813u;
   uint32_t state_;
 };
 

@@ -14,13 +14,9 @@ using Real = long double;
 inline constexpr Real Pi = 3.141592653589793238462643383279502884L;
 
 // Nearest integer, halves to the even neighbour (banker's rounding).
-inline int32_t Round(Real value) {
-  Real r = std::floor(value);
-  Real diff = value - r;
-  if (diff > 0.5L || (diff == 0.5L && std::fmod(r, 2.0L) != 0.0L)) {
-    r += 1.0L;
-  }
-  return static_cast<int32_t>(r);
-}
+// The core never changes the floating-point rounding mode, and its default,
+// round to nearest, takes halves to even: lrint rounds so in one conversion,
+// with no switch of the x87 control word as floor and a truncating cast need.
+inline int32_t Round(Real value) { return static_cast<int32_t>(std::lrint(value)); }
 
 }  // namespace vesmar

@@ -72,10 +72,12 @@ bool RunWrite(PngJob* job) {
   png_set_write_fn(png, job, OnWrite, OnFlush);
   png_set_IHDR(png, info, job->width, job->height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // Headless runs write many frames, and grout grain compresses poorly:
-  // level 3 is about twice as fast as zlib's default there, for a few
-  // percent more bytes.
-  png_set_compression_level(png, 3);
+  // Headless runs write many frames, and grout grain compresses poorly.
+  // Measured on 1080p and 4K renders: level 1 with no row filter is about
+  // three times as fast as level 3 with adaptive filters, and its files are
+  // smaller (the filters turn the repeated grout and tile colours into noise).
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
   png_set_bgr(png);  // our rows are blue, green, red
   for (uint32_t y = 0; y < job->height; ++y) png_write_row(png, job->pixels + y * job->rowBytes);

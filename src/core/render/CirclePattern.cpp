@@ -8,9 +8,11 @@ namespace vesmar {
 
 namespace {
 
-Point OnCircle(const WorkArea& w, int32_t angle, int32_t radius) {
-  const Real t = static_cast<Real>(angle) * Pi / 360.0L;
-  return Point{w.CentreX + Round(std::sin(t) * radius), w.CentreY + Round(std::cos(t) * radius)};
+Point OnCircle(Program& program, int32_t angle, int32_t radius) {
+  const WorkArea& w = program.Work;
+  PatternTables& t = program.Tables;
+  return Point{w.CentreX + Round(t.SinHalfDegrees(angle) * radius),
+               w.CentreY + Round(t.CosHalfDegrees(angle) * radius)};
 }
 
 void StartRing(Program& program) {
@@ -43,17 +45,16 @@ void CircleStep(Program& program, Bitmap& window) {
   const int32_t rout = r * size + size - 4;
 
   TileQuad& q = p.Quad;
-  const Point c1 = OnCircle(w, a, rin);
-  const Point c2 = OnCircle(w, b, rin);
+  const Point c1 = OnCircle(program, a, rin);
+  const Point c2 = OnCircle(program, b, rin);
   q.x1 = c1.X;
   q.y1 = c1.Y;
   q.x2 = c2.X;
   q.y2 = c2.Y;
   const int32_t mx = (q.x1 + q.x2) / 2;
   const int32_t my = (q.y1 + q.y2) / 2;
-  const Real mid = static_cast<Real>(a + b) * Pi / 720.0L;
-  const int32_t ox = w.CentreX + Round(std::sin(mid) * rout);
-  const int32_t oy = w.CentreY + Round(std::cos(mid) * rout);
+  const int32_t ox = w.CentreX + Round(program.Tables.SinBetween(a + b) * rout);
+  const int32_t oy = w.CentreY + Round(program.Tables.CosBetween(a + b) * rout);
   q.x3 = ox + (q.x1 - mx);
   q.y3 = oy + (q.y1 - my);
   q.x4 = ox + (q.x2 - mx);
@@ -61,8 +62,8 @@ void CircleStep(Program& program, Bitmap& window) {
 
   // Inner rings: pull the outer corners toward the outer circle.
   if (r <= 7) {
-    const Point p3 = OnCircle(w, a + 1, rout);
-    const Point p4 = OnCircle(w, b - 1, rout);
+    const Point p3 = OnCircle(program, a + 1, rout);
+    const Point p4 = OnCircle(program, b - 1, rout);
     if (r == 1) {
       q.x3 = (p3.X + 3 * q.x3) / 4;
       q.y3 = (p3.Y + 3 * q.y3) / 4;

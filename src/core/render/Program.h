@@ -11,6 +11,7 @@
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/Colour.h"
 #include "core/render/FramedPicture.h"
+#include "core/render/PatternTables.h"
 #include "core/settings/Settings.h"
 #include "host/Host.h"
 
@@ -98,6 +99,7 @@ class Program {
   RandomGenerator Random;
   WorkArea Work;
   PatternState Pattern;
+  PatternTables Tables;
   SaverFlags Flags;
 
   // The saver covers the host's screen, unless it runs in a window that is

@@ -8,9 +8,9 @@ namespace vesmar {
 
 namespace {
 
-int32_t WaveY(const PatternState& p, int32_t size, int32_t x) {
-  const Real period = static_cast<Real>(p.PatternIndex);
-  return Round(std::sin(static_cast<Real>(x) / period) * p.PatternPhase) +
+int32_t WaveY(Program& program, int32_t size, int32_t x) {
+  const PatternState& p = program.Pattern;
+  return Round(program.Tables.WaveSin(x, p.PatternIndex) * p.PatternPhase) +
          (size * 9 / 8) * p.PatternCount;
 }
 
@@ -32,17 +32,17 @@ void WaveStep(Program& program, Bitmap& window) {
   }
 
   q.x1 = q.x2 + size / 16 + 1;
-  q.y1 = WaveY(p, size, q.x1);
+  q.y1 = WaveY(program, size, q.x1);
   q.x2 = q.x1;
   do {
     q.x2 += 1;
-    q.y2 = WaveY(p, size, q.x2);
+    q.y2 = WaveY(program, size, q.x2);
   } while (!(Hypot(q.x2 - q.x1, q.y2 - q.y1) > size));
   const int32_t d = q.y1 - q.y2;
   q.x3 = q.x1 + d;
-  q.y3 = WaveY(p, size, q.x3) + size;
+  q.y3 = WaveY(program, size, q.x3) + size;
   q.x4 = q.x2 + d;
-  q.y4 = WaveY(p, size, q.x4) + size;
+  q.y4 = WaveY(program, size, q.x4) + size;
   LayTile(program, q, window);
 
   if (q.x1 > w.ScreenWidth + 4 * w.Margin) {

@@ -43,6 +43,9 @@ GdkDisplay* LinuxPlatform::TryDisplay() {
   gdk_set_allowed_backends("x11");
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || name[0] == '\0') return nullptr;  // GTK would only warn
+  // The saver never draws with OpenGL; probing for it loads the GL drivers and
+  // more than doubles the memory at start. A user's own setting wins.
+  g_setenv("GDK_GL", "disable", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
   display_ = gdk_display_get_default();
   if (display_ == nullptr) return nullptr;
