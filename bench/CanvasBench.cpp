@@ -18,7 +18,9 @@ constexpr int kTile = 16;
 
 // One inset tile quad with its outline, corners 1, 2, 4, 3.
 void DrawQuad(Canvas& c, int x, int y, Colour face) {
-  const Point quad[] = {{x + 2, y + 2}, {x + kTile - 2, y + 2}, {x + kTile - 2, y + kTile - 2},
+  const Point quad[] = {{x + 2, y + 2},
+                        {x + kTile - 2, y + 2},
+                        {x + kTile - 2, y + kTile - 2},
                         {x + 2, y + kTile - 2}};
   c.pen = Pen{Rgb(128, 120, 112), 2};
   c.brush.Color = face;
@@ -26,8 +28,8 @@ void DrawQuad(Canvas& c, int x, int y, Colour face) {
 }
 
 void SetTileRate(benchmark::State& state, int64_t tiles) {
-  state.counters["tiles/s"] = benchmark::Counter(static_cast<double>(tiles),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["tiles/s"] =
+      benchmark::Counter(static_cast<double>(tiles), benchmark::Counter::kIsRate);
 }
 
 void BM_PolygonTiles(benchmark::State& state) {

@@ -8,16 +8,16 @@
 #include "PhotoLike.h"
 #include "core/codecs/Bmp.h"
 #include "core/codecs/Jpeg.h"
-#include "core/png/Png.h"
 #include "core/gfx/Bitmap.h"
+#include "core/png/Png.h"
 
 namespace vesmar {
 namespace {
 
 // Shown as Mpx=<megapixels per second>/s.
 void SetPixelRate(benchmark::State& state, int w, int h) {
-  state.counters["Mpx"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * w * h / 1e6, benchmark::Counter::kIsRate);
+  state.counters["Mpx"] = benchmark::Counter(static_cast<double>(state.iterations()) * w * h / 1e6,
+                                             benchmark::Counter::kIsRate);
 }
 
 void BM_DecodeJpeg6000x4000(benchmark::State& state) {

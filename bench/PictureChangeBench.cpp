@@ -35,7 +35,8 @@ class TempJpeg {
   TempJpeg(int w, int h) : path_(folder_.File("photo.jpg")) {
     const std::vector<uint8_t> jpeg = EncodeJpeg(PhotoLike(w, h), 90);
     std::ofstream(path_, std::ios::binary)
-        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+        .write(reinterpret_cast<const char*>(jpeg.data()),
+               static_cast<std::streamsize>(jpeg.size()));
   }
   const std::string& Path() const { return path_; }
 
@@ -72,7 +73,8 @@ void BM_PictureChange_6000x4000Jpeg(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     NextPicture(program);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     seconds += s;
     longest = std::max(longest, s);
   }

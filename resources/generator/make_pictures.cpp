@@ -144,8 +144,8 @@ struct Stroke {
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
     const float len2 = dx * dx + dy * dy;
-    const float t = len2 > 0.0f ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0f, 1.0f)
-                                : 0.0f;
+    const float t =
+        len2 > 0.0f ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0f, 1.0f) : 0.0f;
     const float ex = x - (a.x + t * dx);
     const float ey = y - (a.y + t * dy);
     return ex * ex + ey * ey <= halfWidth * halfWidth;
@@ -278,9 +278,11 @@ void Glow(Scene& s, Circle c, Col col, float strength, float reach) {
 
 // A cloud of overlapping puffs on a flat base.
 void Cloud(Scene& s, float x, float y, float size, Col col) {
-  const std::array<std::array<float, 3>, 5> puffs{{
-      {-1.1f, 0.15f, 0.55f}, {-0.45f, -0.25f, 0.75f}, {0.35f, -0.35f, 0.85f},
-      {1.05f, 0.0f, 0.6f}, {0.0f, 0.2f, 0.7f}}};
+  const std::array<std::array<float, 3>, 5> puffs{{{-1.1f, 0.15f, 0.55f},
+                                                   {-0.45f, -0.25f, 0.75f},
+                                                   {0.35f, -0.35f, 0.85f},
+                                                   {1.05f, 0.0f, 0.6f},
+                                                   {0.0f, 0.2f, 0.7f}}};
   const Col shadow = Mix(col, Hex(0x8090b0), 0.25f);
   for (const auto& p : puffs) {
     s.Fill(Circle{x + p[0] * size, y + p[1] * size + size * 0.12f, p[2] * size}, shadow);
@@ -337,8 +339,7 @@ void DrawSunset(Scene& s) {
   for (int i = 0; i < 7; ++i) {
     const float y = 203.0f + static_cast<float>(i) * 5.5f;
     const float half = 30.0f - static_cast<float>(i) * 2.6f + 6.0f * Hash01(i, 7, 5);
-    s.Fill(Ellipse{sun.cx + 4.0f * (Hash01(i, 3, 5) - 0.5f), y, half, 1.8f}, Hex(0xffd27a),
-           0.85f);
+    s.Fill(Ellipse{sun.cx + 4.0f * (Hash01(i, 3, 5) - 0.5f), y, half, 1.8f}, Hex(0xffd27a), 0.85f);
   }
 
   // A dark shore with firs in front on the left.
@@ -383,8 +384,10 @@ void Boat(Scene& s, float x, float waterline, float k, const BoatStyle& style) {
                   {x + 3 * k, waterline - 24 * k},
                   {x + 52 * k, waterline - 24 * k}}},
          style.jib);
-  s.Fill(Polygon{{{x, waterline - 132 * k}, {x + 16 * k, waterline - 127 * k}, {x, waterline - 122 * k}}},
-         style.stripe);
+  s.Fill(
+      Polygon{
+          {{x, waterline - 132 * k}, {x + 16 * k, waterline - 127 * k}, {x, waterline - 122 * k}}},
+      style.stripe);
 }
 
 void DrawSailingBoats(Scene& s) {
@@ -402,18 +405,21 @@ void DrawSailingBoats(Scene& s) {
   s.Paint(Box{0, kHorizon, kDesignWidth, kDesignHeight}, [](float x, float y) {
     const float depth = (y - kHorizon) / (kDesignHeight - kHorizon);
     const Col base = Ramp({{0, Hex(0x2f78b8)}, {0.4f, Hex(0x17589c)}, {1, Hex(0x0b3a78)}}, depth);
-    const float phase = 10.5f * std::log(y - kHorizon + 3.0f) + 0.9f * std::sin(x * 0.045f + y * 0.08f);
+    const float phase =
+        10.5f * std::log(y - kHorizon + 3.0f) + 0.9f * std::sin(x * 0.045f + y * 0.08f);
     const float crest = std::sin(phase * kPi);
     Col col = base;
-    if (crest > 0.72f) col = Mix(base, Hex(0x8ccaf0), 0.55f);
-    else if (crest < -0.8f) col = Mix(base, Hex(0x062a5a), 0.35f);
+    if (crest > 0.72f)
+      col = Mix(base, Hex(0x8ccaf0), 0.55f);
+    else if (crest < -0.8f)
+      col = Mix(base, Hex(0x062a5a), 0.35f);
     return Ink{col, 1.0f};
   });
   // Sun glitter below the sun.
   for (int i = 0; i < 9; ++i) {
     const float y = kHorizon + 4.0f + static_cast<float>(i * i) * 0.9f;
-    s.Fill(Ellipse{sun.cx + 10.0f * (Hash01(i, 1, 9) - 0.5f), y, 5.0f + static_cast<float>(i) * 1.8f,
-                   0.9f + static_cast<float>(i) * 0.15f},
+    s.Fill(Ellipse{sun.cx + 10.0f * (Hash01(i, 1, 9) - 0.5f), y,
+                   5.0f + static_cast<float>(i) * 1.8f, 0.9f + static_cast<float>(i) * 0.15f},
            Hex(0xfff2c0), 0.7f);
   }
 
@@ -438,7 +444,8 @@ void Balloon(Scene& s, float cx, float cy, float r, std::initializer_list<Col> p
   const int gores = 10;
   const float basketTop = cy + 1.62f * r;
   for (const float side : {-1.0f, 1.0f}) {
-    s.Fill(Stroke{{cx + side * 0.24f * r, cy + 1.4f * r}, {cx + side * 0.16f * r, basketTop},
+    s.Fill(Stroke{{cx + side * 0.24f * r, cy + 1.4f * r},
+                  {cx + side * 0.16f * r, basketTop},
                   std::max(0.35f, 0.025f * r)},
            Hex(0x4a3426));
   }
@@ -456,7 +463,8 @@ void Balloon(Scene& s, float cx, float cy, float r, std::initializer_list<Col> p
     Col col = colours[static_cast<size_t>(gore) % colours.size()];
     // Light from the upper left.
     const float light = 0.5f * (-u / half) - 0.35f * t;
-    col = light > 0 ? Mix(col, Hex(0xffffff), 0.22f * light) : Mix(col, Hex(0x000000), -0.35f * light);
+    col = light > 0 ? Mix(col, Hex(0xffffff), 0.22f * light)
+                    : Mix(col, Hex(0x000000), -0.35f * light);
     if (t > 1.18f) col = Mix(col, Hex(0x000000), 0.35f);
     return Ink{col, 1.0f};
   });
@@ -609,8 +617,14 @@ void DrawLighthouse(Scene& s) {
   s.Fill(Polygon{{lamp, {320, 20}, {320, 52}}}, Hex(0xfff0a0), 0.22f);
 
   // The cliff: a rock face with a grass top, falling to the sea on the left.
-  const Polygon rock{{{128, 240}, {140, 196}, {136, 176}, {150, 150}, {160, 122}, {178, 112},
-                      {320, 104}, {320, 240}}};
+  const Polygon rock{{{128, 240},
+                      {140, 196},
+                      {136, 176},
+                      {150, 150},
+                      {160, 122},
+                      {178, 112},
+                      {320, 104},
+                      {320, 240}}};
   s.Shade(rock, [](float x, float y) {
     const float strata = Noise(y / 7.0f + x / 60.0f, 91);
     return Mix(Mix(Hex(0x8a5a40), Hex(0x4a2c26), Smooth((y - 110.0f) / 130.0f)), Hex(0x3a2220),

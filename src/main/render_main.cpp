@@ -103,7 +103,8 @@ std::optional<std::string> OutputProblem(const std::string& output) {
   fs::path folder = fs::path(output).parent_path();
   if (folder.empty()) folder = ".";
   const fs::file_status status = fs::status(folder, error);
-  if (status.type() == fs::file_type::not_found) return cannot(std::errc::no_such_file_or_directory);
+  if (status.type() == fs::file_type::not_found)
+    return cannot(std::errc::no_such_file_or_directory);
   if (!fs::is_directory(status)) return cannot(std::errc::not_a_directory);
   return std::nullopt;
 }

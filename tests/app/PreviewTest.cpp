@@ -15,7 +15,7 @@ class FakePreviewView : public PreviewView {
  public:
   Rect rect{10, 20, 162, 132};  // 152 x 112
   bool becomesVisible = true;
-  long visibleChecks = -1;      // -1: visible for ever
+  long visibleChecks = -1;  // -1: visible for ever
   long checks = 0;
   int sleeps = 0;
   int presents = 0;
@@ -101,7 +101,8 @@ TEST_F(PreviewFixture, NextPictureIsAlwaysOneOfTheOtherFour) {
       seen.insert(preview.PreviewPicture);
     }
     std::set<int> others;
-    for (int n = 1; n <= 5; ++n) if (n != start) others.insert(n);
+    for (int n = 1; n <= 5; ++n)
+      if (n != start) others.insert(n);
     EXPECT_EQ(seen, others) << "from picture " << start;
   }
 }
@@ -143,7 +144,9 @@ TEST_F(PreviewFixture, RevealedCellsComeFromTheBevelledPicture) {
 }
 
 TEST(BevelCells, LevelsOfTheCellTable) {
-  struct Case { int x, y, grey, expected; };
+  struct Case {
+    int x, y, grey, expected;
+  };
   const Case cases[] = {
       {0, 0, 128, 223}, {1, 0, 128, 191}, {3, 0, 128, 159}, {1, 1, 128, 128},
       {3, 1, 128, 112}, {1, 3, 128, 96},  {3, 3, 128, 80},  {0, 3, 128, 112},

@@ -8,16 +8,23 @@ namespace vesmar {
 namespace {
 
 TEST(ClassifyArgument, FirstArgumentChoosesTheMode) {
-  struct Case { const char* arg; RunMode mode; };
+  struct Case {
+    const char* arg;
+    RunMode mode;
+  };
   const Case cases[] = {
-      {"", rmConfigure},        {"/C", rmConfigure},     {"/C:1234", rmConfigure},
-      {"-C", rmConfigure},      {"CONFIG", rmConfigure}, {"C", rmConfigure},
-      {"/S", rmSaver},          {"-S", rmSaver},         {"S", rmSaver},
-      {"/", rmSaver},           {"-", rmSaver},          {"/X", rmSaver},
-      {"HELLO", rmSaver},       {"X/P", rmSaver},        {"/P", rmPreview},
-      {"-P", rmPreview},        {"P", rmPreview},        {"-PREVIEW", rmPreview},
-      {"PXYZ", rmPreview},      {"/A", rmChangePassword}, {"-A", rmChangePassword},
-      {"ALL", rmChangePassword}, {"A", rmChangePassword},
+      {"", rmConfigure},        {"/C", rmConfigure},
+      {"/C:1234", rmConfigure}, {"-C", rmConfigure},
+      {"CONFIG", rmConfigure},  {"C", rmConfigure},
+      {"/S", rmSaver},          {"-S", rmSaver},
+      {"S", rmSaver},           {"/", rmSaver},
+      {"-", rmSaver},           {"/X", rmSaver},
+      {"HELLO", rmSaver},       {"X/P", rmSaver},
+      {"/P", rmPreview},        {"-P", rmPreview},
+      {"P", rmPreview},         {"-PREVIEW", rmPreview},
+      {"PXYZ", rmPreview},      {"/A", rmChangePassword},
+      {"-A", rmChangePassword}, {"ALL", rmChangePassword},
+      {"A", rmChangePassword},
   };
   for (const Case& c : cases) EXPECT_EQ(ClassifyArgument(c.arg), c.mode) << '"' << c.arg << '"';
 }
@@ -76,11 +83,18 @@ class FakePlatform : public AppPlatform {
 };
 
 TEST(RunVesmar, RunsEachModeWithTheSettingsLoaded) {
-  struct Case { std::vector<std::string> args; const char* ran; bool guarded; };
+  struct Case {
+    std::vector<std::string> args;
+    const char* ran;
+    bool guarded;
+  };
   const Case cases[] = {
-      {{}, "configure", true},          {{"/c:1234"}, "configure", true},
-      {{"/s"}, "saver", true},          {{"hello"}, "saver", true},
-      {{"/p", "1234"}, "preview", false}, {{"-P", "1234", "extra"}, "preview", false},
+      {{}, "configure", true},
+      {{"/c:1234"}, "configure", true},
+      {{"/s"}, "saver", true},
+      {{"hello"}, "saver", true},
+      {{"/p", "1234"}, "preview", false},
+      {{"-P", "1234", "extra"}, "preview", false},
   };
   for (const Case& c : cases) {
     FakePlatform platform;
@@ -110,7 +124,8 @@ TEST(RunVesmar, PreviewWithoutANumberIsAnApplicationError) {
     if (*bad) args.push_back(bad);
     EXPECT_EQ(RunVesmar(args, platform), 1);
     ASSERT_EQ(platform.applicationErrors.size(), 1u);
-    EXPECT_EQ(platform.applicationErrors[0], std::string("'") + shown + "' is not a valid integer value");
+    EXPECT_EQ(platform.applicationErrors[0],
+              std::string("'") + shown + "' is not a valid integer value");
     EXPECT_EQ(platform.ran, "");
   }
 }
@@ -145,11 +160,13 @@ TEST(RunVesmar, AGuardThatCannotBeMadeLetsTheRunGoOn) {
 }
 
 TEST(RunVesmar, RefusesScreensOf256ColoursOrFewer) {
-  struct Case { int depth; bool refused; };
-  for (const Case& c : {Case{1, true}, {4, true}, {8, true}, {15, false}, {16, false},
-                        {24, false}, {32, false}}) {
-    for (std::vector<std::string> args :
-         {std::vector<std::string>{"/s"}, {"/c"}, {"/p", "77"}}) {
+  struct Case {
+    int depth;
+    bool refused;
+  };
+  for (const Case& c :
+       {Case{1, true}, {4, true}, {8, true}, {15, false}, {16, false}, {24, false}, {32, false}}) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"/s"}, {"/c"}, {"/p", "77"}}) {
       FakePlatform platform;
       platform.host.depth = c.depth;
       EXPECT_EQ(RunVesmar(args, platform), 0);

@@ -171,12 +171,10 @@ TEST(WriteFileBytes, AWriteCutShortKeepsTheOldFile) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::signal(SIGXFSZ, SIG_IGN);
-    const struct rlimit limit {
-      4096, 4096
-    };
+    const struct rlimit limit { 4096, 4096 };
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
-    const std::string message = MessageOf<WriteError>(
-        [&] { WriteFileBytes(path, std::vector<uint8_t>(1 << 20, 7)); });
+    const std::string message =
+        MessageOf<WriteError>([&] { WriteFileBytes(path, std::vector<uint8_t>(1 << 20, 7)); });
     ::_exit(message == "Cannot write file \"" + path + "\": File too large" ? 0 : 1);
   }
   int status = 0;

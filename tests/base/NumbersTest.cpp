@@ -10,10 +10,24 @@ namespace vesmar {
 namespace {
 
 TEST(Round, HalvesGoToTheEvenNeighbour) {
-  struct Case { Real in; int32_t out; };
-  for (const Case& c : {Case{40.5L, 40}, {41.5L, 42}, {0.5L, 0}, {1.5L, 2}, {2.5L, 2},
-                        {-0.5L, 0}, {-1.5L, -2}, {-2.5L, -2}, {2.4999L, 2}, {2.5001L, 3},
-                        {-2.6L, -3}, {22.627417L, 23}, {33.941125L, 34}, {0.0L, 0}}) {
+  struct Case {
+    Real in;
+    int32_t out;
+  };
+  for (const Case& c : {Case{40.5L, 40},
+                        {41.5L, 42},
+                        {0.5L, 0},
+                        {1.5L, 2},
+                        {2.5L, 2},
+                        {-0.5L, 0},
+                        {-1.5L, -2},
+                        {-2.5L, -2},
+                        {2.4999L, 2},
+                        {2.5001L, 3},
+                        {-2.6L, -3},
+                        {22.627417L, 23},
+                        {33.941125L, 34},
+                        {0.0L, 0}}) {
     EXPECT_EQ(Round(c.in), c.out) << static_cast<double>(c.in);
   }
 }
@@ -40,13 +54,29 @@ TEST(Round, MatchesTheRuleWrittenOut) {
 }
 
 TEST(StrToInt, TakesBlanksSignDecimalAndDollarHex) {
-  struct Case { const char* in; std::optional<int32_t> out; };
+  struct Case {
+    const char* in;
+    std::optional<int32_t> out;
+  };
   const Case cases[] = {
-      {"12", 12},          {"  12", 12},       {"-7", -7},          {"+7", 7},
-      {"$1F", 31},         {"-$10", -16},      {"$FFFFFFFF", -1},   {"2147483647", 2147483647},
-      {"-2147483648", INT32_MIN},              {"2147483648", std::nullopt},
-      {"", std::nullopt},  {" ", std::nullopt}, {"abc", std::nullopt}, {"12a", std::nullopt},
-      {"12 ", std::nullopt}, {"0x12", std::nullopt}, {"-", std::nullopt}, {"$", std::nullopt},
+      {"12", 12},
+      {"  12", 12},
+      {"-7", -7},
+      {"+7", 7},
+      {"$1F", 31},
+      {"-$10", -16},
+      {"$FFFFFFFF", -1},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", std::nullopt},
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {"abc", std::nullopt},
+      {"12a", std::nullopt},
+      {"12 ", std::nullopt},
+      {"0x12", std::nullopt},
+      {"-", std::nullopt},
+      {"$", std::nullopt},
       {"$100000000", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(TryStrToInt(c.in), c.out) << '"' << c.in << '"';

@@ -27,9 +27,9 @@ TEST(RandomGenerator, KnownSeedGivesKnownValues) {
   // Seed 0: the state runs 1, 134775814, ... so Random(100) yields the high
   // word of state*100.
   RandomGenerator rng(0);
-  EXPECT_EQ(rng.Random(100), 0);          // state 1
+  EXPECT_EQ(rng.Random(100), 0);  // state 1
   EXPECT_EQ(rng.State(), 1u);
-  EXPECT_EQ(rng.Random(100), 3);          // state 134775814: 13477581400 >> 32 = 3
+  EXPECT_EQ(rng.Random(100), 3);  // state 134775814: 13477581400 >> 32 = 3
   EXPECT_EQ(rng.State(), 134775814u);
 }
 

@@ -46,10 +46,9 @@ std::vector<DecodeCase> Cases() {
     BmpLayout s;
     s.width = 10, s.height = 2, s.bitCount = 1;
     s.palette = Palette({R, G});
-    s.pixels = Rows({{0x4D, 0x3F}, {0xB2, 0xFF}});  // bottom row first
-    add("OneBitBottomUp", s,
-        {G, R, G, G, R, R, G, R, G, G,  //
-         R, G, R, R, G, G, R, G, R, R});
+    s.pixels = Rows({{0x4D, 0x3F}, {0xB2, 0xFF}});           // bottom row first
+    add("OneBitBottomUp", s, {G, R, G, G, R, R, G, R, G, G,  //
+                              R, G, R, R, G, G, R, G, R, R});
   }
   {
     BmpLayout s;  // colorsUsed 0: the full 16 entries
@@ -145,9 +144,9 @@ std::vector<DecodeCase> Cases() {
     BmpLayout s;
     s.width = 5, s.height = 3, s.bitCount = 4, s.compression = 2, s.colorsUsed = 4;
     s.palette = Palette({R, G, B, Y});
-    s.pixels = {0x05, 0x12, 0x00, 0x00,                          // row 0 (bottom)
-                0x00, 0x05, 0x30, 0x12, 0x30, 0x00, 0x00, 0x00,  // row 1
-                0x00, 0x02, 0x03, 0x00, 0x02, 0x21, 0x00, 0x01}; // row 2, end
+    s.pixels = {0x05, 0x12, 0x00, 0x00,                           // row 0 (bottom)
+                0x00, 0x05, 0x30, 0x12, 0x30, 0x00, 0x00, 0x00,   // row 1
+                0x00, 0x02, 0x03, 0x00, 0x02, 0x21, 0x00, 0x01};  // row 2, end
     add("Rle4", s,
         {R, R, R, B, G,  //
          Y, R, G, B, Y,  //
@@ -190,9 +189,9 @@ TEST_P(BmpDecode, GivesTheExactPixels) {
   for (int y = 0; y < c.height; ++y) {
     for (int x = 0; x < c.width; ++x) {
       const Colour want = c.expected[static_cast<size_t>(y * c.width + x)];
-      EXPECT_EQ(bitmap.GetPixel(x, y), want) << "pixel (" << x << ", " << y << ") is "
-                                             << ColourText(bitmap.GetPixel(x, y)) << ", not "
-                                             << ColourText(want);
+      EXPECT_EQ(bitmap.GetPixel(x, y), want)
+          << "pixel (" << x << ", " << y << ") is " << ColourText(bitmap.GetPixel(x, y)) << ", not "
+          << ColourText(want);
     }
   }
   const PictureSize size = ProbeBmpSize(c.file, c.label);

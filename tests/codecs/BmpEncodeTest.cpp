@@ -51,9 +51,7 @@ TEST(BmpEncode, RoundTripsEveryRowPadding) {
   }
 }
 
-TEST(BmpEncode, RefusesAnEmptyBitmap) {
-  EXPECT_THROW(EncodeBmp(Bitmap()), WriteError);
-}
+TEST(BmpEncode, RefusesAnEmptyBitmap) { EXPECT_THROW(EncodeBmp(Bitmap()), WriteError); }
 
 TEST(BmpSave, WritesAFileThatLoadsBack) {
   const auto dir = std::filesystem::path(::testing::TempDir()) / "vesmar_bmp_save";

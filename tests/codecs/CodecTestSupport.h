@@ -64,11 +64,11 @@ struct BmpLayout {
   uint32_t compression = 0;
   uint32_t sizeImage = 0;
   uint32_t colorsUsed = 0;
-  uint32_t masks[3] = {0, 0, 0};  // red, green, blue; in the header from 52 bytes up
-  bool masksAfterHeader = false;  // the 12-byte mask block after a 40-byte header
-  std::vector<uint8_t> palette;   // raw entries, as the file holds them
-  std::vector<uint8_t> pixels;    // raw pixel or RLE data
-  std::optional<uint32_t> offset; // default: right after the palette
+  uint32_t masks[3] = {0, 0, 0};   // red, green, blue; in the header from 52 bytes up
+  bool masksAfterHeader = false;   // the 12-byte mask block after a 40-byte header
+  std::vector<uint8_t> palette;    // raw entries, as the file holds them
+  std::vector<uint8_t> pixels;     // raw pixel or RLE data
+  std::optional<uint32_t> offset;  // default: right after the palette
 };
 
 inline std::vector<uint8_t> MakeBmp(const BmpLayout& s) {
@@ -121,8 +121,9 @@ inline Bitmap Gradient(int w, int h) {
   Bitmap b(w, h);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      b.SetPixel(x, y, Rgb(x * 255 / std::max(w - 1, 1), y * 255 / std::max(h - 1, 1),
-                           (x + y) * 255 / std::max(w + h - 2, 1)));
+      b.SetPixel(x, y,
+                 Rgb(x * 255 / std::max(w - 1, 1), y * 255 / std::max(h - 1, 1),
+                     (x + y) * 255 / std::max(w + h - 2, 1)));
     }
   }
   return b;
@@ -158,9 +159,9 @@ struct RawJpeg {
   J_COLOR_SPACE input = JCS_RGB;     // what `samples` hold
   J_COLOR_SPACE stored = JCS_YCbCr;  // what the file holds
   bool progressive = false;
-  bool adobeMarker = true;           // for CMYK: libjpeg writes one by default
+  bool adobeMarker = true;  // for CMYK: libjpeg writes one by default
   int quality = 95;
-  std::vector<uint8_t> samples;      // rows from the top, `components` per pixel
+  std::vector<uint8_t> samples;  // rows from the top, `components` per pixel
 };
 
 inline std::vector<uint8_t> EncodeRawJpeg(const RawJpeg& layout) {

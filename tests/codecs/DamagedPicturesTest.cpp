@@ -74,9 +74,9 @@ Bytes Progressive() {
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 32; ++x) {
       const Colour c = g.GetPixel(x, y);
-      layout.samples.insert(layout.samples.end(), {static_cast<uint8_t>(RedOf(c)),
-                                               static_cast<uint8_t>(GreenOf(c)),
-                                               static_cast<uint8_t>(BlueOf(c))});
+      layout.samples.insert(layout.samples.end(),
+                            {static_cast<uint8_t>(RedOf(c)), static_cast<uint8_t>(GreenOf(c)),
+                             static_cast<uint8_t>(BlueOf(c))});
     }
   }
   return EncodeRawJpeg(layout);
@@ -179,8 +179,7 @@ std::vector<DamagedCase> DamagedCases() {
       {"BmpMaskOutsidePixel", B, Set32(Bmp565(), kMaskBlock + 4, 0x1F0000), "outside the 16-bit"},
       {"BmpTruncatedMasks", B, Prefix(Bmp565(), kMaskBlock + 4), "colour masks are truncated"},
       {"Os2OffsetLeavesNoPalette", B, Set32(Os2Eight(), kOffBits, 26), "leaves no room"},
-      {"RleRunPastRow", B, Rle8({0x05, 0x01, 0x00, 0x01}), "past the end of a row",
-       Stage::Pixels},
+      {"RleRunPastRow", B, Rle8({0x05, 0x01, 0x00, 0x01}), "past the end of a row", Stage::Pixels},
       {"RleLiteralPastRow", B, Rle8({0x02, 0x01, 0x00, 0x03, 1, 1, 1, 0, 0x00, 0x01}),
        "past the end of a row", Stage::Pixels},
       {"RleRunPastImage", B, Rle8({0x04, 1, 0, 0, 0x04, 1, 0, 0, 0x01, 1, 0, 1}),
@@ -192,8 +191,7 @@ std::vector<DamagedCase> DamagedCases() {
       {"RleDeltaBelowImage", B, Rle8({0x00, 0x02, 0x00, 0x03, 0x00, 0x01}), "delta moves outside",
        Stage::Pixels},
       {"RleNoEndMark", B, Rle8({0x04, 1, 0, 0, 0x04, 1, 0, 0}), "end-of-bitmap", Stage::Pixels},
-      {"RleTruncatedLiteral", B, Rle8({0x00, 0x04, 1, 1}), "inside a literal run",
-       Stage::Pixels},
+      {"RleTruncatedLiteral", B, Rle8({0x00, 0x04, 1, 1}), "inside a literal run", Stage::Pixels},
       {"RleTruncatedDelta", B, Rle8({0x00, 0x02, 0x01}), "inside a delta", Stage::Pixels},
       {"RleSizeBeyondFile", B, Rle8({0x04, 1, 0, 1}, 1000), "compressed data size 1000"},
       {"RleSizeCutsTheData", B, Rle8({0x04, 1, 0, 0, 0x04, 1, 0, 1}, 6), "end-of-bitmap",
@@ -204,7 +202,8 @@ std::vector<DamagedCase> DamagedCases() {
       {"JpegBitmapGivenAsJpeg", J, Bmp24(), "Not a JPEG file"},
       {"JpegStartOfImageOnly", J, {0xFF, 0xD8}, "contains no image"},
       {"JpegTruncatedHeader", J, Prefix(jpeg, sof + 6), "Bogus marker length"},
-      {"JpegOverPixelLimit", J, WithFrameSize(jpeg, 20000, 20000), "20000 x 20000 pixels, more than"},
+      {"JpegOverPixelLimit", J, WithFrameSize(jpeg, 20000, 20000),
+       "20000 x 20000 pixels, more than"},
       {"JpegZeroWidth", J, WithFrameSize(jpeg, 0, 24), "Empty JPEG image"},
       {"JpegTwelveBitPrecision", J, SetByte(jpeg, sof + 4, 12), "precision 12"},
       {"JpegTooManyScans", J, ManyScans(), "more than 500 scans", Stage::Pixels},
@@ -266,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, DamagedPicture, ::testing::ValuesIn(DamagedCase
 
 // The damage above is what fails: the files it starts from decode.
 TEST(DamagedPictureBases, Decode) {
-  for (const Bytes& b : {Bmp24(), Bmp8(), Bmp565(), Os2Eight(), Rle8({0x04, 1, 0, 0, 0x04, 1, 0, 1})}) {
+  for (const Bytes& b :
+       {Bmp24(), Bmp8(), Bmp565(), Os2Eight(), Rle8({0x04, 1, 0, 0, 0x04, 1, 0, 1})}) {
     EXPECT_NO_THROW(DecodeBmp(b, "base.bmp"));
   }
   EXPECT_NO_THROW(DecodeJpeg(Jpeg(), "base.jpg"));

@@ -24,9 +24,9 @@ struct Ink {
   Colour colour;
 };
 const Ink kInks[] = {
-    {0, 255, 255, 0, Rgb(255, 0, 0)},    {255, 0, 255, 0, Rgb(0, 255, 0)},
-    {255, 255, 0, 0, Rgb(0, 0, 255)},    {0, 0, 0, 0, Rgb(255, 255, 255)},
-    {0, 0, 0, 128, Rgb(127, 127, 127)},  {64, 128, 192, 32, Rgb(167, 111, 55)},
+    {0, 255, 255, 0, Rgb(255, 0, 0)},   {255, 0, 255, 0, Rgb(0, 255, 0)},
+    {255, 255, 0, 0, Rgb(0, 0, 255)},   {0, 0, 0, 0, Rgb(255, 255, 255)},
+    {0, 0, 0, 128, Rgb(127, 127, 127)}, {64, 128, 192, 32, Rgb(167, 111, 55)},
 };
 constexpr int kBlocks = std::size(kInks);
 
@@ -43,8 +43,7 @@ std::vector<uint8_t> BlockSamples(int components, const auto& sampleOf) {
   return s;
 }
 
-RawJpeg BlockJpeg(int components, J_COLOR_SPACE input, J_COLOR_SPACE stored,
-                  const auto& sampleOf) {
+RawJpeg BlockJpeg(int components, J_COLOR_SPACE input, J_COLOR_SPACE stored, const auto& sampleOf) {
   RawJpeg layout;
   layout.width = kBlock * kBlocks;
   layout.height = kBlock;
@@ -81,21 +80,21 @@ std::vector<ColourCase> ColourCases() {
   const auto grey = [](int i, int) { return i * 51; };
 
   std::vector<ColourCase> cases;
-  cases.push_back({"Baseline", EncodeRawJpeg(BlockJpeg(3, JCS_RGB, JCS_YCbCr, rgb)),
-                   inkColours, 0xC0});
+  cases.push_back(
+      {"Baseline", EncodeRawJpeg(BlockJpeg(3, JCS_RGB, JCS_YCbCr, rgb)), inkColours, 0xC0});
   RawJpeg progressive = BlockJpeg(3, JCS_RGB, JCS_YCbCr, rgb);
   progressive.progressive = true;
   cases.push_back({"Progressive", EncodeRawJpeg(progressive), inkColours, 0xC2});
-  cases.push_back({"Greyscale", EncodeRawJpeg(BlockJpeg(1, JCS_GRAYSCALE, JCS_GRAYSCALE, grey)),
-                   greys, 0xC0});
+  cases.push_back(
+      {"Greyscale", EncodeRawJpeg(BlockJpeg(1, JCS_GRAYSCALE, JCS_GRAYSCALE, grey)), greys, 0xC0});
   RawJpeg plainCmyk = BlockJpeg(4, JCS_CMYK, JCS_CMYK, ink);
   plainCmyk.adobeMarker = false;
   cases.push_back({"PlainCmyk", EncodeRawJpeg(plainCmyk), inkColours, 0xC0});
   // Adobe's applications store 255 - ink and say so with their APP14 marker.
-  cases.push_back({"AdobeCmyk", EncodeRawJpeg(BlockJpeg(4, JCS_CMYK, JCS_CMYK, inverted)),
-                   inkColours, 0xC0});
-  cases.push_back({"AdobeYcck", EncodeRawJpeg(BlockJpeg(4, JCS_CMYK, JCS_YCCK, inverted)),
-                   inkColours, 0xC0});
+  cases.push_back(
+      {"AdobeCmyk", EncodeRawJpeg(BlockJpeg(4, JCS_CMYK, JCS_CMYK, inverted)), inkColours, 0xC0});
+  cases.push_back(
+      {"AdobeYcck", EncodeRawJpeg(BlockJpeg(4, JCS_CMYK, JCS_YCCK, inverted)), inkColours, 0xC0});
   return cases;
 }
 
@@ -205,8 +204,7 @@ TEST(JpegDecode, ProbeReadsOnlyTheHeaderAndAppliesTheLimit) {
   EXPECT_EQ(ProbeJpegSize(jpeg, "probe"), (PictureSize{48, 32}));
   // A header at the limit passes, although the data behind it would not
   // fill the picture: the pixels are not decoded.
-  EXPECT_EQ(ProbeJpegSize(WithFrameSize(jpeg, 10000, 10000), "probe"),
-            (PictureSize{10000, 10000}));
+  EXPECT_EQ(ProbeJpegSize(WithFrameSize(jpeg, 10000, 10000), "probe"), (PictureSize{10000, 10000}));
   try {
     ProbeJpegSize(WithFrameSize(jpeg, 10000, 10001), "big.jpg");
     ADD_FAILURE() << "a header over the limit passed";

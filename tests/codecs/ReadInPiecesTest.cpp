@@ -63,7 +63,7 @@ Bytes SmallRle() {
 struct HugeFileCase {
   std::string name;  // also the file's name
   Kind kind;
-  Bytes head;        // the file's first bytes; then zeros up to 3 GB
+  Bytes head;  // the file's first bytes; then zeros up to 3 GB
   // Decoded: the picture's size; else a part of the decoder's message.
   std::optional<PictureSize> size;
   std::string reason;
@@ -131,7 +131,8 @@ TEST_P(HugeFile, ReadsOnlyWhatThePictureNeeds) {
 INSTANTIATE_TEST_SUITE_P(Files, HugeFile, ::testing::ValuesIn(HugeFileCases()),
                          [](const auto& info) {
                            std::string name = info.param.name;
-                           for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           for (char& ch : name)
+                             ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return name;
                          });
 
@@ -203,8 +204,8 @@ TEST_P(LargePicture, TheFileDecodesAsItsBytesDo) {
   const LargeCase& c = GetParam();
   const Bytes bytes = c.make();
   ASSERT_GT(bytes.size(), kJpegPiece) << "too small to straddle the file's pieces";
-  const Bitmap fromMemory = c.kind == Kind::Bmp ? DecodeBmp(bytes, "memory")
-                                                : DecodeJpeg(bytes, "memory");
+  const Bitmap fromMemory =
+      c.kind == Kind::Bmp ? DecodeBmp(bytes, "memory") : DecodeJpeg(bytes, "memory");
   TempFolder dir;
   const std::string path = dir / "picture";
   WriteFileBytes(path, bytes);

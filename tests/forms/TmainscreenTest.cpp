@@ -79,9 +79,12 @@ TEST_F(SaverWindow, PaintWhileSavingDoesNotStartTheTimer) {
 }
 
 TEST_F(SaverWindow, MovesOfFivePixelsKeepTheSaverAndSixEndIt) {
-  struct Case { int dx, dy; bool ends; };
-  const Case cases[] = {{5, 5, false}, {-5, -5, false}, {6, 0, true}, {0, 6, true},
-                        {-6, 0, true}, {0, -6, true}, {5, -5, false}, {0, 0, false}};
+  struct Case {
+    int dx, dy;
+    bool ends;
+  };
+  const Case cases[] = {{5, 5, false}, {-5, -5, false}, {6, 0, true},   {0, 6, true},
+                        {-6, 0, true}, {0, -6, true},   {5, -5, false}, {0, 0, false}};
   for (const Case& c : cases) {
     view = FakeSaverView();
     Build(rmSaver, true);
@@ -213,7 +216,13 @@ TEST_F(SaverWindow, InputWhileSavingIsIgnored) {
 }
 
 TEST_F(SaverWindow, PasswordOutcomes) {
-  struct Case { const char* name; bool opens; bool required; std::optional<bool> verdict; bool closes; };
+  struct Case {
+    const char* name;
+    bool opens;
+    bool required;
+    std::optional<bool> verdict;
+    bool closes;
+  };
   const Case cases[] = {
       {"setting cannot be opened", false, true, false, true},
       {"no password asked", true, false, false, true},

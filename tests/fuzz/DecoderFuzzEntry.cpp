@@ -12,9 +12,7 @@ namespace {
 // which decodes correctly but only slows the search down.
 constexpr int64_t kMaxFuzzPixels = 4'000'000;
 
-bool SmallEnough(PictureSize size) {
-  return int64_t{size.Width} * size.Height <= kMaxFuzzPixels;
-}
+bool SmallEnough(PictureSize size) { return int64_t{size.Width} * size.Height <= kMaxFuzzPixels; }
 
 }  // namespace
 

@@ -20,8 +20,8 @@
 
 namespace {
 
-using vesmar::fuzzing::DecodeWithEachDecoder;
 using vesmar::fuzzing::Decoded;
+using vesmar::fuzzing::DecodeWithEachDecoder;
 
 std::vector<std::filesystem::path> SeedFiles() {
   std::vector<std::filesystem::path> files;

@@ -59,7 +59,8 @@ std::vector<Point> NonWhite(const Bitmap& b) {
 }
 
 std::vector<Point> Sorted(std::vector<Point> v) {
-  std::sort(v.begin(), v.end(), [](Point a, Point b) { return a.Y != b.Y ? a.Y < b.Y : a.X < b.X; });
+  std::sort(v.begin(), v.end(),
+            [](Point a, Point b) { return a.Y != b.Y ? a.Y < b.Y : a.X < b.X; });
   return v;
 }
 
@@ -89,7 +90,7 @@ TEST(CanvasFillRect, ClipsOnEverySideAndReportsTheClippedRectangle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "fill " << c.fill.Left << "," << c.fill.Top << ","
-                                    << c.fill.Right << "," << c.fill.Bottom);
+                                      << c.fill.Right << "," << c.fill.Bottom);
     Bitmap b(6, 5);
     b.SetTrackChanges(true);
     Canvas canvas(b);
@@ -143,7 +144,7 @@ TEST(CanvasLineTo, Width1PointsExcludeTheEndPoint) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "(" << c.from.X << "," << c.from.Y << ") to (" << c.to.X
-                                    << "," << c.to.Y << ")");
+                                      << "," << c.to.Y << ")");
     Bitmap b(8, 6);
     Canvas canvas(b);
     canvas.pen = Pen{ClBlack, 1};
@@ -185,9 +186,9 @@ TEST(CanvasLineTo, LinesOutsideTheBitmapDrawAndReportNothing) {
   b.SetTrackChanges(true);
   Canvas canvas(b);
   canvas.pen = Pen{ClBlack, 2};
-  const Point lines[][2] = {{{-10, -3}, {20, -3}},   // above
-                            {{9, -4}, {9, 20}},      // right
-                            {{-2, 3}, {-2, 3}},      // a point
+  const Point lines[][2] = {{{-10, -3}, {20, -3}},    // above
+                            {{9, -4}, {9, 20}},       // right
+                            {{-2, 3}, {-2, 3}},       // a point
                             {{-30, 45}, {45, -30}}};  // diagonal past the bottom-right corner
   for (const auto& line : lines) {
     canvas.MoveTo(line[0].X, line[0].Y);
@@ -274,7 +275,8 @@ TEST(CanvasPolygon, FillsTheInteriorThenStrokesTheOutline) {
   canvas.Polygon(square);
   // Interior [1, 5) x [1, 4); the outline covers every vertex, since each
   // vertex starts a segment.
-  EXPECT_EQ(Picture(b), (Pic{"........", ".#####..", ".#rrr#..", ".#rrr#..", ".#####..", "........"}));
+  EXPECT_EQ(Picture(b),
+            (Pic{"........", ".#####..", ".#rrr#..", ".#rrr#..", ".#####..", "........"}));
   EXPECT_EQ(canvas.PenPos(), (Point{7, 0}));
 }
 
@@ -285,7 +287,8 @@ TEST(CanvasPolygon, ClearBrushDrawsOnlyTheOutline) {
   canvas.brush = Brush{kRed, BrushStyle::Clear};
   const Point square[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
   canvas.Polygon(square);
-  EXPECT_EQ(Picture(b), (Pic{"........", ".#####..", ".#...#..", ".#...#..", ".#####..", "........"}));
+  EXPECT_EQ(Picture(b),
+            (Pic{"........", ".#####..", ".#...#..", ".#...#..", ".#####..", "........"}));
 }
 
 TEST(CanvasPolygon, SlantedEdgesLeaveNoGapBetweenFaceAndOutline) {
@@ -366,8 +369,7 @@ TEST(CanvasPolygon, EvenOddRuleLeavesTheMiddleOfAPentagramEmpty) {
   std::vector<Point> star;
   for (int k = 0; k < 5; ++k) {
     const double a = (2 * k % 5) * 72.0 * 3.14159265358979 / 180.0 - 3.14159265358979 / 2;
-    star.push_back(Point{Round(20 + 18 * std::cos(a)),
-                         Round(20 + 18 * std::sin(a))});
+    star.push_back(Point{Round(20 + 18 * std::cos(a)), Round(20 + 18 * std::sin(a))});
   }
   canvas.Polygon(star);
   EXPECT_EQ(b.GetPixel(20, 20), kWhite);  // inside the middle pentagon: crossed twice
@@ -577,8 +579,7 @@ TEST(CanvasCopyRect, DifferentSizesScaleByNearestPixelCentre) {
     Bitmap target(static_cast<int>(c.columns.size()), 1);
     Canvas(target).CopyRect(c.dest, source, c.src);
     for (size_t x = 0; x < c.columns.size(); ++x) {
-      const Colour expected =
-          c.columns[x] < 0 ? kWhite : source.GetPixel(c.columns[x], 0);
+      const Colour expected = c.columns[x] < 0 ? kWhite : source.GetPixel(c.columns[x], 0);
       EXPECT_EQ(target.GetPixel(static_cast<int>(x), 0), expected) << "column " << x;
     }
   }
@@ -657,8 +658,7 @@ TEST(CanvasStretchDraw, ClippedStretchMatchesUnclippedStretch) {
     small.SetTrackChanges(true);
     Canvas(small).StretchDraw(d, picture);
     Bitmap large(40, 40);
-    Canvas(large).StretchDraw(Rect{d.Left + 20, d.Top + 20, d.Right + 20, d.Bottom + 20},
-                                  picture);
+    Canvas(large).StretchDraw(Rect{d.Left + 20, d.Top + 20, d.Right + 20, d.Bottom + 20}, picture);
     EXPECT_TRUE(SamePixels(small, Crop(large, 20, 20, 6, 5)));
     EXPECT_EQ(UnionOf(small.TakeChanges()), Intersect(d, small.Bounds()));
   }
@@ -694,7 +694,9 @@ TEST_F(CanvasText, SolidBrushFillsTheCellBeforeTheGlyphs) {
     for (int x = 0; x < 30; ++x) {
       Colour expected = kGreen;
       if (x >= 3 && x < 23 && y >= 2 && y < 14) {
-        expected = (x == 3 || x == 13) ? ClBlack : (x == 4 || x == 14) ? Rgb(127, 127, 127) : kWhite;
+        expected = (x == 3 || x == 13)   ? ClBlack
+                   : (x == 4 || x == 14) ? Rgb(127, 127, 127)
+                                         : kWhite;
       }
       ASSERT_EQ(bitmap_.GetPixel(x, y), expected) << x << "," << y;
     }
@@ -719,8 +721,8 @@ TEST_F(CanvasText, ClearBrushDrawsOnlyTheGlyphs) {
 
 TEST_F(CanvasText, TextCellIsClippedAtTheEdges) {
   bitmap_.SetTrackChanges(true);
-  canvas_.TextOut(-10, 10, "ABC");  // cell (-10, 10)-(20, 22)
-  EXPECT_EQ(bitmap_.GetPixel(0, 10), ClBlack);   // the second glyph's full column
+  canvas_.TextOut(-10, 10, "ABC");              // cell (-10, 10)-(20, 22)
+  EXPECT_EQ(bitmap_.GetPixel(0, 10), ClBlack);  // the second glyph's full column
   EXPECT_EQ(bitmap_.GetPixel(19, 15), kWhite);
   EXPECT_EQ(bitmap_.GetPixel(20, 15), kGreen);
   EXPECT_EQ(bitmap_.GetPixel(5, 9), kGreen);

@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         SpacingCase{"whole text measured once", "AB", 100, 40, {100, 134}, {}, 4},
         SpacingCase{"narrower than the text", "ABC", 50, 20, {50, 55, 60}},
         // W 14, i 4: d = (60 - 32) / 2 = 14; the last letter ends at x + width.
-        SpacingCase{"letters of their own widths", "WiW", 10, 60, {10, 38, 56},
-                    {{'W', 14}, {'i', 4}}}),
+        SpacingCase{
+            "letters of their own widths", "WiW", 10, 60, {10, 38, 56}, {{'W', 14}, {'i', 4}}}),
     [](const ::testing::TestParamInfo<SpacingCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name) {
@@ -113,7 +113,8 @@ TEST(Hypot, IsTheSquareRootOfTheSumOfSquares) {
     int rounded;
   };
   const Case cases[] = {
-      {16, 16, 22.627417, 23}, {24, 24, 33.941125, 34}, {0, 0, 0, 0}, {-3, 4, 5, 5}, {0.5, 0, 0.5, 0},
+      {16, 16, 22.627417, 23}, {24, 24, 33.941125, 34}, {0, 0, 0, 0},
+      {-3, 4, 5, 5},           {0.5, 0, 0.5, 0},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(Hypot(c.a, c.b), c.expected, 1e-6) << c.a << "," << c.b;
@@ -127,9 +128,15 @@ TEST(Clamp, TestsTheLowerBoundFirst) {
     int value, lo, hi, expected;
   };
   const Case cases[] = {
-      {300, 0, 255, 255}, {-2, 0, 255, 0}, {128, 0, 255, 128}, {0, 0, 255, 0}, {255, 0, 255, 255},
+      {300, 0, 255, 255},
+      {-2, 0, 255, 0},
+      {128, 0, 255, 128},
+      {0, 0, 255, 0},
+      {255, 0, 255, 255},
       // Crossed bounds: below lo gives lo, anything else hi.
-      {5, 1, 0, 0},       {0, 1, 0, 1},    {1, 1, 0, 0},
+      {5, 1, 0, 0},
+      {0, 1, 0, 1},
+      {1, 1, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Clamp(c.value, c.lo, c.hi), c.expected)

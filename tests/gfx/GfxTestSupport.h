@@ -59,8 +59,8 @@ inline ::testing::AssertionResult SamePixels(const Bitmap& a, const Bitmap& b) {
     for (int x = 0; x < a.Width(); ++x) {
       if (a.GetPixel(x, y) != b.GetPixel(x, y)) {
         return ::testing::AssertionFailure()
-               << "first difference at (" << x << ", " << y << "): " << std::hex
-               << a.GetPixel(x, y) << " vs " << b.GetPixel(x, y);
+               << "first difference at (" << x << ", " << y << "): " << std::hex << a.GetPixel(x, y)
+               << " vs " << b.GetPixel(x, y);
       }
     }
   }

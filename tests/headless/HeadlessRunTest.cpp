@@ -14,12 +14,12 @@
 #include "core/codecs/Jpeg.h"
 #include "core/render/PatternEngine.h"
 #include "headless/HeadlessTestSupport.h"
-#include "support/ErrorMessage.h"
-#include "support/OtherUser.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/HeadlessRun.h"
 #include "platform/headless/HeadlessSaverView.h"
 #include "platform/headless/SettingsOverrides.h"
+#include "support/ErrorMessage.h"
+#include "support/OtherUser.h"
 
 namespace vesmar {
 namespace {
@@ -321,8 +321,8 @@ TEST_P(DamagedPictureInTheList, IsReportedAndTheRunGoesOn) {
   RenderOptions o = SmallRun(pmRectangle, {});
   o.picture.reset();
   o.speed = 12;
-  const std::string file = "impat=1\norder=0\nnumber of images=2\nimage#1=" + first +
-                           "\nimage#2=" + second + "\n";
+  const std::string file =
+      "impat=1\norder=0\nnumber of images=2\nimage#1=" + first + "\nimage#2=" + second + "\n";
   auto run = StartedRun(o, file);
   EXPECT_EQ(run->GetProgram().Work.PictureIndex, 0);
   EXPECT_TRUE(run->View().Bounds() == (Rect{0, 0, W, H})) << "the window covers the screen";

@@ -255,8 +255,8 @@ TEST_P(PictureOption, ThatCannotBeReadExitsWithOneAndSaysWhy) {
   ASSERT_EQ(::chmod((dir / "private.bmp").c_str(), 0), 0);
   std::filesystem::create_directory(dir / "album.jpg");
   const std::string picture = dir / c.picture;
-  const std::vector<std::string> args = {"--settings", settings, "--screen", "64x48", "--picture",
-                                         picture, dir / "out.png"};
+  const std::vector<std::string> args = {"--settings", settings, "--screen",     "64x48",
+                                         "--picture",  picture,  dir / "out.png"};
   ASSERT_EQ(::chmod(settings.c_str(), 0644), 0);
   EXPECT_EQ(c.asOrdinaryUser ? RunToolAsOrdinaryUser(dir, args) : RunTool(dir, args).exitCode, 1);
   EXPECT_EQ(ReadText(dir / "tool.err"),

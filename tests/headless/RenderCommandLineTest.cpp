@@ -10,8 +10,8 @@
 #include "core/codecs/PictureLimits.h"
 #include "core/settings/Settings.h"
 #include "headless/HeadlessTestSupport.h"
-#include "support/ErrorMessage.h"
 #include "platform/headless/RenderCommandLine.h"
+#include "support/ErrorMessage.h"
 
 namespace vesmar {
 namespace {

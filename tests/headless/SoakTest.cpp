@@ -104,8 +104,9 @@ TEST(SoakTest, EveryPictureChangeHappensAndMemoryStaysFlat) {
   const std::vector<Shown> expected = {
       {0, 64, 48, 64, 48}, {1, 60, 45, 60, 20}, {}, {3, 80, 60, 20, 60}, {4, 320, 240, 320, 240}};
   const int32_t count = static_cast<int32_t>(files.size());
-  std::string settings = "speed=12\nsize=8\npatmode=0\nimpat=1\norder=0\nnumber of images=" +
-                         std::to_string(count) + "\n";
+  std::string settings =
+      "speed=12\nsize=8\npatmode=0\nimpat=1\norder=0\nnumber of images=" + std::to_string(count) +
+      "\n";
   for (int32_t n = 0; n < count; ++n) {
     settings += "image#" + std::to_string(n + 1) + "=" + (dir / files[n]) + "\n";
   }
@@ -163,8 +164,8 @@ TEST(SoakTest, EveryPictureChangeHappensAndMemoryStaysFlat) {
   ASSERT_EQ(run.Ticks(), kTicks);
   check(ShownNow(program));  // the last change
 
-  EXPECT_TRUE(wrong.empty()) << wrong.size() << " changes showed the wrong picture, the first: "
-                             << wrong.front();
+  EXPECT_TRUE(wrong.empty()) << wrong.size()
+                             << " changes showed the wrong picture, the first: " << wrong.front();
   EXPECT_GT(changes, 500u) << "pictures finished in " << kTicks << " ticks";
   EXPECT_GT(damagedShown, 50u);
   EXPECT_EQ(run.Errors().size(), damagedShown) << "every time the damaged picture came";
@@ -176,9 +177,9 @@ TEST(SoakTest, EveryPictureChangeHappensAndMemoryStaysFlat) {
   const auto middle = heap.begin() + static_cast<std::ptrdiff_t>((heap.size() + kWarmUp) / 2);
   const size_t firstHalf = *std::max_element(heap.begin() + kWarmUp, middle);
   const size_t secondHalf = *std::max_element(middle, heap.end());
-  EXPECT_LE(secondHalf, firstHalf + kSlack)
-      << "the heap grew from " << firstHalf << " to " << secondHalf << " bytes (the error list left "
-      << "out) over " << heap.size() << " picture changes";
+  EXPECT_LE(secondHalf, firstHalf + kSlack) << "the heap grew from " << firstHalf << " to "
+                                            << secondHalf << " bytes (the error list left "
+                                            << "out) over " << heap.size() << " picture changes";
   RecordProperty("PictureChanges", static_cast<int>(changes));
   RecordProperty("HeapGrowth", static_cast<int>(secondHalf) - static_cast<int>(firstHalf));
 }

@@ -19,7 +19,9 @@ namespace {
 class DialogX11 : public ::testing::Test, protected DialogScreen {
  protected:
   explicit DialogX11(int width = 640, int height = 480)
-      : DialogScreen(server, session), server({.width = width, .height = height}), session(server) {}
+      : DialogScreen(server, session),
+        server({.width = width, .height = height}),
+        session(server) {}
 
   // Starts the dialog and waits until its client area shows the artwork.
   void Open(const std::vector<std::string>& args = {"/C"}) {

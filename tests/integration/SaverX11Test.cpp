@@ -65,14 +65,17 @@ class X11Test : public ::testing::Test {
     const std::optional<Window> saver = session.FindWindow("^mainscreen$");
     EXPECT_TRUE(saver.has_value());
     if (!saver) return None;
-    EXPECT_TRUE(WaitFor([&] { return server.FocusIsIn(*saver); })) << "the saver never took the focus";
+    EXPECT_TRUE(WaitFor([&] { return server.FocusIsIn(*saver); }))
+        << "the saver never took the focus";
     return *saver;
   }
 
   // Cancels a dialog as its close button would, asking again while it stays
   // open (a dialog that has only just appeared may miss the first request).
   void CancelDialog(Window dialog) {
-    const auto open = [&] { return server.WindowExists(dialog) && server.ScreenRect(dialog).Width() > 1; };
+    const auto open = [&] {
+      return server.WindowExists(dialog) && server.ScreenRect(dialog).Width() > 1;
+    };
     for (int attempt = 0; attempt < 5 && open(); ++attempt) {
       server.RequestClose(dialog);
       WaitFor([&] { return !open(); }, 3s);
@@ -104,7 +107,8 @@ TEST_F(Saver, CoversTheScreenWithGroutThenLaysTilesFromTheCentre) {
   const Bitmap first = server.CaptureScreen();
   // Grout covers the whole screen apart from the first tiles in the middle.
   const Rect middle{220, 140, 420, 340};
-  const int outside = CountPixels(first, first.Bounds(), IsGrout) - CountPixels(first, middle, IsGrout);
+  const int outside =
+      CountPixels(first, first.Bounds(), IsGrout) - CountPixels(first, middle, IsGrout);
   EXPECT_EQ(outside, 640 * 480 - 200 * 200);
   EXPECT_TRUE(WaitFor([&] { return TilePixels(middle) > 2000; })) << "no tiles were laid";
   EXPECT_TRUE(vesmar->Running());
@@ -148,8 +152,8 @@ class KeyboardLayout : public X11Test,
 // loaded beside it, saves the screen; the other keys still end the saver.
 TEST_P(KeyboardLayout, TheKeyInTheSPositionSavesAndOthersEnd) {
   const auto [layout, group] = GetParam();
-  Process setxkbmap({"setxkbmap", "-display", server.Name(), "-layout", layout}, session.Environment(),
-                    session.Folder() + "/setxkbmap");
+  Process setxkbmap({"setxkbmap", "-display", server.Name(), "-layout", layout},
+                    session.Environment(), session.Folder() + "/setxkbmap");
   ASSERT_EQ(setxkbmap.WaitExit(), 0) << setxkbmap.Stderr();
   if (group > 0) {
     ASSERT_TRUE(XkbLockGroup(server.X(), XkbUseCoreKbd, static_cast<unsigned>(group)));
@@ -172,7 +176,8 @@ TEST_P(KeyboardLayout, TheKeyInTheSPositionSavesAndOthersEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, KeyboardLayout,
-                         ::testing::Values(std::make_tuple("ru,us", 0), std::make_tuple("us,ru", 1)));
+                         ::testing::Values(std::make_tuple("ru,us", 0),
+                                           std::make_tuple("us,ru", 1)));
 
 TEST_F(Saver, AButtonPressEndsIt) {
   auto vesmar = session.StartVesmar({"/S"});
@@ -201,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Desktops, OnADesktop, ::testing::Values(Desktop::Bare, 
 
 TEST_F(Saver, TakesTheKeyboardOnceAnotherProgramLetsItGo) {
   Display* x = server.X();
-  ASSERT_EQ(XGrabKeyboard(x, server.Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+  ASSERT_EQ(XGrabKeyboard(x, server.Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+            GrabSuccess);
   XSync(x, False);
   auto vesmar = session.StartVesmar({"/S"});
   // Shown and painted: its first try for the keyboard has failed.
@@ -209,7 +215,8 @@ TEST_F(Saver, TakesTheKeyboardOnceAnotherProgramLetsItGo) {
   XUngrabKeyboard(x, CurrentTime);
   XSync(x, False);
   EXPECT_TRUE(WaitFor([&] {
-    const int status = XGrabKeyboard(x, server.Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    const int status =
+        XGrabKeyboard(x, server.Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
     if (status == GrabSuccess) XUngrabKeyboard(x, CurrentTime);
     XSync(x, False);
     return status == AlreadyGrabbed;
@@ -266,7 +273,8 @@ TEST_P(Screenshot, TheSKeySavesWhatTheScreenShowsAndTheSaverRunsOn) {
     Bitmap a = server.CaptureScreen();
     std::this_thread::sleep_for(300ms);
     Bitmap b = server.CaptureScreen();
-    const bool still = std::equal(a.ScanLine(0), a.ScanLine(0) + a.RowBytes() * a.Height(), b.ScanLine(0));
+    const bool still =
+        std::equal(a.ScanLine(0), a.ScanLine(0) + a.RowBytes() * a.Height(), b.ScanLine(0));
     screen = std::move(b);
     return still;
   }));
@@ -304,12 +312,15 @@ TEST_P(Screenshot, TheSKeySavesWhatTheScreenShowsAndTheSaverRunsOn) {
   int differing = 0;
   for (int y = 0; y < 1200; ++y) {
     for (int x = 0; x < 1600; ++x) {
-      if (x >= dialogArea.Left && x < dialogArea.Right && y >= dialogArea.Top && y < dialogArea.Bottom) continue;
+      if (x >= dialogArea.Left && x < dialogArea.Right && y >= dialogArea.Top &&
+          y < dialogArea.Bottom)
+        continue;
       ++compared;
       if (saved->GetPixel(x, y) != screen.GetPixel(x, y)) ++differing;
     }
   }
-  EXPECT_GT(compared, 1600 * 1200 / 4) << box.Left << "," << box.Top << " " << box.Right << "," << box.Bottom;
+  EXPECT_GT(compared, 1600 * 1200 / 4)
+      << box.Left << "," << box.Top << " " << box.Right << "," << box.Bottom;
   EXPECT_EQ(differing, 0);
   EXPECT_GT(CountPixels(*saved, middle, [](Colour c) { return !IsGrout(c) && !IsBlack(c); }), 2000);
 
@@ -395,7 +406,8 @@ TEST_F(PreviewRun, EndsWhenTheWindowIsHidden) {
   const Window box = server.CreateWindow(0, 0, 100, 80);
   auto vesmar = session.StartVesmar({"/P", std::to_string(box)});
   ASSERT_TRUE(WaitFor([&] {
-    return CountPixels(server.Capture(box), Rect{40, 30, 60, 50}, [](Colour c) { return !IsBlack(c); }) > 0;
+    return CountPixels(server.Capture(box), Rect{40, 30, 60, 50},
+                       [](Colour c) { return !IsBlack(c); }) > 0;
   }));
   XUnmapWindow(server.X(), box);
   XSync(server.X(), False);
@@ -421,13 +433,15 @@ TEST_F(PreviewRun, InAParentThatIsNotMappedNeverStartsAndEnds) {
 TEST_F(PreviewRun, EndsWhenAParentOfTheWindowIsHidden) {
   const Window parent = server.CreateWindow(20, 20, 300, 200);
   const int screen = DefaultScreen(server.X());
-  const Window box = XCreateSimpleWindow(server.X(), parent, 10, 10, 100, 80, 0,
-                                         BlackPixel(server.X(), screen), BlackPixel(server.X(), screen));
+  const Window box =
+      XCreateSimpleWindow(server.X(), parent, 10, 10, 100, 80, 0, BlackPixel(server.X(), screen),
+                          BlackPixel(server.X(), screen));
   XMapWindow(server.X(), box);
   XSync(server.X(), False);
   auto vesmar = session.StartVesmar({"/P", std::to_string(box)});
   ASSERT_TRUE(WaitFor([&] {
-    return CountPixels(server.Capture(box), Rect{40, 30, 60, 50}, [](Colour c) { return !IsBlack(c); }) > 0;
+    return CountPixels(server.Capture(box), Rect{40, 30, 60, 50},
+                       [](Colour c) { return !IsBlack(c); }) > 0;
   })) << vesmar->Stderr();
   XUnmapWindow(server.X(), parent);
   XSync(server.X(), False);
@@ -444,8 +458,9 @@ TEST_F(PreviewRun, OfAWindowThatDoesNotExistEndsWithinSeconds) {
 
 TEST_F(PreviewRun, OfAWindowThatIsNeverMappedEndsWithinSeconds) {
   const int screen = DefaultScreen(server.X());
-  const Window hidden = XCreateSimpleWindow(server.X(), server.Root(), 0, 0, 50, 50, 0,
-                                            BlackPixel(server.X(), screen), BlackPixel(server.X(), screen));
+  const Window hidden =
+      XCreateSimpleWindow(server.X(), server.Root(), 0, 0, 50, 50, 0,
+                          BlackPixel(server.X(), screen), BlackPixel(server.X(), screen));
   XSync(server.X(), False);
   auto vesmar = session.StartVesmar({"/P", std::to_string(hidden)});
   const std::optional<int> code = vesmar->WaitExit(30s);
@@ -457,7 +472,8 @@ TEST_F(PreviewRun, WithoutAWindowNumberReportsTheConversionErrorAndFails) {
   auto vesmar = session.StartVesmar({"/P"});
   const std::optional<Window> box = session.FindWindow("^Application Error$");
   ASSERT_TRUE(box.has_value()) << vesmar->Stderr();
-  EXPECT_NE(vesmar->Stderr().find("'' is not a valid integer value"), std::string::npos) << vesmar->Stderr();
+  EXPECT_NE(vesmar->Stderr().find("'' is not a valid integer value"), std::string::npos)
+      << vesmar->Stderr();
   ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*box)}));
   ASSERT_TRUE(session.Xdotool({"key", "Return"}));
   ExpectEndsWith(*vesmar, 1);
@@ -476,9 +492,12 @@ TEST_F(X11Test, LockerOptionsAfterTheModeAreIgnored) {
   const Window preview = server.CreateWindow(200, 150, 100, 80);
   auto vesmar = session.StartVesmar({"/p", std::to_string(preview), "--root"});
   ASSERT_TRUE(WaitFor([&] {
-    return CountPixels(server.Capture(preview), Rect{40, 30, 60, 50}, [](Colour c) { return !IsBlack(c); }) > 0;
+    return CountPixels(server.Capture(preview), Rect{40, 30, 60, 50},
+                       [](Colour c) { return !IsBlack(c); }) > 0;
   })) << vesmar->Stderr();
-  EXPECT_EQ(CountPixels(server.CaptureScreen(), Rect{0, 0, 640, 100}, [](Colour c) { return !IsBlack(c); }), 0);
+  EXPECT_EQ(CountPixels(server.CaptureScreen(), Rect{0, 0, 640, 100},
+                        [](Colour c) { return !IsBlack(c); }),
+            0);
   XDestroyWindow(server.X(), preview);
   XSync(server.X(), False);
   ExpectEndsWith(*vesmar, 0);
@@ -506,8 +525,9 @@ class LowColour : public X11Test {
 TEST_F(LowColour, TheRefusalIsPrintedAsWell) {
   auto vesmar = session.StartVesmar({"/S"});
   ASSERT_TRUE(WaitFor([&] {
-    return vesmar->Stderr().find("Your screen is set at 256 colours (or less).\n"
-                                 "This saver only works at hi- or true-color.") != std::string::npos;
+    return vesmar->Stderr().find(
+               "Your screen is set at 256 colours (or less).\n"
+               "This saver only works at hi- or true-color.") != std::string::npos;
   })) << vesmar->Stderr();
   const std::optional<Window> box = session.FindWindow("^vesmar$");
   ASSERT_TRUE(box.has_value());
@@ -568,7 +588,8 @@ TEST_P(LostDisplay, EndsTheRunWithAMessage) {
     const Window box = server.CreateWindow(0, 0, 100, 80);
     vesmar = session.StartVesmar({"/P", std::to_string(box)});
     ASSERT_TRUE(WaitFor([&] {
-      return CountPixels(server.Capture(box), Rect{40, 30, 60, 50}, [](Colour c) { return !IsBlack(c); }) > 0;
+      return CountPixels(server.Capture(box), Rect{40, 30, 60, 50},
+                         [](Colour c) { return !IsBlack(c); }) > 0;
     })) << vesmar->Stderr();
   } else {
     vesmar = session.StartVesmar({"/C"});
@@ -667,8 +688,10 @@ class NoDisplay : public ::testing::Test {
   TempDir home;
   std::vector<std::string> env = [this] {
     std::vector<std::string> e{"HOME=" + home.Path(), "PATH=/usr/bin:/bin"};
-    if (const char* asan = std::getenv("ASAN_OPTIONS")) e.push_back(std::string("ASAN_OPTIONS=") + asan);
-    if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) e.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+      e.push_back(std::string("ASAN_OPTIONS=") + asan);
+    if (const char* ubsan = std::getenv("UBSAN_OPTIONS"))
+      e.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
     return e;
   }();
   int runs = 0;

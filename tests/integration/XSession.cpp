@@ -88,7 +88,8 @@ std::vector<std::string> CurrentEnvironment() {
 void SetVariable(std::vector<std::string>& env, const std::string& entry) {
   const size_t eq = entry.find('=');
   const std::string name = entry.substr(0, eq);
-  std::erase_if(env, [&](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
+  std::erase_if(
+      env, [&](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
   if (eq != std::string::npos) env.push_back(entry);
 }
 
@@ -150,12 +151,12 @@ XServer::XServer(const XServerOptions& options) : width_(options.width), height_
   // Away from the low numbers, so that the child's fd 3 is a real copy.
   const int writeEnd = ::fcntl(fds[1], F_DUPFD_CLOEXEC, 100);
   ::close(fds[1]);
-  const std::string screen = std::to_string(width_) + "x" + std::to_string(height_) + "x" +
-                             std::to_string(options.depth);
-  server_ = std::make_unique<Process>(
-      std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten",
-                               "tcp", "-noreset"},
-      CurrentEnvironment(), dir_.Path() + "/xvfb", writeEnd);
+  const std::string screen =
+      std::to_string(width_) + "x" + std::to_string(height_) + "x" + std::to_string(options.depth);
+  server_ =
+      std::make_unique<Process>(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
+                                                         screen, "-nolisten", "tcp", "-noreset"},
+                                CurrentEnvironment(), dir_.Path() + "/xvfb", writeEnd);
   ::close(writeEnd);
   std::string number;
   const auto end = Clock::now() + kDeadline;
@@ -183,10 +184,9 @@ void XServer::StartWindowManager() {
   std::vector<std::string> env = CurrentEnvironment();
   // A configuration and session of its own: the defaults, nothing of the
   // user's.
-  for (const std::string& e : {"DISPLAY=" + name_, "HOME=" + dir_.Path(),
-                               "XDG_CONFIG_HOME=" + dir_.Path() + "/config",
-                               "XDG_CACHE_HOME=" + dir_.Path() + "/cache",
-                               std::string("SESSION_MANAGER")}) {
+  for (const std::string& e :
+       {"DISPLAY=" + name_, "HOME=" + dir_.Path(), "XDG_CONFIG_HOME=" + dir_.Path() + "/config",
+        "XDG_CACHE_HOME=" + dir_.Path() + "/cache", std::string("SESSION_MANAGER")}) {
     SetVariable(env, e);
   }
   windowManager_ = std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable"},
@@ -215,7 +215,8 @@ void XServer::StartWindowManager() {
   const bool ready = WaitFor([&] {
     XMapWindow(display_, probe);
     XSync(display_, False);
-    return WaitFor([&] { return XCheckTypedWindowEvent(display_, probe, MapNotify, &e) != 0; }, 500ms);
+    return WaitFor([&] { return XCheckTypedWindowEvent(display_, probe, MapNotify, &e) != 0; },
+                   500ms);
   });
   XDestroyWindow(display_, probe);
   XSync(display_, False);
@@ -249,8 +250,9 @@ Bitmap XServer::Capture(Window window) {
   for (int y = 0; y < a.height; ++y) {
     for (int x = 0; x < a.width; ++x) {
       const unsigned long p = XGetPixel(image, x, y);
-      b.SetPixel(x, y, Rgb(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-                           static_cast<int>(p & 0xFF)));
+      b.SetPixel(x, y,
+                 Rgb(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                     static_cast<int>(p & 0xFF)));
     }
   }
   XDestroyImage(image);
@@ -325,7 +327,8 @@ Window XServer::Parent(Window window) {
 
 Rect XServer::FrameRect(Window window) {
   // Up to the child of the root.
-  for (Window parent = Parent(window); parent != None && parent != Root(); parent = Parent(parent)) {
+  for (Window parent = Parent(window); parent != None && parent != Root();
+       parent = Parent(parent)) {
     window = parent;
   }
   return ScreenRect(window);

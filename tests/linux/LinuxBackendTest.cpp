@@ -11,8 +11,8 @@
 
 #include "core/base/Errors.h"
 #include "platform/linux/HostedSaver.h"
-#include "platform/linux/PixelCopy.h"
 #include "platform/linux/KeyMap.h"
+#include "platform/linux/PixelCopy.h"
 #include "platform/posix/InstanceLock.h"
 #include "platform/posix/SettingsStore.h"
 
@@ -143,15 +143,18 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"us", XK_s, {XK_s}, Key::S},
         PositionCase{"us,ru with ru active", XK_Cyrillic_yeru, {XK_s, XK_Cyrillic_yeru}, Key::S},
         PositionCase{"ru,us", XK_Cyrillic_yeru, {XK_Cyrillic_yeru, XK_s}, Key::S},
-        PositionCase{"ru,us, the D position", XK_Cyrillic_ve, {XK_Cyrillic_ve, XK_d}, KeyOfCharacter('D')},
+        PositionCase{
+            "ru,us, the D position", XK_Cyrillic_ve, {XK_Cyrillic_ve, XK_d}, KeyOfCharacter('D')},
         PositionCase{"ru alone", XK_Cyrillic_yeru, {XK_Cyrillic_yeru}, Key::Other},
-        PositionCase{"el,ru,us: the first Latin group", XK_Greek_sigma,
-                     {XK_Greek_sigma, XK_Cyrillic_yeru, XK_s, XK_x}, Key::S},
+        PositionCase{"el,ru,us: the first Latin group",
+                     XK_Greek_sigma,
+                     {XK_Greek_sigma, XK_Cyrillic_yeru, XK_s, XK_x},
+                     Key::S},
         PositionCase{"us,de with de active: the active Latin letter", XK_z, {XK_y, XK_z}, Key::Z},
         PositionCase{"a named key", XK_Escape, {XK_Escape, XK_Escape}, Key::Escape},
         PositionCase{"digits", XK_3, {XK_3, XK_3}, KeyOfCharacter('3')},
-        PositionCase{"a group without the key", XK_Cyrillic_yeru, {0, XK_Cyrillic_yeru, XK_s},
-                     Key::S},
+        PositionCase{
+            "a group without the key", XK_Cyrillic_yeru, {0, XK_Cyrillic_yeru, XK_s}, Key::S},
         PositionCase{"no groups reported", XK_Cyrillic_yeru, {}, Key::Other}));
 
 TEST(HostedArguments, ReadsDecimalAndHexadecimalWindowIds) {
@@ -188,7 +191,8 @@ TEST(NoSettingsFile, ReadsTheDefaultsAndRefusesWrites) {
     store.WriteString("Vesmar", "speed", "4");
     ADD_FAILURE() << "the write was taken";
   } catch (const WriteError& e) {
-    EXPECT_NE(std::string(e.what()).find("Cannot find a folder for the settings"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("Cannot find a folder for the settings"),
+              std::string::npos);
   }
 }
 

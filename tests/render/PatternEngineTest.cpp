@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <numbers>
 #include <cstdlib>
+#include <numbers>
 #include <set>
 #include <string>
 #include <thread>
@@ -31,8 +31,8 @@ using rendertest::PickedSettings;
 using rendertest::RenderRig;
 using rendertest::ShowsWorkCanvas;
 using rendertest::SolidPicture;
-using vesmar::TempFolder;
 using rendertest::WriteBmp;
+using vesmar::TempFolder;
 
 struct SpeedCase {
   int32_t speed, tiles;
@@ -49,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, TilesPerTickTest,
                                            SpeedCase{4, 1}, SpeedCase{5, 2}, SpeedCase{6, 3},
                                            SpeedCase{11, 8}, SpeedCase{12, 9},
                                            // beyond the dialog's range: nearest speed
-                                           SpeedCase{-5, 1}, SpeedCase{13, 9},
-                                           SpeedCase{1000, 9}));
+                                           SpeedCase{-5, 1}, SpeedCase{13, 9}, SpeedCase{1000, 9}));
 
 struct FirstTickCase {
   int32_t speed;
@@ -270,8 +269,7 @@ struct PauseCase {
   int ticks;  // that the pause lasts: 320 / tiles rounded up
 };
 
-class PictureFinishPause : public PictureFinish,
-                           public ::testing::WithParamInterface<PauseCase> {};
+class PictureFinishPause : public PictureFinish, public ::testing::WithParamInterface<PauseCase> {};
 
 // The pause counts down by the tiles per tick with the finished picture on
 // the window; the tick that takes it to 0 or below shows the fresh grout and
@@ -414,9 +412,7 @@ TEST(RandomPattern, TheFirstTickDrawsOneOfTheThreePatterns) {
     chosen.insert(mode);
     // The pattern now running is the one written into the field.
     switch (mode) {
-      case pmCircle:
-        EXPECT_EQ(p.PatternCount, 6) << "seed " << seed;
-        break;
+      case pmCircle: EXPECT_EQ(p.PatternCount, 6) << "seed " << seed; break;
       case pmRectangle:
         EXPECT_EQ(p.PatternStage, 1) << "seed " << seed;
         EXPECT_EQ(p.PatternCount, 0) << "seed " << seed;
@@ -425,8 +421,7 @@ TEST(RandomPattern, TheFirstTickDrawsOneOfTheThreePatterns) {
         EXPECT_GE(p.PatternIndex, 64) << "seed " << seed;
         EXPECT_LE(p.PatternIndex, 127) << "seed " << seed;
         break;
-      default:
-        ADD_FAILURE() << "patmode " << int(mode) << " after the first tick, seed " << seed;
+      default: ADD_FAILURE() << "patmode " << int(mode) << " after the first tick, seed " << seed;
     }
   }
   EXPECT_EQ(chosen, (std::set<int>{pmCircle, pmRectangle, pmWaves}));

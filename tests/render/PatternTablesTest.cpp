@@ -28,8 +28,7 @@ TEST(PatternTables, WaveSineFollowsThePeriod) {
   PatternTables t;
   for (int32_t period : {64, 127, 64}) {
     for (int32_t x = -40; x < 2000; x += 13) {
-      ASSERT_EQ(t.WaveSin(x, period),
-                std::sin(static_cast<Real>(x) / static_cast<Real>(period)))
+      ASSERT_EQ(t.WaveSin(x, period), std::sin(static_cast<Real>(x) / static_cast<Real>(period)))
           << "x " << x << ", period " << period;
     }
   }

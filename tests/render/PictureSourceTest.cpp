@@ -22,10 +22,10 @@ using rendertest::GlyphBoxFonts;
 using rendertest::PositionPicture;
 using rendertest::RenderRig;
 using rendertest::SolidPicture;
-using vesmar::TempFolder;
 using rendertest::WriteBmp;
 using rendertest::WriteBytes;
 using rendertest::WriteJpeg;
+using vesmar::TempFolder;
 
 constexpr Colour Red = Rgb(200, 0, 0);
 constexpr Colour Green = Rgb(0, 200, 0);
@@ -34,7 +34,8 @@ constexpr Colour Blue = Rgb(0, 0, 200);
 // The sizes of the five built-in pictures.
 PictureSize BuiltinSize(int n) {
   switch (n) {
-    case 1: case 3: return {320, 240};
+    case 1:
+    case 3: return {320, 240};
     case 2: return {240, 180};
     default: return {200, 150};
   }
@@ -264,8 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"FolderNamedLikeAPicture", "album.jpg", Content::Folder, Outcome::Card},
         FileCase{"WindowsPathWithoutExtension", "C:\\pics\\photo", Content::None,
                  Outcome::Unchanged, true},
-        FileCase{"WindowsDotInFolderOnly", "C:\\old.pics\\photo", Content::None,
-                 Outcome::Unchanged, true},
+        FileCase{"WindowsDotInFolderOnly", "C:\\old.pics\\photo", Content::None, Outcome::Unchanged,
+                 true},
         FileCase{"EmptyPath", "", Content::None, Outcome::Unchanged, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -338,8 +339,8 @@ TEST_P(ThinPicture, TakesTheMemoryOfThePictureAlone) {
 INSTANTIATE_TEST_SUITE_P(AsFound, ThinPicture,
                          ::testing::Values(ThinCase{"Wide", 23000, 1, 23000, 17250, 0, 8624},
                                            ThinCase{"Tall", 1, 10000, 13333, 10000, 6666, 0},
-                                           ThinCase{"BeyondTheBitmapLimit", 40000, 1, 40000,
-                                                    30000, 0, 14999}),
+                                           ThinCase{"BeyondTheBitmapLimit", 40000, 1, 40000, 30000,
+                                                    0, 14999}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A header that claims `width` x `height` in a small file of each kind.
@@ -404,8 +405,8 @@ TEST_P(Framing, GrowsOneSideToFourByThreeWithWhiteBands) {
   EXPECT_EQ(frame.Picture().Height(), c.height);
   for (int y = 0; y < frame.Height(); ++y) {
     for (int x = 0; x < frame.Width(); ++x) {
-      const bool inPicture = x >= c.left && x < c.left + c.width && y >= c.top &&
-                             y < c.top + c.height;
+      const bool inPicture =
+          x >= c.left && x < c.left + c.width && y >= c.top && y < c.top + c.height;
       const Colour expected = inPicture ? picture.GetPixel(x - c.left, y - c.top) : ClWhite;
       ASSERT_TRUE(SameColour(frame.GetPixel(x, y), expected))
           << "(" << x << "," << y << ")" << (inPicture ? " in the picture" : " in a band");
@@ -420,8 +421,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Framing,
                                            FrameCase{640, 481, 641, 481, 0, 0},
                                            FrameCase{641, 480, 641, 480, 0, 0},
                                            FrameCase{640, 480, 640, 480, 0, 0},
-                                           FrameCase{3, 1, 3, 2, 0, 0},
-                                           FrameCase{1, 3, 4, 3, 1, 0},
+                                           FrameCase{3, 1, 3, 2, 0, 0}, FrameCase{1, 3, 4, 3, 1, 0},
                                            FrameCase{20, 10, 20, 15, 0, 2}));
 
 // What the card should look like with the fake font: each word's cell

@@ -55,10 +55,9 @@ TEST_F(RectangleRig, SpiralFromDirectionZero) {
       int dx, dy, direction, stage, index;
     };
     // Corner 1 in steps of s from the centre tile's, and the state after.
-    const Expect steps[] = {{1, 0, 1, 1, 1},  {1, 1, 2, 2, 0},  {0, 1, 2, 2, 0},
-                            {-1, 1, 3, 2, 1}, {-1, 0, 3, 2, 1}, {-1, -1, 0, 3, 0},
-                            {0, -1, 0, 3, 0}, {1, -1, 0, 3, 0}, {2, -1, 1, 3, 1},
-                            {2, 0, 1, 3, 1},  {2, 1, 1, 3, 1},  {2, 2, 2, 4, 0}};
+    const Expect steps[] = {{1, 0, 1, 1, 1},  {1, 1, 2, 2, 0},   {0, 1, 2, 2, 0},  {-1, 1, 3, 2, 1},
+                            {-1, 0, 3, 2, 1}, {-1, -1, 0, 3, 0}, {0, -1, 0, 3, 0}, {1, -1, 0, 3, 0},
+                            {2, -1, 1, 3, 1}, {2, 0, 1, 3, 1},   {2, 1, 1, 3, 1},  {2, 2, 2, 4, 0}};
     int n = 0;
     for (const Expect& e : steps) {
       ++n;
@@ -95,7 +94,8 @@ TEST_F(RectangleRig, ShakesTheCornersInOrderWithTheirOwnDraws) {
       const int32_t actual[6] = {q.x2, q.y2, q.x3, q.y3, q.x4, q.y4};
       for (int k = 0; k < 6; ++k) {
         const int delta = replay.Random(size) > 4 ? replay.Random(3) - 1 : 0;
-        ASSERT_EQ(actual[k], square[k] + delta) << "size " << size << " step " << n << " value " << k;
+        ASSERT_EQ(actual[k], square[k] + delta)
+            << "size " << size << " step " << n << " value " << k;
         moved += delta != 0;
       }
     }
@@ -130,18 +130,17 @@ TEST_P(RectangleEnd, NeedsBothCoordinatesBelowTwiceTheSize) {
   EXPECT_EQ(p.PatternStage, c.finishes ? 0 : 50);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, RectangleEnd,
-    ::testing::Values(EndCase{"UpToExactlyMinus32", -100, -14, 3, false},
-                      EndCase{"UpToMinus33", -100, -15, 3, true},
-                      EndCase{"UpWithXAtMinus32", -32, -100, 3, false},
-                      EndCase{"RightToMinus33", -51, -100, 0, true},
-                      EndCase{"RightToMinus32", -50, -100, 0, false},
-                      EndCase{"LeftToMinus33", -15, -33, 2, true},
-                      EndCase{"DownToMinus33", -100, -51, 1, true},
-                      EndCase{"DownToMinus32", -100, -50, 1, false},
-                      EndCase{"YBelowXAbove", 10, -200, 3, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Positions, RectangleEnd,
+                         ::testing::Values(EndCase{"UpToExactlyMinus32", -100, -14, 3, false},
+                                           EndCase{"UpToMinus33", -100, -15, 3, true},
+                                           EndCase{"UpWithXAtMinus32", -32, -100, 3, false},
+                                           EndCase{"RightToMinus33", -51, -100, 0, true},
+                                           EndCase{"RightToMinus32", -50, -100, 0, false},
+                                           EndCase{"LeftToMinus33", -15, -33, 2, true},
+                                           EndCase{"DownToMinus33", -100, -51, 1, true},
+                                           EndCase{"DownToMinus32", -100, -50, 1, false},
+                                           EndCase{"YBelowXAbove", 10, -200, 3, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A whole picture: the finish comes at the first tile of an upward run that
 // is more than 2 * size left of and above the work canvas.

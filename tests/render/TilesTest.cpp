@@ -39,14 +39,13 @@ struct TileRig : RenderRig {
                                           const Rect& square) {
   for (int y = 0; y < window.Height(); ++y) {
     for (int x = 0; x < window.Width(); ++x) {
-      const bool inside = x >= square.Left && x < square.Right && y >= square.Top &&
-                          y < square.Bottom;
+      const bool inside =
+          x >= square.Left && x < square.Right && y >= square.Top && y < square.Bottom;
       const Colour expected = inside ? w.WorkCanvas.GetPixel(x + w.Margin, y + w.Margin) : Sentinel;
       if (window.GetPixel(x, y) != expected) {
         return ::testing::AssertionFailure()
-               << "window pixel (" << x << "," << y << ") is "
-               << ColourText(window.GetPixel(x, y)) << ", expected "
-               << ColourText(expected) << (inside ? " from the work canvas" : "");
+               << "window pixel (" << x << "," << y << ") is " << ColourText(window.GetPixel(x, y))
+               << ", expected " << ColourText(expected) << (inside ? " from the work canvas" : "");
       }
     }
   }
@@ -189,12 +188,14 @@ TEST_P(DegenerateTile, StaysOnItsLine) {
   EXPECT_TRUE(Inside(changed, GetParam().allowed)) << "changed " << RectText(changed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, DegenerateTile,
-    ::testing::Values(
-        DegenerateCase{"vertical", {200, 100, 200, 110, 200, 120, 200, 130}, {199, 100, 202, 131}},
-        DegenerateCase{"horizontal", {100, 200, 110, 200, 120, 200, 130, 200}, {100, 199, 131, 202}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, DegenerateTile,
+                         ::testing::Values(DegenerateCase{"vertical",
+                                                          {200, 100, 200, 110, 200, 120, 200, 130},
+                                                          {199, 100, 202, 131}},
+                                           DegenerateCase{"horizontal",
+                                                          {100, 200, 110, 200, 120, 200, 130, 200},
+                                                          {100, 199, 131, 202}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BoundsCase {
   const char* name;
@@ -215,8 +216,14 @@ TEST_P(BoundsTest, ARejectedTileChangesNothing) {
     const int H = rig.Work().WorkCanvas.Height();
     TileQuad q = c.nearCorner ? TileQuad{0, 0, 16, 0, 0, 16, 16, 16}
                               : TileQuad{W - 16, H - 16, W, H - 16, W - 16, H, W, H};
-    q.x1 += c.dx; q.x2 += c.dx; q.x3 += c.dx; q.x4 += c.dx;
-    q.y1 += c.dy; q.y2 += c.dy; q.y3 += c.dy; q.y4 += c.dy;
+    q.x1 += c.dx;
+    q.x2 += c.dx;
+    q.x3 += c.dx;
+    q.x4 += c.dx;
+    q.y1 += c.dy;
+    q.y2 += c.dy;
+    q.y3 += c.dy;
+    q.y4 += c.dy;
 
     rig.Pattern().TileDrawn = drawnBefore;
     const Bitmap work = rig.Work().WorkCanvas;
@@ -238,23 +245,22 @@ TEST_P(BoundsTest, ARejectedTileChangesNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, BoundsTest,
-    ::testing::Values(BoundsCase{"FarCornerOnTheEdge", false, 0, 0, true},
-                      BoundsCase{"NearCornerOnTheEdge", true, 0, 0, true},
-                      BoundsCase{"OnePastTheRight", false, 1, 0, false},
-                      BoundsCase{"OnePastTheBottom", false, 0, 1, false},
-                      BoundsCase{"OneAboveTheTop", true, 0, -1, false},
-                      BoundsCase{"OneLeftOfTheLeft", true, -1, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Edges, BoundsTest,
+                         ::testing::Values(BoundsCase{"FarCornerOnTheEdge", false, 0, 0, true},
+                                           BoundsCase{"NearCornerOnTheEdge", true, 0, 0, true},
+                                           BoundsCase{"OnePastTheRight", false, 1, 0, false},
+                                           BoundsCase{"OnePastTheBottom", false, 0, 1, false},
+                                           BoundsCase{"OneAboveTheTop", true, 0, -1, false},
+                                           BoundsCase{"OneLeftOfTheLeft", true, -1, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A tile that lies on the work canvas but straddles the screen's edge shows
 // exactly the part of its square that falls on the window.
 TEST(DrawTile, CarriesOnlyWhatFallsOnTheWindow) {
   TileRig rig(16, 200, 160);
-  for (const TileQuad q : {TileQuad{10, 30, 26, 30, 10, 46, 26, 46},
-                           TileQuad{200, 170, 216, 170, 200, 186, 216, 186},
-                           TileQuad{4, 4, 20, 4, 4, 20, 20, 20}}) {
+  for (const TileQuad q :
+       {TileQuad{10, 30, 26, 30, 10, 46, 26, 46}, TileQuad{200, 170, 216, 170, 200, 186, 216, 186},
+        TileQuad{4, 4, 20, 4, 4, 20, 20, 20}}) {
     FillBitmap(rig.window, Sentinel);
     rig.Draw(q, Rgb(10, 90, 250));
     EXPECT_TRUE(CarriedExactly(rig.window, rig.Work(), CarriedSquare(rig.Work(), q)))
@@ -319,26 +325,51 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"Centre", kCentre, 320, 240, 1, Rgb(159, 120, 99), 9},
         SampleCase{"CentreOtherDraws", kCentre, 320, 240, 3, Rgb(159, 120, 100), 9},
         // Screen x -13 clamps to picture x 1: columns 0..2, red (9 + J) div 9.
-        SampleCase{"LeftMargin", {2, 399, 18, 399, 2, 415, 18, 415}, 320, 240, 1,
-                   Rgb(0, 120, 99), 9},
+        SampleCase{
+            "LeftMargin", {2, 399, 18, 399, 2, 415, 18, 415}, 320, 240, 1, Rgb(0, 120, 99), 9},
         SampleCase{"TopLeftMargin", {0, 0, 16, 0, 0, 16, 16, 16}, 320, 240, 3, Rgb(0, 1, 100), 9},
         // Corner sum 155 truncates to 38 (screen 15): 15 * 320 div 1024 = 4.
-        SampleCase{"CornerSumTruncates", {30, 399, 46, 399, 30, 415, 49, 415}, 320, 240, 1,
-                   Rgb(3, 120, 99), 9},
+        SampleCase{"CornerSumTruncates",
+                   {30, 399, 46, 399, 30, 415, 49, 415},
+                   320,
+                   240,
+                   1,
+                   Rgb(3, 120, 99),
+                   9},
         // Screen (9, 9): 2.8125 and 2.8125 truncate to 2.
-        SampleCase{"MappingTruncates", {24, 24, 40, 24, 24, 40, 40, 40}, 320, 240, 3,
-                   Rgb(1, 2, 100), 9},
+        SampleCase{
+            "MappingTruncates", {24, 24, 40, 24, 24, 40, 40, 40}, 320, 240, 3, Rgb(1, 2, 100), 9},
         // Screen x 1023: picture x 319, column 320 lost; red (3 * (62 + 63) + J) div 6.
-        SampleCase{"RightEdge", {1038, 399, 1054, 399, 1038, 415, 1054, 415}, 320, 240, 1,
-                   Rgb(62, 120, 99), 6},
-        SampleCase{"RightEdgeOtherDraws", {1038, 399, 1054, 399, 1038, 415, 1054, 415}, 320, 240,
-                   3, Rgb(62, 119, 100), 6},
+        SampleCase{"RightEdge",
+                   {1038, 399, 1054, 399, 1038, 415, 1054, 415},
+                   320,
+                   240,
+                   1,
+                   Rgb(62, 120, 99),
+                   6},
+        SampleCase{"RightEdgeOtherDraws",
+                   {1038, 399, 1054, 399, 1038, 415, 1054, 415},
+                   320,
+                   240,
+                   3,
+                   Rgb(62, 119, 100),
+                   6},
         // Screen y 767: picture y 239, row 240 lost.
-        SampleCase{"BottomEdge", {527, 782, 543, 782, 527, 798, 543, 798}, 320, 240, 1,
-                   Rgb(159, 238, 99), 6},
+        SampleCase{"BottomEdge",
+                   {527, 782, 543, 782, 527, 798, 543, 798},
+                   320,
+                   240,
+                   1,
+                   Rgb(159, 238, 99),
+                   6},
         // Screen x 1045 maps to 326, clamped to 319.
-        SampleCase{"BeyondTheRight", {1060, 399, 1076, 399, 1060, 415, 1076, 415}, 320, 240, 3,
-                   Rgb(62, 119, 100), 6},
+        SampleCase{"BeyondTheRight",
+                   {1060, 399, 1076, 399, 1060, 415, 1076, 415},
+                   320,
+                   240,
+                   3,
+                   Rgb(62, 119, 100),
+                   6},
         // An empty picture samples as black and draws nothing.
         SampleCase{"EmptyPicture", kCentre, 0, 0, 1, Rgb(0, 0, 0), 0},
         // One pixel wide: x clamps to 1 and only column 0 exists.
@@ -422,7 +453,8 @@ TEST_P(FramedSampling, SeesTheStoredFramesSamples) {
   const Bitmap picture = rendertest::PositionPicture(c.width, c.height);
   Bitmap stored = SolidPicture(c.frameWidth, c.frameHeight, ClWhite);
   for (int y = 0; y < c.height; ++y) {
-    for (int x = 0; x < c.width; ++x) stored.SetPixel(c.left + x, c.top + y, picture.GetPixel(x, y));
+    for (int x = 0; x < c.width; ++x)
+      stored.SetPixel(c.left + x, c.top + y, picture.GetPixel(x, y));
   }
   TileRig framed(16, 320, 240);
   TileRig whole(16, 320, 240);

@@ -21,8 +21,8 @@ using rendertest::IsFreshGrout;
 using rendertest::PickedSettings;
 using rendertest::RenderRig;
 using rendertest::SolidPicture;
-using vesmar::TempFolder;
 using rendertest::WriteBmp;
+using vesmar::TempFolder;
 
 struct GeometryCase {
   int32_t size;
@@ -183,14 +183,13 @@ TEST_P(GroutReplay, EveryPixelAndEveryDraw) {
   EXPECT_TRUE(IsFreshGrout(canvas, c.margin));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SmallCanvases, GroutReplay,
-    ::testing::Values(GroutCase{60, 50, 11},  // an ordinary band
-                      GroutCase{40, 11, 5},   // a single row pair: rows 5 and 6
-                      GroutCase{40, 10, 5},   // H - 2M = 0: no rows, no draws
-                      GroutCase{12, 30, 5},   // room for one speckle per row
-                      GroutCase{11, 30, 5},   // no room for a speckle: no draws
-                      GroutCase{13, 13, 1}));
+INSTANTIATE_TEST_SUITE_P(SmallCanvases, GroutReplay,
+                         ::testing::Values(GroutCase{60, 50, 11},  // an ordinary band
+                                           GroutCase{40, 11, 5},  // a single row pair: rows 5 and 6
+                                           GroutCase{40, 10, 5},  // H - 2M = 0: no rows, no draws
+                                           GroutCase{12, 30, 5},  // room for one speckle per row
+                                           GroutCase{11, 30, 5},  // no room for a speckle: no draws
+                                           GroutCase{13, 13, 1}));
 
 // The picture index a reset starts from, seen through the draws that follow
 // the grout: a replay on a canvas of the same size gives the same state.

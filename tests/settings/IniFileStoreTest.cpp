@@ -9,11 +9,11 @@
 #include <set>
 
 #include "SettingsTestSupport.h"
-#include "support/ErrorMessage.h"
-#include "support/OtherUser.h"
 #include "core/base/Errors.h"
 #include "core/settings/Settings.h"
 #include "platform/posix/IniFileStore.h"
+#include "support/ErrorMessage.h"
+#include "support/OtherUser.h"
 
 namespace vesmar {
 namespace {

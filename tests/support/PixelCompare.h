@@ -34,8 +34,8 @@ inline void PrintTo(const Rect& r, std::ostream* os) { *os << RectText(r); }
 // Compares colours and prints both as RGB triples on failure.
 inline ::testing::AssertionResult SameColour(Colour actual, Colour expected) {
   if (actual == expected) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << ColourText(actual) << " where " << ColourText(expected)
-                                       << " was expected";
+  return ::testing::AssertionFailure()
+         << ColourText(actual) << " where " << ColourText(expected) << " was expected";
 }
 
 inline bool Near(Colour a, Colour b, int tolerance) {

@@ -17,7 +17,9 @@ namespace vesmar {
 class PieceReader final : public ByteReader {
  public:
   PieceReader(std::span<const uint8_t> bytes, size_t piece) : inner_(bytes), piece_(piece) {}
-  std::span<const uint8_t> Next(size_t most) override { return inner_.Next(std::min(most, piece_)); }
+  std::span<const uint8_t> Next(size_t most) override {
+    return inner_.Next(std::min(most, piece_));
+  }
   void Skip(uint64_t count) override { inner_.Skip(count); }
   uint64_t Size() const override { return inner_.Size(); }
 

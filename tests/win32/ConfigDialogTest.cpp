@@ -46,13 +46,13 @@ TEST(ScrollMessages, EachNotificationAsksForItsPositionUnclamped) {
     int track;
     std::optional<int64_t> expected;
   };
-  for (const Case c : {Case{SB_LINELEFT, 5, 0, 4}, Case{SB_LINERIGHT, 5, 0, 6},
-                       Case{SB_PAGELEFT, 5, 0, 3}, Case{SB_PAGERIGHT, 5, 0, 7},
-                       Case{SB_THUMBTRACK, 5, 9, 9}, Case{SB_THUMBPOSITION, 5, 11, 11},
-                       Case{SB_LEFT, 5, 0, 0}, Case{SB_RIGHT, 5, 0, 12},
-                       Case{SB_ENDSCROLL, 5, 9, std::nullopt},
-                       // The form clamps, and runs no handler when nothing changed.
-                       Case{SB_LINELEFT, 0, 0, -1}, Case{SB_PAGERIGHT, 12, 0, 14}}) {
+  for (const Case c :
+       {Case{SB_LINELEFT, 5, 0, 4}, Case{SB_LINERIGHT, 5, 0, 6}, Case{SB_PAGELEFT, 5, 0, 3},
+        Case{SB_PAGERIGHT, 5, 0, 7}, Case{SB_THUMBTRACK, 5, 9, 9},
+        Case{SB_THUMBPOSITION, 5, 11, 11}, Case{SB_LEFT, 5, 0, 0}, Case{SB_RIGHT, 5, 0, 12},
+        Case{SB_ENDSCROLL, 5, 9, std::nullopt},
+        // The form clamps, and runs no handler when nothing changed.
+        Case{SB_LINELEFT, 0, 0, -1}, Case{SB_PAGERIGHT, 12, 0, 14}}) {
     EXPECT_EQ(ScrolledPosition(speed, c.code, c.position, c.track), c.expected) << c.code;
   }
   EXPECT_EQ(ScrolledPosition(ScrollSteps{2, 8, 3, 5}, SB_PAGELEFT, 7, 0), 2);

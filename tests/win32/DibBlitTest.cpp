@@ -21,7 +21,8 @@ Bitmap Numbered(int width, int height) {
 }
 
 TEST(DibRows, EveryRowIsPaddedToFourBytes) {
-  for (const auto& [width, stride] : {std::pair{1, 4}, {2, 8}, {3, 12}, {4, 12}, {5, 16}, {7, 24}}) {
+  for (const auto& [width, stride] :
+       {std::pair{1, 4}, {2, 8}, {3, 12}, {4, 12}, {5, 16}, {7, 24}}) {
     EXPECT_EQ(DibStride(width), stride) << width;
   }
 }
@@ -36,8 +37,8 @@ TEST(DibRows, ARectangleIsCopiedRowByRowWithZeroPadding) {
     for (int x = 0; x < 5; ++x) {
       const uint8_t* p = rows.data() + 16 * y + 3 * x;
       EXPECT_EQ(p[0], 200) << x << "," << y;  // blue
-      EXPECT_EQ(p[1], 1 + y);                  // green
-      EXPECT_EQ(p[2], 2 + x);                  // red
+      EXPECT_EQ(p[1], 1 + y);                 // green
+      EXPECT_EQ(p[2], 2 + x);                 // red
     }
     EXPECT_EQ(rows[16 * y + 15], 0);
   }
@@ -54,7 +55,8 @@ Bitmap DrawnOn(const Bitmap& b, const Rect& area) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   void* bits = nullptr;
-  const UniqueGdiObject target(::CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  const UniqueGdiObject target(
+      ::CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   EXPECT_TRUE(target);
   const int stride = DibStride(b.Width());
   std::memset(bits, 0x80, static_cast<size_t>(stride) * b.Height());
@@ -67,7 +69,8 @@ Bitmap DrawnOn(const Bitmap& b, const Rect& area) {
   Bitmap out(b.Width(), b.Height());
   for (int y = 0; y < b.Height(); ++y) {
     const auto* row = static_cast<const uint8_t*>(bits) + static_cast<size_t>(y) * stride;
-    for (int x = 0; x < b.Width(); ++x) out.SetPixel(x, y, Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]));
+    for (int x = 0; x < b.Width(); ++x)
+      out.SetPixel(x, y, Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]));
   }
   return out;
 }

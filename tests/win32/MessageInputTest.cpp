@@ -54,16 +54,28 @@ TEST(KeyMap, VirtualKeysMapToPortableKeys) {
     uint32_t vk;
     Key key;
   };
-  for (const Case c : {Case{'A', Key::A}, Case{'S', Key::S}, Case{'Z', Key::Z},
-                       Case{'0', Key::Digit0}, Case{'9', Key::Digit9}, Case{VK_F1, Key::F1},
-                       Case{VK_F4, FunctionKey(4)}, Case{VK_F24, Key::F24},
-                       Case{VK_ESCAPE, Key::Escape}, Case{VK_RETURN, Key::Return},
-                       Case{VK_SPACE, Key::Space}, Case{VK_BACK, Key::Backspace},
-                       Case{VK_TAB, Key::Tab}, Case{VK_DELETE, Key::Delete},
-                       Case{VK_LEFT, Key::Left}, Case{VK_DOWN, Key::Down},
-                       Case{VK_SHIFT, Key::Shift}, Case{VK_RSHIFT, Key::Shift},
-                       Case{VK_CONTROL, Key::Control}, Case{VK_MENU, Key::Alt},
-                       Case{VK_NUMPAD5, Key::Other}, Case{VK_OEM_1, Key::Other},
+  for (const Case c : {Case{'A', Key::A},
+                       Case{'S', Key::S},
+                       Case{'Z', Key::Z},
+                       Case{'0', Key::Digit0},
+                       Case{'9', Key::Digit9},
+                       Case{VK_F1, Key::F1},
+                       Case{VK_F4, FunctionKey(4)},
+                       Case{VK_F24, Key::F24},
+                       Case{VK_ESCAPE, Key::Escape},
+                       Case{VK_RETURN, Key::Return},
+                       Case{VK_SPACE, Key::Space},
+                       Case{VK_BACK, Key::Backspace},
+                       Case{VK_TAB, Key::Tab},
+                       Case{VK_DELETE, Key::Delete},
+                       Case{VK_LEFT, Key::Left},
+                       Case{VK_DOWN, Key::Down},
+                       Case{VK_SHIFT, Key::Shift},
+                       Case{VK_RSHIFT, Key::Shift},
+                       Case{VK_CONTROL, Key::Control},
+                       Case{VK_MENU, Key::Alt},
+                       Case{VK_NUMPAD5, Key::Other},
+                       Case{VK_OEM_1, Key::Other},
                        Case{0x60 /* VK_NUMPAD0, not the character '`' */, Key::Other}}) {
     EXPECT_EQ(KeyFromVirtualKey(c.vk), c.key) << c.vk;
   }
@@ -74,7 +86,8 @@ std::vector<InputEvent> Feed(MessageInput& input, bool active) {
   std::vector<InputEvent> events;
   const WPARAM state = active ? WA_ACTIVE : WA_INACTIVE;
   for (const auto& [message, wParam] : {std::pair<UINT, WPARAM>{WM_NCACTIVATE, active},
-                                        {WM_ACTIVATE, state}, {WM_ACTIVATEAPP, active}}) {
+                                        {WM_ACTIVATE, state},
+                                        {WM_ACTIVATEAPP, active}}) {
     if (auto e = input.Map(message, wParam, 0)) events.push_back(*e);
   }
   return events;

@@ -9,11 +9,11 @@
 
 #include "core/base/Errors.h"
 #include "core/settings/Settings.h"
+#include "platform/win32/FileDialogs.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/InstanceSemaphore.h"
 #include "platform/win32/PasswordChange.h"
 #include "platform/win32/ProfileFunctions.h"
-#include "platform/win32/FileDialogs.h"
 #include "platform/win32/ScreenSaverPasswords.h"
 #include "platform/win32/SystemLibrary.h"
 
@@ -65,9 +65,13 @@ TEST_F(ProfileFile, AValueIsReadBackToAtMost2047Characters) {
 
 TEST_F(ProfileFile, LoadSettingsReadsTheValueFormsOfTheFile) {
   for (const auto& [key, value] : {std::pair<const char*, const char*>{"speed", "abc"},
-                                   {"size", "0x12"}, {"impat", "257"}, {"patmode", "$2"},
-                                   {"number of images", "3"}, {"order", "-1"},
-                                   {"dir", "C:\\pics\\"}, {"image#1", "C:\\pics\\a.jpg"},
+                                   {"size", "0x12"},
+                                   {"impat", "257"},
+                                   {"patmode", "$2"},
+                                   {"number of images", "3"},
+                                   {"order", "-1"},
+                                   {"dir", "C:\\pics\\"},
+                                   {"image#1", "C:\\pics\\a.jpg"},
                                    {"image#3", "C:\\pics\\c.bmp"}}) {
     store.WriteString("Vesmar", key, value);
   }
@@ -133,8 +137,8 @@ class PasswordSetting : public ::testing::Test {
     ::RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
                       KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr);
     DWORD size = sizeof saved_;
-    hadValue_ = ::RegQueryValueExA(key_, kValue, nullptr, &savedType_, saved_, &size) ==
-                ERROR_SUCCESS;
+    hadValue_ =
+        ::RegQueryValueExA(key_, kValue, nullptr, &savedType_, saved_, &size) == ERROR_SUCCESS;
     savedSize_ = size;
     ::RegDeleteValueA(key_, kValue);
   }
@@ -193,8 +197,7 @@ TEST(PasswordChange, TheOwnerIsReadOnceTheLibraryIsLoaded) {
 }
 
 TEST(SaveDialog, AFilterBecomesNulSeparatedWithTwoNulsAtTheEnd) {
-  EXPECT_EQ(DialogFilter("Bitmaps (*.bmp)|*.bmp"),
-            std::string("Bitmaps (*.bmp)\0*.bmp\0\0", 23));
+  EXPECT_EQ(DialogFilter("Bitmaps (*.bmp)|*.bmp"), std::string("Bitmaps (*.bmp)\0*.bmp\0\0", 23));
 }
 
 }  // namespace

@@ -44,9 +44,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   c.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   c.lpszClassName = "VesmarTestPreviewBox";
   RegisterClassA(&c);
-  HWND box = CreateWindowExA(0, c.lpszClassName, "preview box", WS_POPUP | WS_VISIBLE |
-                             WS_CLIPCHILDREN, x, y, width, height, nullptr, nullptr, instance,
-                             nullptr);
+  HWND box =
+      CreateWindowExA(0, c.lpszClassName, "preview box", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, x,
+                      y, width, height, nullptr, nullptr, instance, nullptr);
   if (box == nullptr) return 3;
   std::printf("%lu\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(box)));
   std::fflush(stdout);

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr Point kSecondEntry{100, 75};           // in the open panel's list
+constexpr Point kSecondEntry{100, 75};            // in the open panel's list
 constexpr Rect kPreviewArea{171, 175, 299, 271};  // Image2 while the panel is open
 
 std::string WithoutCarriageReturns(std::string text) {
@@ -197,9 +197,9 @@ TEST_F(WineDialog, AddTakesSeveralNamesFromTheLastFolderAndTheListShowsThePictur
   Click(kOk);
   ExpectEndsWith(*scr, 0);
   const std::string text = WithoutCarriageReturns(SettingsText());
-  for (const std::string& line :
-       std::vector<std::string>{"impat=1", "number of images=2", "image#1=" + windowsFolder + "b.jpg",
-        "image#2=" + windowsFolder + "a.jpg", "dir=" + windowsFolder}) {
+  for (const std::string& line : std::vector<std::string>{
+           "impat=1", "number of images=2", "image#1=" + windowsFolder + "b.jpg",
+           "image#2=" + windowsFolder + "a.jpg", "dir=" + windowsFolder}) {
     EXPECT_NE(text.find(line + "\n"), std::string::npos) << line << " in\n" << text;
   }
 }

@@ -1,7 +1,7 @@
 // vesmar.scr under wine, as Windows runs it: the saver full screen and what
-// ends it, the screenshot through the save dialog, the single-instance guard, the screen-saver password setting
-// without PASSWORD.CPL, the preview in a window of another program, the
-// error box of a preview without a window, and the password change.
+// ends it, the screenshot through the save dialog, the single-instance guard, the screen-saver
+// password setting without PASSWORD.CPL, the preview in a window of another program, the error box
+// of a preview without a window, and the password change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,7 +86,8 @@ TEST_F(Saver, AskingForAPasswordWithoutPasswordCplLetsItClose) {
   ASSERT_TRUE(Reg({"add", "HKCU\\Control Panel\\Desktop", "/v", "ScreenSaveUsePassword", "/t",
                    "REG_DWORD", "/d", "1", "/f"}));
   std::string value;
-  ASSERT_TRUE(Reg({"query", "HKCU\\Control Panel\\Desktop", "/v", "ScreenSaveUsePassword"}, &value));
+  ASSERT_TRUE(
+      Reg({"query", "HKCU\\Control Panel\\Desktop", "/v", "ScreenSaveUsePassword"}, &value));
   ASSERT_NE(value.find("REG_DWORD"), std::string::npos) << value;
   ASSERT_NE(value.find("0x1"), std::string::npos) << value;
   auto scr = StartScr({"/S"});

@@ -41,8 +41,8 @@ class Preview {
   int Run();
 
   // The steps of Run, for tests.
-  bool Start();            // false when the window never became visible
-  bool Pass();             // one pass over the cells; false once the window is gone
+  bool Start();  // false when the window never became visible
+  bool Pass();   // one pass over the cells; false once the window is gone
   void BevelPicture(int n);
 
   int32_t PreviewPicture = 1;

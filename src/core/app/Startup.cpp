@@ -48,10 +48,8 @@ int RunModes(const std::vector<std::string>& args, AppPlatform& platform,
       const auto parent = static_cast<uint32_t>(StrToInt(a2));
       return platform.RunPreview(program, parent);
     }
-    case rmSaver:
-      return platform.RunSaver(program);
-    default:
-      return platform.RunConfigure(program);
+    case rmSaver: return platform.RunSaver(program);
+    default: return platform.RunConfigure(program);
   }
 }
 

@@ -80,7 +80,8 @@ TemporaryFile CreateBeside(const fs::path& target, const std::string& path) {
     for (int i = 0; i < 6; ++i) name += Letters[pick(entropy)];
     const fs::path candidate = folder / name;
     errno = 0;
-    if (FilePtr file{std::fopen(candidate.string().c_str(), "wbx")}) return {candidate, std::move(file)};
+    if (FilePtr file{std::fopen(candidate.string().c_str(), "wbx")})
+      return {candidate, std::move(file)};
     error = LastError();
   }
   throw WriteError(CannotWrite(path, Reason(error)));

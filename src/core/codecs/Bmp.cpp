@@ -274,8 +274,8 @@ Header HeaderParser::Parse() {
     h.red = MakeChannel(masks[0], h.bitCount);
     h.green = MakeChannel(masks[1], h.bitCount);
     h.blue = MakeChannel(masks[2], h.bitCount);
-    h.plain32 = h.bitCount == 32 && masks[0] == 0xFF0000 && masks[1] == 0x00FF00 &&
-                masks[2] == 0x0000FF;
+    h.plain32 =
+        h.bitCount == 32 && masks[0] == 0xFF0000 && masks[1] == 0x00FF00 && masks[2] == 0x0000FF;
   }
   const size_t headersEnd =
       h.bitCount <= 8 ? ReadPalette(h, core, tableStart, offBits, colorsUsed) : tableStart;
@@ -356,20 +356,21 @@ void DecodeUncompressed(const Header& h, PixelData& data, Bitmap& out, std::stri
     uint8_t* dst = writer.Row(y);
     switch (h.bitCount) {
       case 1:
-        for (int x = 0; x < w; ++x) writer.PutIndex(dst + 3 * x, (src[x >> 3] >> (7 - (x & 7))) & 1);
+        for (int x = 0; x < w; ++x)
+          writer.PutIndex(dst + 3 * x, (src[x >> 3] >> (7 - (x & 7))) & 1);
         break;
       case 4:
-        for (int x = 0; x < w; ++x) writer.PutIndex(dst + 3 * x, (src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15);
+        for (int x = 0; x < w; ++x)
+          writer.PutIndex(dst + 3 * x, (src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15);
         break;
       case 8:
         for (int x = 0; x < w; ++x) writer.PutIndex(dst + 3 * x, src[x]);
         break;
       case 16:
-        for (int x = 0; x < w; ++x) writer.PutMasked(dst + 3 * x, src[2 * x] | (src[2 * x + 1] << 8));
+        for (int x = 0; x < w; ++x)
+          writer.PutMasked(dst + 3 * x, src[2 * x] | (src[2 * x + 1] << 8));
         break;
-      case 24:
-        std::memcpy(dst, src, static_cast<size_t>(w) * 3);
-        break;
+      case 24: std::memcpy(dst, src, static_cast<size_t>(w) * 3); break;
       case 32:
         if (h.plain32) {
           for (int x = 0; x < w; ++x) std::memcpy(dst + 3 * x, src + 4 * x, 3);

@@ -82,8 +82,8 @@ struct ReaderSource {
   jpeg_source_mgr pub;  // first, as above
   ByteReader* reader;
   ErrorManager* err;
-  bool started;                  // some bytes have come
-  std::exception_ptr failure;    // what the reader threw
+  bool started;                // some bytes have come
+  std::exception_ptr failure;  // what the reader threw
 };
 
 // What libjpeg reads past the end of the bytes, as its own sources do: an
@@ -161,7 +161,7 @@ struct DecodeJob {
   // From the header.
   int width;
   int height;
-  bool supported; // a colour space we can turn into 24-bit colour
+  bool supported;  // a colour space we can turn into 24-bit colour
   int components;
   bool cmyk;      // decoded as four components and converted here
   bool inverted;  // Adobe CMYK: the file holds 255 - value
@@ -234,13 +234,11 @@ bool RunReadPixels(DecodeJob* job) {
       JSAMPROW row = job->cmykRow;
       got = jpeg_read_scanlines(cinfo, &row, 1);
       if (got == 1) {
-        CmykRowToBgr(job->cmykRow, job->pixels + first * job->rowBytes, job->width,
-                     job->inverted);
+        CmykRowToBgr(job->cmykRow, job->pixels + first * job->rowBytes, job->width, job->inverted);
       }
     } else {
       JSAMPROW rows[kRowsPerRead];
-      const JDIMENSION count =
-          std::min<JDIMENSION>(kRowsPerRead, cinfo->output_height - first);
+      const JDIMENSION count = std::min<JDIMENSION>(kRowsPerRead, cinfo->output_height - first);
       for (JDIMENSION i = 0; i < count; ++i) rows[i] = job->pixels + (first + i) * job->rowBytes;
       got = jpeg_read_scanlines(cinfo, rows, count);
     }
@@ -310,9 +308,9 @@ void ReadHeader(DecodeJob& job, ByteReader& reader, std::string_view name) {
   if (!RunReadHeader(&job)) ThrowJpegError(name, job);
   CheckPictureSize(kKind, name, job.width, job.height);
   if (!job.supported) {
-    throw PictureDecodeError(kKind, name,
-                             "its colour layout of " + std::to_string(job.components) +
-                                 " components is not supported");
+    throw PictureDecodeError(
+        kKind, name,
+        "its colour layout of " + std::to_string(job.components) + " components is not supported");
   }
 }
 

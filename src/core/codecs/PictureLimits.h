@@ -28,7 +28,6 @@ DecodeError PictureDecodeError(std::string_view kind, std::string_view name,
 // Throws PictureDecodeError when a header's size has no pixels or more than
 // MaxPicturePixels. Takes 64-bit sizes so that a caller never has to narrow
 // a header field before it has been checked.
-void CheckPictureSize(std::string_view kind, std::string_view name, int64_t width,
-                      int64_t height);
+void CheckPictureSize(std::string_view kind, std::string_view name, int64_t width, int64_t height);
 
 }  // namespace vesmar

@@ -86,8 +86,8 @@ void Tmainscreen::Input(const InputEvent& event) {
 
 void Tmainscreen::FormPaint() {
   if (program_.Flags.Stopped) return;
-  Canvas(surface_.Pixels()).Draw(-program_.Work.Margin, -program_.Work.Margin,
-                                 program_.Work.WorkCanvas);
+  Canvas(surface_.Pixels())
+      .Draw(-program_.Work.Margin, -program_.Work.Margin, program_.Work.WorkCanvas);
   if (!program_.Flags.Saving) SetTimer(true);
 }
 

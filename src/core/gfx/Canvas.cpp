@@ -96,9 +96,7 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
 
 int Canvas::TextWidth(std::string_view text) { return RequireEngine(fonts_).TextWidth(font, text); }
 
-int Canvas::TextHeight(std::string_view /*text*/) {
-  return RequireEngine(fonts_).CellHeight(font);
-}
+int Canvas::TextHeight(std::string_view /*text*/) { return RequireEngine(fonts_).CellHeight(font); }
 
 Colour Canvas::Pixel(int x, int y) const {
   const Bitmap& b = Target();

@@ -12,8 +12,8 @@ void TextOutSpaced(int x, int y, std::string_view text, int width, Canvas& canva
   if (text.empty()) return;
   double spacing = 0.0;
   if (text.size() >= 2) {
-    spacing = static_cast<double>(width - canvas.TextWidth(text)) /
-              static_cast<double>(text.size() - 1);
+    spacing =
+        static_cast<double>(width - canvas.TextWidth(text)) / static_cast<double>(text.size() - 1);
   }
   double pos = x;
   for (size_t k = 0; k < text.size(); ++k) {

@@ -62,8 +62,8 @@ struct NearestAxis {
   std::vector<int> source;
 };
 
-NearestAxis MapNearest(int64_t destLo, int64_t destHi, int targetSize, int64_t srcLo,
-                       int64_t srcHi, int sourceSize) {
+NearestAxis MapNearest(int64_t destLo, int64_t destHi, int targetSize, int64_t srcLo, int64_t srcHi,
+                       int sourceSize) {
   NearestAxis axis;
   const int64_t destLen = destHi - destLo;
   const int64_t srcLen = srcHi - srcLo;
@@ -214,8 +214,7 @@ class SmallBuffer {
 
 }  // namespace
 
-Rect ClipToBitmap(const Bitmap& target, int64_t left, int64_t top, int64_t right,
-                  int64_t bottom) {
+Rect ClipToBitmap(const Bitmap& target, int64_t left, int64_t top, int64_t right, int64_t bottom) {
   const int64_t l = std::max<int64_t>(left, 0);
   const int64_t t = std::max<int64_t>(top, 0);
   const int64_t r = std::min<int64_t>(right, target.Width());
@@ -393,15 +392,16 @@ Rect CopyOneToOne(Bitmap& target, int64_t destLeft, int64_t destTop, const Bitma
 
 Rect CopyNearest(Bitmap& target, const Rect& dest, const Bitmap& source, const Rect& src) {
   if (dest.IsEmpty() || src.IsEmpty() || !InRange(dest) || !InRange(src)) return Rect{};
-  const NearestAxis cols = MapNearest(dest.Left, dest.Right, target.Width(), src.Left, src.Right,
-                                      source.Width());
-  const NearestAxis rows = MapNearest(dest.Top, dest.Bottom, target.Height(), src.Top,
-                                      src.Bottom, source.Height());
+  const NearestAxis cols =
+      MapNearest(dest.Left, dest.Right, target.Width(), src.Left, src.Right, source.Width());
+  const NearestAxis rows =
+      MapNearest(dest.Top, dest.Bottom, target.Height(), src.Top, src.Bottom, source.Height());
   if (cols.source.empty() || rows.source.empty()) return Rect{};
   std::optional<Bitmap> copy;
   const Bitmap& from = StableSource(target, source, copy);
   for (size_t r = 0; r < rows.source.size(); ++r) {
-    uint8_t* out = target.ScanLine(rows.first + static_cast<int>(r)) + 3 * static_cast<size_t>(cols.first);
+    uint8_t* out =
+        target.ScanLine(rows.first + static_cast<int>(r)) + 3 * static_cast<size_t>(cols.first);
     const uint8_t* in = from.ScanLine(rows.source[r]);
     for (int sx : cols.source) {
       const uint8_t* p = in + 3 * static_cast<size_t>(sx);
@@ -436,7 +436,8 @@ Rect Resample(Bitmap& target, const Rect& dest, const Bitmap& source) {
       const int64_t w = rows.taps[t].weight;
       for (size_t k = 0; k < sum.size(); ++k) sum[k] += w * values[k];
     }
-    uint8_t* out = target.ScanLine(rows.first + static_cast<int>(r)) + 3 * static_cast<size_t>(cols.first);
+    uint8_t* out =
+        target.ScanLine(rows.first + static_cast<int>(r)) + 3 * static_cast<size_t>(cols.first);
     for (size_t k = 0; k < sum.size(); ++k) {
       out[k] = static_cast<uint8_t>(std::min<int64_t>((sum[k] + scale / 2) / scale, 255));
     }
@@ -456,7 +457,8 @@ Rect BlendMask(Bitmap& target, int64_t left, int64_t top, const TextMask& mask, 
     for (int x = r.Left; x < r.Right; ++x, ++cover, p += 3) {
       const int a = *cover;
       if (a == 0) continue;
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((fg[c] * a + p[c] * (255 - a) + 127) / 255);
+      for (int c = 0; c < 3; ++c)
+        p[c] = static_cast<uint8_t>((fg[c] * a + p[c] * (255 - a) + 127) / 255);
     }
   }
   return r;

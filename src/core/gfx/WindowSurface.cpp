@@ -4,7 +4,6 @@
 
 #include "core/gfx/DrawingHelpers.h"
 
-
 namespace vesmar {
 
 WindowSurface::WindowSurface() { pixels_.SetTrackChanges(true); }

@@ -101,7 +101,8 @@ std::vector<uint8_t> EncodePng(const Bitmap& bitmap) {
   job.width = static_cast<uint32_t>(bitmap.Width());
   job.height = static_cast<uint32_t>(bitmap.Height());
   job.out = &out;
-  if (!RunWrite(&job)) throw WriteError(std::string("Cannot encode the picture as PNG: ") + job.message);
+  if (!RunWrite(&job))
+    throw WriteError(std::string("Cannot encode the picture as PNG: ") + job.message);
   return out;
 }
 

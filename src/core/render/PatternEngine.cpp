@@ -41,15 +41,9 @@ namespace {
 
 void Step(Program& program, Bitmap& window) {
   switch (EffectivePattern(program.Settings.patmode)) {
-    case pmRectangle:
-      RectangleStep(program, window);
-      break;
-    case pmWaves:
-      WaveStep(program, window);
-      break;
-    default:
-      CircleStep(program, window);
-      break;
+    case pmRectangle: RectangleStep(program, window); break;
+    case pmWaves: WaveStep(program, window); break;
+    default: CircleStep(program, window); break;
   }
 }
 
@@ -59,15 +53,9 @@ double PictureProgress(const Program& program) {
   if (program.Pattern.PatternStage == 0 || program.Work.TileSize <= 0) return 0.0;
   double share = 0.0;
   switch (EffectivePattern(program.Settings.patmode)) {
-    case pmRectangle:
-      share = RectangleProgress(program);
-      break;
-    case pmWaves:
-      share = WaveProgress(program);
-      break;
-    default:
-      share = CircleProgress(program);
-      break;
+    case pmRectangle: share = RectangleProgress(program); break;
+    case pmWaves: share = WaveProgress(program); break;
+    default: share = CircleProgress(program); break;
   }
   return std::clamp(share, 0.0, 1.0);
 }

@@ -43,12 +43,20 @@ class WholeNumberMemo {
 class PatternTables {
  public:
   // sin and cos of `angle` half-degrees.
-  Real SinHalfDegrees(int32_t angle) { return halfSin_.At(angle, [](int32_t k) { return std::sin(HalfDegrees(k)); }); }
-  Real CosHalfDegrees(int32_t angle) { return halfCos_.At(angle, [](int32_t k) { return std::cos(HalfDegrees(k)); }); }
+  Real SinHalfDegrees(int32_t angle) {
+    return halfSin_.At(angle, [](int32_t k) { return std::sin(HalfDegrees(k)); });
+  }
+  Real CosHalfDegrees(int32_t angle) {
+    return halfCos_.At(angle, [](int32_t k) { return std::cos(HalfDegrees(k)); });
+  }
   // sin and cos of the angle halfway between two angles in half-degrees
   // whose sum is `sum`.
-  Real SinBetween(int32_t sum) { return midSin_.At(sum, [](int32_t k) { return std::sin(Between(k)); }); }
-  Real CosBetween(int32_t sum) { return midCos_.At(sum, [](int32_t k) { return std::cos(Between(k)); }); }
+  Real SinBetween(int32_t sum) {
+    return midSin_.At(sum, [](int32_t k) { return std::sin(Between(k)); });
+  }
+  Real CosBetween(int32_t sum) {
+    return midCos_.At(sum, [](int32_t k) { return std::cos(Between(k)); });
+  }
   // sin(x / period), for the wave of that period.
   Real WaveSin(int32_t x, int32_t period) {
     if (period != wavePeriod_) {

@@ -121,8 +121,8 @@ void CreateSharedObjects(Program& program, std::optional<uint32_t> seed = std::n
 
 // The values the renderer works with where the settings file holds one
 // outside the settings' ranges: the nearest value inside.
-int32_t EffectiveTileSize(int32_t size);   // 8..24
-int32_t EffectiveSpeed(int32_t speed);     // 0..12
-uint8_t EffectivePattern(uint8_t patmode); // 0..3
+int32_t EffectiveTileSize(int32_t size);    // 8..24
+int32_t EffectiveSpeed(int32_t speed);      // 0..12
+uint8_t EffectivePattern(uint8_t patmode);  // 0..3
 
 }  // namespace vesmar

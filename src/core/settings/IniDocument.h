@@ -48,8 +48,7 @@ class IniDocument {
 
   // VisitSection over `text` as the constructor would read it, without
   // keeping its lines: one pass, and no memory for the lines it skips.
-  static void ScanSection(std::string_view text, std::string_view section,
-                          const KeyVisitor& visit);
+  static void ScanSection(std::string_view text, std::string_view section, const KeyVisitor& visit);
 
   // The trimmed key names of the first section of that name, in file order,
   // repeated names included; empty when the section is missing.

@@ -32,9 +32,12 @@ struct SettingsKey {
 // In the order LoadSettings reads them. SaveSettings writes the same order
 // except the count, which it writes with the image list it counts.
 constexpr SettingsKey Keys[] = {
-    {SpeedKey, &Settings::speed, 1},           {SizeKey, &Settings::size, 16},
-    {ImpatKey, &Settings::impat, 0},           {PatmodeKey, &Settings::patmode, pmCircle},
-    {ImageCountKey, &Settings::imageCount, 0}, {OrderKey, &Settings::fixedOrder, 0},
+    {SpeedKey, &Settings::speed, 1},
+    {SizeKey, &Settings::size, 16},
+    {ImpatKey, &Settings::impat, 0},
+    {PatmodeKey, &Settings::patmode, pmCircle},
+    {ImageCountKey, &Settings::imageCount, 0},
+    {OrderKey, &Settings::fixedOrder, 0},
     {DirKey, &Settings::dir, 0},
 };
 
@@ -129,10 +132,9 @@ int32_t ReadProfileInteger(ProfileStore& store, std::string_view section, std::s
 
 void LoadSettings(ProfileStore& store, Settings& settings) {
   SectionValues values;
-  const bool listed =
-      store.ReadSection(SettingsSection, [&](std::string_view name, std::string_view value) {
-        values.Take(name, value);
-      });
+  const bool listed = store.ReadSection(
+      SettingsSection,
+      [&](std::string_view name, std::string_view value) { values.Take(name, value); });
   for (size_t i = 0; i < std::size(Keys); ++i) {
     std::string value = listed ? values.fields[i].value_or("")
                                : store.ReadString(SettingsSection, Keys[i].name, "");

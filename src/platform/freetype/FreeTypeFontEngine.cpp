@@ -195,7 +195,8 @@ struct FreeTypeFontEngine::Impl {
     const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
     if (bm.rows == 0 || bm.width == 0) return;
     if (!mono && bm.pixel_mode != FT_PIXEL_MODE_GRAY) {
-      throw FontError("The font " + Quoted(font.Name) + " has letters in a form that cannot be drawn");
+      throw FontError("The font " + Quoted(font.Name) +
+                      " has letters in a form that cannot be drawn");
     }
     const int left = penX + slot->bitmap_left;
     const int top = baseline - slot->bitmap_top;
@@ -241,8 +242,7 @@ ConfigPtr FolderConfig(const std::vector<std::string>& folders) {
       if (error) throw FontError("The font folder " + Quoted(folder) + " cannot be read");
       if (!it->is_regular_file(error)) continue;
       // A file that is not a font is left out, as fontconfig does in a folder.
-      FcConfigAppFontAddFile(config.get(),
-                             reinterpret_cast<const FcChar8*>(it->path().c_str()));
+      FcConfigAppFontAddFile(config.get(), reinterpret_cast<const FcChar8*>(it->path().c_str()));
     }
   }
   return config;

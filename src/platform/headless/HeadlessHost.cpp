@@ -31,9 +31,7 @@ FontEngine& HeadlessHost::Fonts() {
   return *fonts_;
 }
 
-std::vector<uint8_t> HeadlessHost::ReadResource(int id) {
-  return ReadEmbeddedResource(id);
-}
+std::vector<uint8_t> HeadlessHost::ReadResource(int id) { return ReadEmbeddedResource(id); }
 
 void HeadlessHost::SetScreenSize(int width, int height) {
   screenWidth_ = width;

@@ -92,8 +92,8 @@ void CheckOutputIsNoInput(const RenderCommand& command, const std::string& setti
     const fs::path folder = in.has_parent_path() ? in.parent_path() : fs::path(".");
     if (!command.run.framesDir.empty() && IsFrameName(in.filename().string()) &&
         same(folder.string(), command.run.framesDir)) {
-      throw UsageError("the frames in " + command.run.framesDir + " would overwrite " +
-                       input.what + " " + input.path);
+      throw UsageError("the frames in " + command.run.framesDir + " would overwrite " + input.what +
+                       " " + input.path);
     }
   }
 }

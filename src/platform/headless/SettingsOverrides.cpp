@@ -8,9 +8,7 @@
 namespace vesmar {
 namespace {
 
-bool IsSettingsSection(std::string_view section) {
-  return SameText(section, SettingsSection);
-}
+bool IsSettingsSection(std::string_view section) { return SameText(section, SettingsSection); }
 
 }  // namespace
 
@@ -28,9 +26,7 @@ void SettingsOverrides::OverridePattern(uint8_t patmode) {
   Override(PatmodeKey, std::to_string(patmode));
 }
 
-void SettingsOverrides::OverrideTileSize(int32_t size) {
-  Override(SizeKey, std::to_string(size));
-}
+void SettingsOverrides::OverrideTileSize(int32_t size) { Override(SizeKey, std::to_string(size)); }
 
 void SettingsOverrides::OverrideSpeed(int32_t speed) { Override(SpeedKey, std::to_string(speed)); }
 

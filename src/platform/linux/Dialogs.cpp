@@ -37,8 +37,9 @@ using DialogPtr = std::unique_ptr<GtkWidget, WidgetDeleter>;
 void FitOnMonitor(GtkWindow* dialog, GtkWindow* parent) {
   GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(dialog));
   GdkWindow* parentWindow = parent != nullptr ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr;
-  GdkMonitor* monitor = parentWindow != nullptr ? gdk_display_get_monitor_at_window(display, parentWindow)
-                                                : PrimaryMonitor(display);
+  GdkMonitor* monitor = parentWindow != nullptr
+                            ? gdk_display_get_monitor_at_window(display, parentWindow)
+                            : PrimaryMonitor(display);
   if (monitor == nullptr) return;
   GdkRectangle area{};
   gdk_monitor_get_workarea(monitor, &area);
@@ -46,7 +47,8 @@ void FitOnMonitor(GtkWindow* dialog, GtkWindow* parent) {
   limits.max_width = std::max(1, area.width * 9 / 10);
   limits.max_height = std::max(1, area.height * 9 / 10);
   gtk_window_set_geometry_hints(dialog, nullptr, &limits, GDK_HINT_MAX_SIZE);
-  gtk_window_set_position(dialog, parent != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+  gtk_window_set_position(dialog,
+                          parent != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
 }
 
 // A dialog over the full-screen saver window, which stays on top of others.
@@ -62,14 +64,15 @@ void RaiseOver(GtkWidget* dialog, GtkWindow* parent) {
 int RunModal(MainLoop& loop, GtkWidget* dialog) {
   if (loop.QuitRequested()) return GTK_RESPONSE_DELETE_EVENT;
   GtkDialog* d = GTK_DIALOG(dialog);
-  const MainLoop::ModalScope modal(loop, [d] { gtk_dialog_response(d, GTK_RESPONSE_DELETE_EVENT); });
+  const MainLoop::ModalScope modal(loop,
+                                   [d] { gtk_dialog_response(d, GTK_RESPONSE_DELETE_EVENT); });
   return gtk_dialog_run(d);
 }
 
 bool ConfirmReplace(MainLoop& loop, GtkWindow* parent, const std::string& path) {
-  DialogPtr box(gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
-                                       GTK_BUTTONS_YES_NO, "%s already exists.\nDo you want to replace it?",
-                                       path.c_str()));
+  DialogPtr box(
+      gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO,
+                             "%s already exists.\nDo you want to replace it?", path.c_str()));
   gtk_window_set_title(GTK_WINDOW(box.get()), "Confirm Save As");
   RaiseOver(box.get(), parent);
   return RunModal(loop, box.get()) == GTK_RESPONSE_YES;

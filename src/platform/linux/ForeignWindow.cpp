@@ -128,8 +128,7 @@ void ForeignWindow::Handle(const XEvent& e) {
     case Expose:
       if (e.xexpose.window == window_ && e.xexpose.count == 0 && OnExposed) OnExposed();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -159,9 +158,9 @@ void ForeignWindow::EnsureImage(int width, int height) {
   image_.reset();
   // The image is as large as the window; only the rectangles sent are filled.
   const int bitmapPad = 32;
-  XImage* image = XCreateImage(x_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
-                               static_cast<unsigned>(width), static_cast<unsigned>(height),
-                               bitmapPad, 0);
+  XImage* image =
+      XCreateImage(x_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
+                   static_cast<unsigned>(width), static_cast<unsigned>(height), bitmapPad, 0);
   if (image == nullptr) return;
   image->data = static_cast<char*>(
       std::calloc(static_cast<size_t>(image->bytes_per_line), static_cast<size_t>(height)));
@@ -179,8 +178,7 @@ void ForeignWindow::Blit(const Bitmap& source, std::span<const Rect> areas) {
   XImage& img = *image_;
   const Rect limit = Intersect(source.Bounds(), Rect{0, 0, img.width, img.height});
   const bool xrgb = img.bits_per_pixel == 32 && img.byte_order == LSBFirst &&
-                    img.red_mask == 0xFF0000 && img.green_mask == 0xFF00 &&
-                    img.blue_mask == 0xFF;
+                    img.red_mask == 0xFF0000 && img.green_mask == 0xFF00 && img.blue_mask == 0xFF;
   const PixelMasks masks{img.red_mask, img.green_mask, img.blue_mask};
   gdk_x11_display_error_trap_push(display_);
   for (const Rect& area : areas) {

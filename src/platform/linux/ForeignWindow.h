@@ -52,9 +52,9 @@ class ForeignWindow {
   void ProcessQueued();
 
   // Called from the main loop as the events arrive.
-  std::function<void()> OnExposed;    // the last of a series of exposures
-  std::function<void()> OnResized;    // the size changed
-  std::function<void()> OnGone;       // destroyed
+  std::function<void()> OnExposed;  // the last of a series of exposures
+  std::function<void()> OnResized;  // the size changed
+  std::function<void()> OnGone;     // destroyed
 
   // Copies `areas` of `source` (clipped to it and to the window) to the window.
   void Blit(const Bitmap& source, std::span<const Rect> areas);

@@ -112,7 +112,8 @@ void TimerSource::SetEnabled(bool enabled) {
 }
 
 void TimerSource::Start() {
-  id_ = g_timeout_add(static_cast<guint>(interval_ > 0 ? interval_ : 1), &TimerSource::OnTick, this);
+  id_ =
+      g_timeout_add(static_cast<guint>(interval_ > 0 ? interval_ : 1), &TimerSource::OnTick, this);
 }
 
 void TimerSource::Stop() {

@@ -27,8 +27,7 @@ HostedArguments FindHostedArguments(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw Error("The option " + a + " needs a window id.");
       found.target = HostedArguments::Target::WindowId;
       found.windowId = args[++i];
-    } else if (IsRootOption(a) &&
-               found.target != HostedArguments::Target::WindowId) {
+    } else if (IsRootOption(a) && found.target != HostedArguments::Target::WindowId) {
       found.target = HostedArguments::Target::Root;
     }
   }
@@ -40,7 +39,8 @@ std::optional<unsigned long> ParseWindowId(const std::string& text) {
   const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
   const std::string digits = hex ? text.substr(2) : text;
   // Digits only: no blanks, signs or "$" that the run-time conversion takes.
-  if (digits.empty() || digits.size() > 10 || !std::isxdigit(static_cast<unsigned char>(digits[0]))) {
+  if (digits.empty() || digits.size() > 10 ||
+      !std::isxdigit(static_cast<unsigned char>(digits[0]))) {
     return std::nullopt;
   }
   const std::optional<int32_t> value = TryStrToInt(hex ? "$" + digits : digits);
@@ -65,10 +65,7 @@ unsigned long ResolveHostedWindow(const HostedArguments& args, const char* scree
 
 HostedSaverView::HostedSaverView(Host& host, GdkDisplay* display, unsigned long window,
                                  MainLoop& loop)
-    : host_(host),
-      loop_(loop),
-      window_(display, static_cast<Window>(window)),
-      timer_([this] {
+    : host_(host), loop_(loop), window_(display, static_cast<Window>(window)), timer_([this] {
         if (Running()) run_->Tick();
       }) {
   window_.OnExposed = [this] {

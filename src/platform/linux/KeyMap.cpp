@@ -12,12 +12,15 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {XK_BackSpace, Key::Backspace}, {XK_Tab, Key::Tab},         {XK_ISO_Left_Tab, Key::Tab},
-    {XK_Return, Key::Return},       {XK_KP_Enter, Key::Return}, {XK_Escape, Key::Escape},
-    {XK_space, Key::Space},         {XK_Delete, Key::Delete},   {XK_Left, Key::Left},
-    {XK_Up, Key::Up},               {XK_Right, Key::Right},     {XK_Down, Key::Down},
-    {XK_Shift_L, Key::Shift},       {XK_Shift_R, Key::Shift},   {XK_Control_L, Key::Control},
-    {XK_Control_R, Key::Control},   {XK_Alt_L, Key::Alt},       {XK_Alt_R, Key::Alt},
+    {XK_BackSpace, Key::Backspace}, {XK_Tab, Key::Tab},
+    {XK_ISO_Left_Tab, Key::Tab},    {XK_Return, Key::Return},
+    {XK_KP_Enter, Key::Return},     {XK_Escape, Key::Escape},
+    {XK_space, Key::Space},         {XK_Delete, Key::Delete},
+    {XK_Left, Key::Left},           {XK_Up, Key::Up},
+    {XK_Right, Key::Right},         {XK_Down, Key::Down},
+    {XK_Shift_L, Key::Shift},       {XK_Shift_R, Key::Shift},
+    {XK_Control_L, Key::Control},   {XK_Control_R, Key::Control},
+    {XK_Alt_L, Key::Alt},           {XK_Alt_R, Key::Alt},
 };
 
 bool IsLatinLetterOrDigit(unsigned long keysym) {

@@ -14,8 +14,8 @@
 #include "platform/linux/Monitor.h"
 #include "platform/linux/PreviewWindow.h"
 #include "platform/linux/SaverWindow.h"
-#include "platform/posix/SettingsStore.h"
 #include "platform/posix/InstanceLock.h"
+#include "platform/posix/SettingsStore.h"
 #include "platform/resources/EmbeddedResources.h"
 
 namespace vesmar {
@@ -79,9 +79,7 @@ FontEngine& LinuxPlatform::Fonts() {
   return *fonts_;
 }
 
-std::vector<uint8_t> LinuxPlatform::ReadResource(int id) {
-  return ReadEmbeddedResource(id);
-}
+std::vector<uint8_t> LinuxPlatform::ReadResource(int id) { return ReadEmbeddedResource(id); }
 
 int LinuxPlatform::ScreenWidth() { return PrimaryMonitorArea(Display()).width; }
 

@@ -11,9 +11,9 @@
 #include "host/Dispatch.h"
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/ForeignWindow.h"
+#include "platform/linux/KeyMap.h"
 #include "platform/linux/Monitor.h"
 #include "platform/linux/PixelCopy.h"
-#include "platform/linux/KeyMap.h"
 
 namespace vesmar {
 
@@ -116,9 +116,9 @@ bool SaverWindow::TryGrab() {
   GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window_));
   if (seat == nullptr) return true;
   // The window's own cursor (hidden or not) stays in force over it.
-  const GdkGrabStatus status = gdk_seat_grab(seat, gtk_widget_get_window(window_),
-                                             GDK_SEAT_CAPABILITY_ALL, FALSE, nullptr, nullptr,
-                                             nullptr, nullptr);
+  const GdkGrabStatus status =
+      gdk_seat_grab(seat, gtk_widget_get_window(window_), GDK_SEAT_CAPABILITY_ALL, FALSE, nullptr,
+                    nullptr, nullptr, nullptr);
   grabbed_ = status == GDK_GRAB_SUCCESS;
   return grabbed_;
 }
@@ -165,7 +165,8 @@ void SaverWindow::SetBounds(int left, int top, int width, int height) {
   gtk_window_resize(w, std::max(width, 1), std::max(height, 1));
   if (width == monitor.width && height == monitor.height) {
     GdkScreen* screen = gtk_widget_get_screen(window_);
-    gtk_window_fullscreen_on_monitor(w, screen, PrimaryMonitorIndex(gdk_screen_get_display(screen)));
+    gtk_window_fullscreen_on_monitor(w, screen,
+                                     PrimaryMonitorIndex(gdk_screen_get_display(screen)));
   }
   width = std::max(width, 1);
   height = std::max(height, 1);
@@ -252,7 +253,8 @@ gboolean SaverWindow::OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self
   GdkKeymapKey* keys = nullptr;
   guint* keyvals = nullptr;
   gint count = 0;
-  if (gdk_keymap_get_entries_for_keycode(keymap, event->hardware_keycode, &keys, &keyvals, &count)) {
+  if (gdk_keymap_get_entries_for_keycode(keymap, event->hardware_keycode, &keys, &keyvals,
+                                         &count)) {
     for (gint i = 0; i < count; ++i) {
       if (keys[i].level != 0 || keys[i].group < 0) continue;
       const auto group = static_cast<size_t>(keys[i].group);

@@ -83,8 +83,8 @@ bool WritableByUs(const struct stat& st) {
     const int count = ::getgroups(0, nullptr);
     std::vector<gid_t> groups(static_cast<size_t>(std::max(count, 0)));
     const int got = ::getgroups(count, groups.data());
-    inGroup = got > 0 && std::find(groups.begin(), groups.begin() + got, st.st_gid) !=
-                             groups.begin() + got;
+    inGroup = got > 0 &&
+              std::find(groups.begin(), groups.begin() + got, st.st_gid) != groups.begin() + got;
   }
   return (st.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
 }

@@ -111,10 +111,9 @@ HFONT ConfigDialog::FontFor(const Font& font) {
   auto found = fonts_.find(key);
   if (found == fonts_.end()) {
     // A negative height is the character height, without the internal leading.
-    HFONT made = ::CreateFontA(-font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE,
-                               FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                               font.Name.c_str());
+    HFONT made = ::CreateFontA(-font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                               FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
     if (made == nullptr) throw Error("Cannot make the font " + font.Name + ".");
     found = fonts_.emplace(key, UniqueGdiObject(made)).first;
   }
@@ -238,9 +237,7 @@ void ConfigDialog::Paint() {
 
 void ConfigDialog::Pointer(const DialogPointer& pointer) {
   switch (pointer.kind) {
-    case DialogPointer::Kind::Moved:
-      run_->PointerMoved(pointer.position);
-      break;
+    case DialogPointer::Kind::Moved: run_->PointerMoved(pointer.position); break;
     case DialogPointer::Kind::Pressed:
       // The release comes here also when it is beyond the window.
       ::SetCapture(Handle());
@@ -283,18 +280,14 @@ void ConfigDialog::Command(int id, int code) {
     case ControlKind::Button:
       if (code == BN_CLICKED) run_->ButtonClicked(control);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 LRESULT ConfigDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      Paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // every pixel is painted from the surface
+    case WM_PAINT: Paint(); return 0;
+    case WM_ERASEBKGND: return 1;  // every pixel is painted from the surface
     case WM_HSCROLL:
       if (Running()) Scrolled(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
       return 0;
@@ -305,8 +298,7 @@ LRESULT ConfigDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       // The close box: the form decides.
       if (Running()) run_->CloseBox();
       return 0;
-    default:
-      break;
+    default: break;
   }
   if (const std::optional<DialogPointer> pointer = MapDialogPointer(message, lParam)) {
     if (Running()) Pointer(*pointer);

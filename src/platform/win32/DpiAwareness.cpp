@@ -20,7 +20,8 @@ F User32Entry(const char* name) {
 }
 
 void* ContextOf(HWND window) {
-  const auto getContext = User32Entry<GetWindowDpiAwarenessContextFn>("GetWindowDpiAwarenessContext");
+  const auto getContext =
+      User32Entry<GetWindowDpiAwarenessContextFn>("GetWindowDpiAwarenessContext");
   return getContext != nullptr ? getContext(window) : nullptr;
 }
 
@@ -31,13 +32,15 @@ ThreadDpiAwareness::ThreadDpiAwareness(HWND window) { Set(ContextOf(window)); }
 ThreadDpiAwareness ThreadDpiAwareness::Unaware() { return ThreadDpiAwareness(kUnawareContext); }
 
 void ThreadDpiAwareness::Set(void* context) {
-  const auto setContext = User32Entry<SetThreadDpiAwarenessContextFn>("SetThreadDpiAwarenessContext");
+  const auto setContext =
+      User32Entry<SetThreadDpiAwarenessContextFn>("SetThreadDpiAwarenessContext");
   if (context != nullptr && setContext != nullptr) previous_ = setContext(context);
 }
 
 ThreadDpiAwareness::~ThreadDpiAwareness() {
   if (previous_ == nullptr) return;
-  const auto setContext = User32Entry<SetThreadDpiAwarenessContextFn>("SetThreadDpiAwarenessContext");
+  const auto setContext =
+      User32Entry<SetThreadDpiAwarenessContextFn>("SetThreadDpiAwarenessContext");
   if (setContext != nullptr) setContext(previous_);
 }
 

@@ -42,8 +42,8 @@ std::optional<std::string> RunBitmapSaveDialog(HWND owner) {
   std::vector<char> file(32768, '\0');
   OPENFILENAMEA ofn = DialogFields(owner, filter, file);
   ofn.lpstrDefExt = "bmp";
-  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER |
-              OFN_NOCHANGEDIR;
+  ofn.Flags =
+      OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_NOCHANGEDIR;
   if (!::GetSaveFileNameA(&ofn)) return std::nullopt;
   return std::string(file.data());
 }

@@ -15,10 +15,9 @@ HFONT GdiFontEngine::FontFor(const Font& font) {
   auto key = std::make_tuple(font.Name, font.Height, font.Bold);
   auto it = fonts_.find(key);
   if (it == fonts_.end()) {
-    HFONT made = ::CreateFontA(-font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE,
-                               FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH,
-                               font.Name.c_str());
+    HFONT made = ::CreateFontA(-font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                               FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                               ANTIALIASED_QUALITY, DEFAULT_PITCH, font.Name.c_str());
     if (made == nullptr) throw FontError("Cannot make the font \"" + font.Name + "\".");
     it = fonts_.emplace(std::move(key), UniqueGdiObject(made)).first;
   }

@@ -58,9 +58,9 @@ using UniqueMemoryDc = Unique<HDC, &ReleaseMemoryDc>;
 class WindowDc {
  public:
   enum Area {
-    Client,          // GetDC: the client area
-    WholeWindow,     // GetWindowDC: the window with its frame
-    OverChildren,    // the client area, not clipped to the window's children
+    Client,        // GetDC: the client area
+    WholeWindow,   // GetWindowDC: the window with its frame
+    OverChildren,  // the client area, not clipped to the window's children
   };
   explicit WindowDc(HWND window, Area area = Client) : window_(window), dc_(Get(window, area)) {}
   ~WindowDc() {

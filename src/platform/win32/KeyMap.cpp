@@ -21,9 +21,15 @@ Key KeyFromVirtualKey(uint32_t vk) {
     case VK_UP: return Key::Up;
     case VK_RIGHT: return Key::Right;
     case VK_DOWN: return Key::Down;
-    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: return Key::Shift;
-    case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: return Key::Control;
-    case VK_MENU: case VK_LMENU: case VK_RMENU: return Key::Alt;
+    case VK_SHIFT:
+    case VK_LSHIFT:
+    case VK_RSHIFT: return Key::Shift;
+    case VK_CONTROL:
+    case VK_LCONTROL:
+    case VK_RCONTROL: return Key::Control;
+    case VK_MENU:
+    case VK_LMENU:
+    case VK_RMENU: return Key::Alt;
     default: return Key::Other;
   }
 }

@@ -21,18 +21,13 @@ std::optional<InputEvent> MessageInput::Map(uint32_t message, uintptr_t wParam, 
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-    case WM_XBUTTONDOWN:
-      return ButtonPressed{};
+    case WM_XBUTTONDOWN: return ButtonPressed{};
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      return KeyPressed{KeyFromVirtualKey(static_cast<uint32_t>(wParam))};
-    case WM_ACTIVATE:
-      return Activation((wParam & 0xFFFF) != WA_INACTIVE);
+    case WM_SYSKEYDOWN: return KeyPressed{KeyFromVirtualKey(static_cast<uint32_t>(wParam))};
+    case WM_ACTIVATE: return Activation((wParam & 0xFFFF) != WA_INACTIVE);
     case WM_ACTIVATEAPP:
-    case WM_NCACTIVATE:
-      return Activation(wParam != FALSE);
-    default:
-      return std::nullopt;
+    case WM_NCACTIVATE: return Activation(wParam != FALSE);
+    default: return std::nullopt;
   }
 }
 

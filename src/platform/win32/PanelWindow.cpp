@@ -19,10 +19,8 @@ LRESULT PanelWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_COMMAND:
-    case WM_HSCROLL:
-      return ::SendMessageA(::GetParent(Handle()), message, wParam, lParam);
-    default:
-      return Default(message, wParam, lParam);
+    case WM_HSCROLL: return ::SendMessageA(::GetParent(Handle()), message, wParam, lParam);
+    default: return Default(message, wParam, lParam);
   }
 }
 

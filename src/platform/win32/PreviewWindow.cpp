@@ -69,13 +69,9 @@ LRESULT PreviewWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       ::EndPaint(Handle(), &ps);
       return 0;
     }
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_DESTROY:
-      visible_ = false;
-      return 0;
-    default:
-      return Default(message, wParam, lParam);
+    case WM_ERASEBKGND: return 1;
+    case WM_DESTROY: visible_ = false; return 0;
+    default: return Default(message, wParam, lParam);
   }
 }
 

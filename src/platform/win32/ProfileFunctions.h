@@ -20,8 +20,7 @@ class ProfileFunctions : public ProfileStore {
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view fallback) override;
   // WritePrivateProfileStringA; throws WriteError "Unable to write to <file>".
-  void WriteString(std::string_view section, std::string_view key,
-                   std::string_view value) override;
+  void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
   std::string FileName() const override { return fileName_; }
 
  private:

@@ -94,11 +94,8 @@ LRESULT SaverWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (Running() && !verifying) run_->Input(*event);
   }
   switch (message) {
-    case WM_PAINT:
-      Paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // every pixel is painted from the surface
+    case WM_PAINT: Paint(); return 0;
+    case WM_ERASEBKGND: return 1;  // every pixel is painted from the surface
     case WM_TIMER:
       if (wParam == kTimerId && Running()) run_->Tick();
       return 0;
@@ -116,8 +113,7 @@ LRESULT SaverWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Asked to close by the system or another program: the run ends.
       if (Running()) run_->Stop();
       return 0;
-    default:
-      break;
+    default: break;
   }
   return Default(message, wParam, lParam);
 }

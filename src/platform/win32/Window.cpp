@@ -21,7 +21,8 @@ void RegisterClassOnce(const char* name, HBRUSH background, WNDPROC procedure) {
   c.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   c.hbrBackground = background;
   c.lpszClassName = name;
-  if (::RegisterClassExA(&c) == 0) throw Error(std::string("Cannot register the window class ") + name + ".");
+  if (::RegisterClassExA(&c) == 0)
+    throw Error(std::string("Cannot register the window class ") + name + ".");
 }
 
 }  // namespace
@@ -47,8 +48,7 @@ void Window::Create(const Style& s) {
 LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    ::SetWindowLongPtrA(window, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
   auto* self = reinterpret_cast<Window*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
   if (self == nullptr) return ::DefWindowProcA(window, message, wParam, lParam);

@@ -49,12 +49,11 @@ inline std::string WriteBytes(const TempFolder& dir, const std::string& name,
 }
 inline std::string WriteBytes(const TempFolder& dir, const std::string& name,
                               std::string_view text) {
-  return WriteBytes(dir, name,
-                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
-                                             text.size()));
+  return WriteBytes(
+      dir, name,
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
-inline std::string WriteBmp(const TempFolder& dir, const std::string& name,
-                            const Bitmap& picture) {
+inline std::string WriteBmp(const TempFolder& dir, const std::string& name, const Bitmap& picture) {
   return WriteBytes(dir, name, EncodeBmp(picture));
 }
 inline std::string WriteJpeg(const TempFolder& dir, const std::string& name,

@@ -52,8 +52,8 @@ inline ::testing::AssertionResult ShowsWorkCanvas(const Bitmap& window, const Wo
     for (int x = 0; x < window.Width(); ++x) {
       if (window.GetPixel(x, y) != w.WorkCanvas.GetPixel(x + w.Margin, y + w.Margin)) {
         return ::testing::AssertionFailure()
-               << "window pixel (" << x << "," << y << ") is "
-               << ColourText(window.GetPixel(x, y)) << ", the work canvas holds "
+               << "window pixel (" << x << "," << y << ") is " << ColourText(window.GetPixel(x, y))
+               << ", the work canvas holds "
                << ColourText(w.WorkCanvas.GetPixel(x + w.Margin, y + w.Margin));
       }
     }

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "RenderHost.h"
 #include "core/gfx/DrawingHelpers.h"
 #include "core/render/PatternEngine.h"
 #include "core/render/Program.h"
 #include "core/render/WorkCanvas.h"
 #include "core/settings/Settings.h"
-#include "RenderHost.h"
 
 namespace vesmar::rendertest {
 
@@ -78,7 +78,9 @@ class RenderRig {
     return -1;
   }
 
-  void SetSourcePicture(const Bitmap& picture) { program.Work.SourcePicture = FramedPicture(picture); }
+  void SetSourcePicture(const Bitmap& picture) {
+    program.Work.SourcePicture = FramedPicture(picture);
+  }
   // The whole frame of the current picture as a bitmap, bands included.
   Bitmap SourceFrame() const {
     const FramedPicture& p = program.Work.SourcePicture;
