@@ -133,7 +133,7 @@ TEST_F(Dialog, CreationPaintsTheArtworkAndForcesTheTileSizeUntilShown) {
 TEST_F(Dialog, ShowColoursTheLabelsAndPlacesThem) {
   Open();
   EXPECT_EQ(form->LabelColour, ShownLabelColour);
-  for (const LabelGroupSpec& g : LabelGroups()) {
+  for (const LabelGroupLayout& g : LabelGroups()) {
     EXPECT_EQ(L(MainLabelOf(g.id)).Font.Color, ShownLabelColour) << g.caption;
     EXPECT_EQ(L(g.firstLabel).Font.Color, ClBlack) << g.caption;
   }

@@ -19,7 +19,7 @@ constexpr const ShadowOffsets* Fixed = &FixedShadowOffsets;
 
 // The website labels take the size of their text and are centred when the
 // dialog is shown; the pattern name's caption comes from the settings.
-constexpr std::array<LabelGroupSpec, 11> kGroups{{
+constexpr std::array<LabelGroupLayout, 11> kGroups{{
     {Website, 41, "VISIT WEBSITE >>>", Box(0, 92, 0, 0), true, Centre, false, 16, true, Shown,
      BoundTo::MainOnly, BoundTo::MainOnly, LabelClick::Label45Click},
     {Test, 1, "T E S T", Box(16, 282, 96, 32), false, Centre, false, 24, false, Shown,
@@ -50,18 +50,18 @@ bool Binds(BoundTo bound, bool main) {
 
 }  // namespace
 
-std::span<const LabelGroupSpec> LabelGroups() { return kGroups; }
+std::span<const LabelGroupLayout> LabelGroups() { return kGroups; }
 
-const LabelGroupSpec& GroupSpec(LabelGroupId group) {
-  for (const LabelGroupSpec& spec : kGroups) {
-    if (spec.id == group) return spec;
+const LabelGroupLayout& GroupLayout(LabelGroupId group) {
+  for (const LabelGroupLayout& layout : kGroups) {
+    if (layout.id == group) return layout;
   }
   throw Error("The dialog has no such label group");
 }
 
 LabelSet::LabelSet(FontEngine& fonts) {
   labels_.reserve(kGroups.size() * 5);
-  for (const LabelGroupSpec& g : kGroups) {
+  for (const LabelGroupLayout& g : kGroups) {
     Font font;
     font.Name = "Times New Roman";
     font.Height = g.fontHeight;
@@ -100,7 +100,7 @@ DialogLabel& LabelSet::operator[](int number) { return labels_[IndexOf(number)];
 const DialogLabel& LabelSet::operator[](int number) const { return labels_[IndexOf(number)]; }
 
 std::array<int, 5> LabelSet::Numbers(LabelGroupId group) {
-  const int first = GroupSpec(group).firstLabel;
+  const int first = GroupLayout(group).firstLabel;
   return {first, first + 1, first + 2, first + 3, first + 4};
 }
 

@@ -58,7 +58,7 @@ inline constexpr ShadowOffsets ShownShadowOffsets{{{-1, -1}, {1, -1}, {-1, 1}, {
 // Placed once, at creation.
 inline constexpr ShadowOffsets FixedShadowOffsets{{{2, 2}, {1, -1}, {-1, -1}, {-1, 1}}};
 
-struct LabelGroupSpec {
+struct LabelGroupLayout {
   LabelGroupId id;
   // The number of the first shadow; the main label is first + 4.
   int firstLabel;
@@ -77,9 +77,9 @@ struct LabelGroupSpec {
 };
 
 // The eleven groups in stacking order, bottom to top.
-std::span<const LabelGroupSpec> LabelGroups();
-const LabelGroupSpec& GroupSpec(LabelGroupId group);
-inline int MainLabelOf(LabelGroupId group) { return GroupSpec(group).firstLabel + 4; }
+std::span<const LabelGroupLayout> LabelGroups();
+const LabelGroupLayout& GroupLayout(LabelGroupId group);
+inline int MainLabelOf(LabelGroupId group) { return GroupLayout(group).firstLabel + 4; }
 
 struct DialogLabel {
   int Number = 0;  // 45 for Label45

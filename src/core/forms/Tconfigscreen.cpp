@@ -54,7 +54,7 @@ void Tconfigscreen::FormCreate() {
   Image1 = DialogArtwork;
   // The labels that are placed when the dialog is shown start where they
   // will stand, so that nothing depends on their places before that.
-  for (const LabelGroupSpec& group : LabelGroups()) {
+  for (const LabelGroupLayout& group : LabelGroups()) {
     Labels.PlaceShadows(group.id, *group.shadows);
   }
 }
@@ -76,7 +76,7 @@ void Tconfigscreen::Close() {
 void Tconfigscreen::FormShow() {
   Settings& s = program_.Settings;
   LabelColour = ShownLabelColour;
-  for (const LabelGroupSpec& group : LabelGroups()) {
+  for (const LabelGroupLayout& group : LabelGroups()) {
     SetLabelColour(MainLabelOf(group.id), LabelColour);
   }
   Shape1.PenColour = LabelColour;

@@ -32,9 +32,9 @@ Rect Box(int left, int top, int width, int height) {
 
 using enum DialogControl;
 
-const std::array<WindowedControlSpec, 13>& Table() {
+const std::array<WindowedControlLayout, 13>& Table() {
   // The form's font is that of the list and the radio buttons.
-  static const std::array<WindowedControlSpec, 13> table{{
+  static const std::array<WindowedControlLayout, 13> table{{
       {ScrollBar1, "ScrollBar1", ControlKind::ScrollBar, std::nullopt, Box(168, 126, 120, 16), "",
        Font{}},
       {ScrollBar2, "ScrollBar2", ControlKind::ScrollBar, std::nullopt, Box(168, 158, 120, 16), "",
@@ -63,18 +63,22 @@ const std::array<WindowedControlSpec, 13>& Table() {
 
 }  // namespace
 
-std::span<const WindowedControlSpec> WindowedControls() { return Table(); }
+std::span<const WindowedControlLayout> WindowedControls() { return Table(); }
 
-const WindowedControlSpec& ControlSpec(DialogControl control) {
-  for (const WindowedControlSpec& spec : Table()) {
-    if (spec.id == control) return spec;
+const WindowedControlLayout& ControlLayout(DialogControl control) {
+  for (const WindowedControlLayout& layout : Table()) {
+    if (layout.id == control) return layout;
   }
   throw Error("The dialog has no such control");
 }
 
 WindowedControl::WindowedControl(ConfigDialogView& view, DialogControl id, bool visible,
                                  bool enabled)
-    : view_(view), id_(id), bounds_(ControlSpec(id).bounds), visible_(visible), enabled_(enabled) {
+    : view_(view),
+      id_(id),
+      bounds_(ControlLayout(id).bounds),
+      visible_(visible),
+      enabled_(enabled) {
   view_.SetBounds(id_, bounds_);
   view_.SetVisible(id_, visible_);
   view_.SetEnabled(id_, enabled_);

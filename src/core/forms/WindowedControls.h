@@ -23,7 +23,7 @@ namespace vesmar {
 
 enum class ControlKind : uint8_t { ScrollBar, Panel, ListBox, RadioButton, Button, Image };
 
-struct WindowedControlSpec {
+struct WindowedControlLayout {
   DialogControl id;
   // The component's name, "ScrollBar1".
   std::string_view name;
@@ -37,8 +37,8 @@ struct WindowedControlSpec {
 };
 
 // Every windowed control, parents before what they hold.
-std::span<const WindowedControlSpec> WindowedControls();
-const WindowedControlSpec& ControlSpec(DialogControl control);
+std::span<const WindowedControlLayout> WindowedControls();
+const WindowedControlLayout& ControlLayout(DialogControl control);
 
 // The list box's row height.
 inline constexpr int ListItemHeight = 14;

@@ -47,18 +47,18 @@ constexpr const char* kStyle = R"css(
 #vesmar-config .vesmar-panel { background-color: @theme_bg_color; }
 )css";
 
-std::string FontRule(const WindowedControlSpec& spec) {
+std::string FontRule(const WindowedControlLayout& layout) {
   std::ostringstream css;
-  css << "#" << kWindowName << " #" << spec.name << ", #" << kWindowName << " #" << spec.name
-      << " * { font-family: \"" << spec.font.Name << "\"; font-size: " << spec.font.Height
-      << "px; font-weight: " << (spec.font.Bold ? "bold" : "normal") << "; }\n";
+  css << "#" << kWindowName << " #" << layout.name << ", #" << kWindowName << " #" << layout.name
+      << " * { font-family: \"" << layout.font.Name << "\"; font-size: " << layout.font.Height
+      << "px; font-weight: " << (layout.font.Bold ? "bold" : "normal") << "; }\n";
   return css.str();
 }
 
 std::string StyleSheet() {
   std::string css = kStyle;
-  for (const WindowedControlSpec& spec : WindowedControls()) {
-    if (!spec.caption.empty() || spec.kind == ControlKind::ListBox) css += FontRule(spec);
+  for (const WindowedControlLayout& layout : WindowedControls()) {
+    if (!layout.caption.empty() || layout.kind == ControlKind::ListBox) css += FontRule(layout);
   }
   return css;
 }
@@ -137,7 +137,7 @@ ConfigDialog::ConfigDialog(MainLoop& loop)
   gtk_widget_show(area_);
   g_signal_connect(window_, "delete-event", G_CALLBACK(&ConfigDialog::OnDelete), this);
 
-  for (const WindowedControlSpec& spec : WindowedControls()) Build(spec);
+  for (const WindowedControlLayout& layout : WindowedControls()) Build(layout);
   gtk_widget_realize(window_);
   // Of the window's functions only moving and closing.
   GdkWindow* gdk = gtk_widget_get_window(window_);
@@ -154,18 +154,18 @@ ConfigDialog::~ConfigDialog() {
   if (items_ != nullptr) g_object_unref(items_);
 }
 
-void ConfigDialog::Build(const WindowedControlSpec& spec) {
+void ConfigDialog::Build(const WindowedControlLayout& layout) {
   Control c;
-  if (spec.parent) {
-    const Control& parent = Of(*spec.parent);
+  if (layout.parent) {
+    const Control& parent = Of(*layout.parent);
     c.container = parent.holder;
     c.origin = parent.childOrigin;
   } else {
     c.container = client_;
   }
-  const int width = spec.bounds.Width();
-  const int height = spec.bounds.Height();
-  switch (spec.kind) {
+  const int width = layout.bounds.Width();
+  const int height = layout.bounds.Height();
+  switch (layout.kind) {
     case ControlKind::ScrollBar: {
       GtkAdjustment* range = gtk_adjustment_new(0, 0, 0, 1, 1, 0);
       c.widget = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, range);
@@ -176,11 +176,11 @@ void ConfigDialog::Build(const WindowedControlSpec& spec) {
       break;
     }
     case ControlKind::Panel:
-      if (spec.parent) {
+      if (layout.parent) {
         // A panel in a panel: a frame, with what it holds laid over it.
         c.widget = Framed(width, height);
         c.holder = c.container;
-        c.childOrigin = Point{c.origin.X + spec.bounds.Left, c.origin.Y + spec.bounds.Top};
+        c.childOrigin = Point{c.origin.X + layout.bounds.Left, c.origin.Y + layout.bounds.Top};
       } else {
         c.widget = gtk_fixed_new();
         GtkWidget* frame = Framed(width, height);
@@ -211,25 +211,25 @@ void ConfigDialog::Build(const WindowedControlSpec& spec) {
       break;
     }
     case ControlKind::RadioButton: {
-      GtkRadioButton* first = spec.id == DialogControl::RadioButton1
+      GtkRadioButton* first = layout.id == DialogControl::RadioButton1
                                   ? nullptr
                                   : GTK_RADIO_BUTTON(Of(DialogControl::RadioButton1).widget);
       c.widget =
-          gtk_radio_button_new_with_label_from_widget(first, std::string(spec.caption).c_str());
+          gtk_radio_button_new_with_label_from_widget(first, std::string(layout.caption).c_str());
       g_signal_connect(c.widget, "toggled", G_CALLBACK(&ConfigDialog::OnToggled), this);
       break;
     }
     case ControlKind::Button:
-      c.widget = gtk_button_new_with_label(std::string(spec.caption).c_str());
+      c.widget = gtk_button_new_with_label(std::string(layout.caption).c_str());
       g_signal_connect(c.widget, "clicked", G_CALLBACK(&ConfigDialog::OnClicked), this);
       break;
     case ControlKind::Image: c.widget = gtk_image_new(); break;
   }
-  gtk_widget_set_name(c.widget, std::string(spec.name).c_str());
-  Tag(c.widget, spec.id);
+  gtk_widget_set_name(c.widget, std::string(layout.name).c_str());
+  Tag(c.widget, layout.id);
   gtk_widget_set_size_request(c.widget, width, height);
-  Place(c.container, c.widget, c.origin.X + spec.bounds.Left, c.origin.Y + spec.bounds.Top);
-  controls_[spec.id] = c;
+  Place(c.container, c.widget, c.origin.X + layout.bounds.Left, c.origin.Y + layout.bounds.Top);
+  controls_[layout.id] = c;
 }
 
 template <class Change>

@@ -72,7 +72,7 @@ class ConfigDialog : public ConfigDialogView {
     Point childOrigin;
   };
 
-  void Build(const WindowedControlSpec& spec);
+  void Build(const WindowedControlLayout& layout);
   Control& Of(DialogControl control) { return controls_.at(control); }
   bool Running() const { return run_ != nullptr && !ended_; }
   // Applies a mirrored change with the widgets' own signals ignored.

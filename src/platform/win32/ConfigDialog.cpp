@@ -27,15 +27,15 @@ void InitCommonControlsOnce() {
   ::InitCommonControlsEx(&init);
 }
 
-HWND CreateControl(const char* className, const WindowedControlSpec& spec, DWORD style,
+HWND CreateControl(const char* className, const WindowedControlLayout& layout, DWORD style,
                    DWORD exStyle, HWND parent) {
-  const Rect& b = spec.bounds;
-  const std::string caption(spec.caption);
+  const Rect& b = layout.bounds;
+  const std::string caption(layout.caption);
   HWND made = ::CreateWindowExA(exStyle, className, caption.c_str(), kChildStyle | style, b.Left,
                                 b.Top, b.Width(), b.Height(), parent,
-                                reinterpret_cast<HMENU>(static_cast<intptr_t>(IdOf(spec.id))),
+                                reinterpret_cast<HMENU>(static_cast<intptr_t>(IdOf(layout.id))),
                                 ::GetModuleHandleA(nullptr), nullptr);
-  if (made == nullptr) throw Error("Cannot create the control " + std::string(spec.name) + ".");
+  if (made == nullptr) throw Error("Cannot create the control " + std::string(layout.name) + ".");
   return made;
 }
 
@@ -56,7 +56,7 @@ ConfigDialog::ConfigDialog(Host& host) : Window(host) {
   const ThreadDpiAwareness unaware = ThreadDpiAwareness::Unaware();
   Create(Style{"Tconfigscreen", "", kDialogStyle, kDialogExStyle, nullptr, Rect{0, 0, 0, 0},
                ::GetSysColorBrush(COLOR_BTNFACE)});
-  for (const WindowedControlSpec& spec : WindowedControls()) Build(spec);
+  for (const WindowedControlLayout& layout : WindowedControls()) Build(layout);
   // The panel lies above the scroll bars, which it covers when open.
   ::SetWindowPos(Of(DialogControl::Panel1), HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -68,42 +68,42 @@ ConfigDialog::~ConfigDialog() {
   saver_ = nullptr;
 }
 
-void ConfigDialog::Build(const WindowedControlSpec& spec) {
-  const HWND parent = spec.parent ? Of(*spec.parent) : Handle();
+void ConfigDialog::Build(const WindowedControlLayout& layout) {
+  const HWND parent = layout.parent ? Of(*layout.parent) : Handle();
   HWND made = nullptr;
-  switch (spec.kind) {
+  switch (layout.kind) {
     case ControlKind::ScrollBar:
-      made = CreateControl("SCROLLBAR", spec, SBS_HORZ | WS_TABSTOP, 0, parent);
-      scrollSteps_[spec.id] = ScrollSteps{};
+      made = CreateControl("SCROLLBAR", layout, SBS_HORZ | WS_TABSTOP, 0, parent);
+      scrollSteps_[layout.id] = ScrollSteps{};
       break;
     case ControlKind::Panel: {
-      auto panel = std::make_unique<PanelWindow>(host_, parent, spec.bounds);
+      auto panel = std::make_unique<PanelWindow>(host_, parent, layout.bounds);
       made = panel->Handle();
-      panels_[spec.id] = std::move(panel);
+      panels_[layout.id] = std::move(panel);
       break;
     }
     case ControlKind::ListBox:
-      made = CreateControl("LISTBOX", spec,
+      made = CreateControl("LISTBOX", layout,
                            WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                            WS_EX_CLIENTEDGE, parent);
       ::SendMessageA(made, LB_SETITEMHEIGHT, 0, ListItemHeight);
       break;
     case ControlKind::RadioButton:
       // Not an automatic radio button: the form checks and clears them.
-      made = CreateControl("BUTTON", spec, BS_RADIOBUTTON | WS_TABSTOP, 0, parent);
+      made = CreateControl("BUTTON", layout, BS_RADIOBUTTON | WS_TABSTOP, 0, parent);
       break;
     case ControlKind::Button:
-      made = CreateControl("BUTTON", spec, BS_PUSHBUTTON | WS_TABSTOP, 0, parent);
+      made = CreateControl("BUTTON", layout, BS_PUSHBUTTON | WS_TABSTOP, 0, parent);
       break;
     case ControlKind::Image:
-      preview_ = std::make_unique<PictureWindow>(host_, parent, spec.bounds);
+      preview_ = std::make_unique<PictureWindow>(host_, parent, layout.bounds);
       made = preview_->Handle();
       break;
   }
-  if (!spec.caption.empty() || spec.kind == ControlKind::ListBox) {
-    ::SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(spec.font)), FALSE);
+  if (!layout.caption.empty() || layout.kind == ControlKind::ListBox) {
+    ::SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(layout.font)), FALSE);
   }
-  handles_[spec.id] = made;
+  handles_[layout.id] = made;
 }
 
 HFONT ConfigDialog::FontFor(const Font& font) {
@@ -267,7 +267,7 @@ void ConfigDialog::Scrolled(HWND bar, int code) {
 void ConfigDialog::Command(int id, int code) {
   if (id < 1 || id > IdOf(DialogControl::Image2)) return;
   const auto control = static_cast<DialogControl>(id - 1);
-  switch (ControlSpec(control).kind) {
+  switch (ControlLayout(control).kind) {
     case ControlKind::ListBox:
       if (code == LBN_SELCHANGE) {
         const auto index = ::SendMessageA(Of(control), LB_GETCURSEL, 0, 0);

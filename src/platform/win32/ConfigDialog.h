@@ -74,7 +74,7 @@ class ConfigDialog : public ConfigDialogView, public Window {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void Build(const WindowedControlSpec& spec);
+  void Build(const WindowedControlLayout& layout);
   HWND Of(DialogControl control) const { return handles_.at(control); }
   // The control a child window or a notification's identifier stands for.
   std::optional<DialogControl> ControlOf(HWND child) const;
