@@ -26,6 +26,11 @@ namespace {
 
 constexpr std::string_view kKind = "PNG picture";
 
+// Deflate packs at most 1032 bytes into one (zlib's own figure), so a file
+// smaller than its picture's rows over that cannot hold them: refused before
+// the bitmap is made.
+constexpr uint64_t kMostDeflateRatio = 1032;
+
 struct PngReadJob {
   png_structp png;
   png_infop info;
@@ -180,6 +185,16 @@ void ReadHeader(PngReadJob& job, ByteReader& reader, std::string_view name) {
   }
   if (!RunReadHeader(&job)) ThrowPngError(name, job);
   CheckPictureSize(kKind, name, job.width, job.height);
+  const uint64_t samples = job.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                           : job.colourType == PNG_COLOR_TYPE_RGB     ? 3
+                           : job.colourType == PNG_COLOR_TYPE_GA      ? 2
+                                                                      : 1;
+  const uint64_t rowBytes = (uint64_t{job.width} * samples * job.bitDepth + 7) / 8 + 1;
+  if (reader.Size() < rowBytes * job.height / kMostDeflateRatio) {
+    throw PictureDecodeError(kKind, name,
+                             "the file is too short for a picture of " + std::to_string(job.width) +
+                                 " x " + std::to_string(job.height) + " pixels");
+  }
 }
 
 }  // namespace

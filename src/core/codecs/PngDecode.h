@@ -10,6 +10,8 @@
 //   page: each channel becomes (c * a + 255 * (255 - a)) / 255, rounded.
 // - Sample values are taken as stored: gAMA, cHRM, sRGB and iCCP are not
 //   applied, and the text, time and other ancillary chunks are not read.
+// - A file too short to hold its picture's rows, however well compressed, is
+//   refused before the bitmap is made.
 // - A damaged critical chunk (a bad CRC in IHDR, PLTE or IDAT, broken
 //   compressed data) or a file that ends before the last row fails the
 //   picture; what follows the last row (IEND) is not read.
