@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,7 +55,9 @@ Bytes MakeExif(const ExifBlock& e) {
   b.push_back(e.bigEndian ? 'M' : 'I');
   u16(e.magic);
   u32(e.directory);
-  while (b.size() < 6 + size_t{e.directory}) b.push_back(0);
+  // Padding up to the directory, no further than the cut.
+  const size_t directoryAt = std::min<size_t>(6 + size_t{e.directory}, e.cutTo.value_or(SIZE_MAX));
+  while (b.size() < directoryAt) b.push_back(0);
   u16(e.claimedEntries.value_or(static_cast<uint16_t>(e.entries.size())));
   for (const IfdEntry& entry : e.entries) {
     u16(entry.tag);

@@ -201,10 +201,10 @@ TEST(SaveDialog, AFilterBecomesNulSeparatedWithTwoNulsAtTheEnd) {
 }
 
 TEST(OpenDialog, OffersJpegThenBitmapsThenPng) {
-  const std::string_view expected =
+  const char expected[] =
       "JPEG Image File (*.jpg, *.jpeg)\0*.jpg;*.jpeg\0Bitmaps (*.bmp)\0*.bmp\0"
       "PNG Image File (*.png)\0*.png\0\0";
-  EXPECT_EQ(DialogFilter(PictureOpenFilter), std::string(expected.data(), expected.size()));
+  EXPECT_EQ(DialogFilter(PictureOpenFilter), std::string(expected, sizeof expected - 1));
 }
 
 }  // namespace
