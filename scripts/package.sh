@@ -33,7 +33,7 @@ version=$(dpkg-parsechangelog -S Version)
 cmake_version=$(sed -n 's/^project(vesmar VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$cmake_version" ] || fail "no project(vesmar VERSION ...) line in CMakeLists.txt"
 [ "$version" = "$cmake_version" ] ||
-  fail "debian/changelog says version $version, CMakeLists.txt $cmake_version: add a debian/changelog entry (dch -v $cmake_version)"
+  fail "debian/changelog says version $version, CMakeLists.txt $cmake_version: add a debian/changelog entry for $cmake_version"
 
 # What a fresh machine installs for the build must be what the package
 # declares it builds with, so that neither list goes stale. Left out:
@@ -129,7 +129,7 @@ echo "ok: the hack's command vesmar is in XScreenSaver's folder of hacks"
 xml=/usr/share/xscreensaver/config/vesmar.xml
 if dpkg-query -L vesmar | grep -qxF "$xml"; then
   [ -f "$xml" ] || fail "$xml is missing"
-  grep -Eq '<screensaver[^>]*[[:space:]]name="vesmar"' "$xml" || fail "$xml does not describe the hack vesmar"
+  tr '\n' ' ' <"$xml" | grep -Eq '<screensaver[^>]*[[:space:]]name="vesmar"' || fail "$xml does not describe the hack vesmar"
   echo "ok: XScreenSaver finds the hack description $xml"
 else
   echo "SKIPPED: the package has no $xml (XScreenSaver's hack description) yet"
