@@ -123,10 +123,16 @@ echo "ok: vesmar-render renders a mosaic and the dialog as PNG"
 # first on their PATH, and reads their descriptions from its config folder,
 # NAME.xml for the program NAME of the hack's command.
 hack=/usr/libexec/xscreensaver/vesmar
+xml=/usr/share/xscreensaver/config/vesmar.xml
+# Where XScreenSaver is installed too, these are its own folders.
+if dpkg-query -W -f='${Status}' xscreensaver 2>/dev/null | grep -q "install ok installed"; then
+  for d in "$(dirname "$hack")" "$(dirname "$xml")"; do
+    dpkg-query -S "$d" 2>/dev/null | grep -Eq '(^|, )xscreensaver[^,:]*[,:]' || fail "XScreenSaver's packages do not use $d"
+  done
+fi
 owned "$hack" && [ -x "$hack" ] || fail "$hack (XScreenSaver's folder of hacks) is not installed by the package"
 [ "$("$hack" --version)" = "vesmar $version" ] || fail "$hack --version does not print 'vesmar $version'"
 echo "ok: the hack's command vesmar is in XScreenSaver's folder of hacks"
-xml=/usr/share/xscreensaver/config/vesmar.xml
 if dpkg-query -L vesmar | grep -qxF "$xml"; then
   [ -f "$xml" ] || fail "$xml is missing"
   tr '\n' ' ' <"$xml" | grep -Eq '<screensaver[^>]*[[:space:]]name="vesmar"' || fail "$xml does not describe the hack vesmar"
