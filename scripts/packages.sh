@@ -6,6 +6,8 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
 # The X11 tests also run a window manager and switch keyboard layouts.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
   openbox x11-xkb-utils xkb-data)
+# The Debian package (scripts/package.sh): dpkg-buildpackage, debhelper, lintian.
+PACKAGE_PACKAGES=(dpkg-dev debhelper lintian)
 # The Windows build: the cross compiler, nasm for libjpeg-turbo's SIMD code and
 # dpkg-dev to unpack its Debian source package; the Windows tests run the
 # programs under wine (32-bit, from the i386 architecture) on Xvfb, and build
