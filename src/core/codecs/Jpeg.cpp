@@ -165,9 +165,10 @@ struct DecodeJob {
   int height;
   bool supported;  // a colour space we can turn into 24-bit colour
   int components;
-  bool cmyk;                // decoded as four components and converted here
-  bool inverted;            // Adobe CMYK: the file holds 255 - value
-  Orientation orientation;  // from the EXIF block, Normal without one
+  bool cmyk;      // decoded as four components and converted here
+  bool inverted;  // Adobe CMYK: the file holds 255 - value
+  // From the EXIF block, Normal without one.
+  Orientation orientation;
   // The output rows and, for CMYK, one row of four-byte pixels.
   uint8_t* pixels;
   size_t rowBytes;
