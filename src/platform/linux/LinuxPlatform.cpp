@@ -107,7 +107,7 @@ void LinuxPlatform::ShowMessage(const std::string& text) {
 }
 
 void LinuxPlatform::ReportError(const std::string& message) {
-  if (saver_ != nullptr && saver_->Showing() && !saver_->FirstReport(message)) return;
+  if (saver_ != nullptr && !saver_->FirstReport(message)) return;
   PrintError(message);
   MessageBox(g_get_application_name(), message, true);
 }

@@ -47,7 +47,7 @@ void SaverScreens::ForEach(const std::function<void(SaverWindow&, SaverRun&)>& a
 }
 
 bool SaverScreens::FirstReport(const std::string& message) {
-  return reported_.insert(message).second;
+  return !active_ || reported_.insert(message).second;
 }
 
 bool SaverScreens::IsSaverWindow(unsigned long xid) const {
@@ -56,7 +56,7 @@ bool SaverScreens::IsSaverWindow(unsigned long xid) const {
                      [xid](const Screen& s) { return s.window->Xid() == xid; });
 }
 
-void SaverScreens::Shown(SaverWindow& window) {
+void SaverScreens::Opening(SaverWindow& window) {
   if (&window != first_.get()) return;
   // A fresh saver (another test run): the windows of the last one go, and
   // what it reported may be reported again.
@@ -64,8 +64,11 @@ void SaverScreens::Shown(SaverWindow& window) {
   dropOthers_ = 0;
   others_.clear();
   reported_.clear();
-  ending_ = false;
-  FollowMonitors();
+  active_ = true;
+}
+
+void SaverScreens::Shown(SaverWindow& window) {
+  if (&window == first_.get()) FollowMonitors();
 }
 
 void SaverScreens::Input(const InputEvent& event) {
@@ -112,6 +115,7 @@ void SaverScreens::Ended(SaverWindow& window) {
 }
 
 void SaverScreens::Hidden(SaverWindow& window) {
+  active_ = false;
   if (closing_) return;
   closing_ = true;
   ForEach([&](SaverWindow& other, SaverRun& run) {
@@ -167,10 +171,10 @@ void SaverScreens::FollowMonitors() {
     }
   }
   for (GdkMonitor* monitor : monitors) {
-    const bool covered =
-        first_->Monitor() == monitor ||
-        std::any_of(others_.begin(), others_.end(),
-                    [monitor](const Screen& s) { return s.window->Monitor() == monitor; });
+    const bool covered = first_->Monitor() == monitor ||
+                         std::any_of(others_.begin(), others_.end(), [monitor](const Screen& s) {
+                           return s.window->Monitor() == monitor;
+                         });
     if (!covered) AddScreen(monitor);
   }
 }

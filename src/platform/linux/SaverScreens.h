@@ -54,10 +54,13 @@ class SaverScreens {
   // Runs a modal dialog (a message box) over the first window.
   void RunModal(const std::function<void(GtkWindow* parent)>& dialog) { RunModal(*first_, dialog); }
   // False for an error that a run has already reported since the saver
-  // showed: every monitor meets the same pictures, and one box is enough.
+  // began to show: every monitor meets the same pictures, and one box is
+  // enough.
   bool FirstReport(const std::string& message);
 
-  // What the windows tell.
+  // What the windows tell: Opening before a window's run starts, Shown
+  // once it shows.
+  void Opening(SaverWindow& window);
   void Shown(SaverWindow& window);
   void Input(const InputEvent& event);
   void FocusChanged() { first_->CheckActivationSoon(); }
@@ -102,6 +105,8 @@ class SaverScreens {
   guint dropOthers_ = 0;
   bool followAfterModal_ = false;
   int modalDepth_ = 0;
+  // From the first window's show to its hide: what is reported counts.
+  bool active_ = false;
   bool ending_ = false;
   bool closing_ = false;
   uint32_t seeds_ = 0;

@@ -107,8 +107,8 @@ void SaverWindow::Cover(GdkMonitor* monitor) {
     g_object_unref(monitor_);
   }
   monitor_ = GDK_MONITOR(g_object_ref(monitor));
-  geometryHandler_ = g_signal_connect(monitor_, "notify::geometry",
-                                      G_CALLBACK(&SaverWindow::OnGeometry), this);
+  geometryHandler_ =
+      g_signal_connect(monitor_, "notify::geometry", G_CALLBACK(&SaverWindow::OnGeometry), this);
   if (Running() && Showing()) OnGeometry(nullptr, nullptr, this);
 }
 
@@ -132,6 +132,7 @@ void SaverWindow::Show() {
   // change.
   activated_ = false;
   active_ = true;
+  screens_.Opening(*this);
   // A first picture that cannot be read is reported; the window still shows.
   const GdkRectangle area = MonitorArea(monitor_);
   Dispatch(host_, [&] { run_->Start(Size{area.width, area.height}); });
@@ -361,7 +362,7 @@ gboolean SaverWindow::CheckActivation(gpointer self) {
   }
   if (active != view->active_) {
     view->active_ = active;
-    if (view->Running()) view->run_->Input(ActivationChanged{active});
+    if (view->Running()) view->screens_.Input(ActivationChanged{active});
   }
   return G_SOURCE_REMOVE;
 }
