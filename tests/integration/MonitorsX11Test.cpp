@@ -174,6 +174,27 @@ TEST_F(Monitors, AClickOnTheSecondEndsBoth) {
   ExpectEndsWith(*vesmar, 0);
 }
 
+// Only one window can hold the focus: the saver is deactivated when it
+// leaves all of them, not when it moves between them.
+TEST_F(Monitors, TheFocusMovingToTheSecondWindowKeepsItAnotherWindowTakingItEndsBoth) {
+  MovePointer(100, 100);
+  auto vesmar = session->StartVesmar({"/S"});
+  WaitForSaverOn(*vesmar, {kFirst, kSecond});
+  Window first = None;
+  Window second = None;
+  for (Window w : SaverWindows()) (SameRect(server->ScreenRect(w), kFirst) ? first : second) = w;
+  ASSERT_TRUE(WaitFor([&] { return server->FocusIsIn(first); }))
+      << "the saver never took the focus";
+  Display* x = server->X();
+  XSetInputFocus(x, second, RevertToParent, CurrentTime);
+  XSync(x, False);
+  EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value()) << "ended by its own window's focus";
+  const Window other = server->CreateWindow(0, 0, 50, 50);
+  XSetInputFocus(x, other, RevertToParent, CurrentTime);
+  XSync(x, False);
+  ExpectEndsWith(*vesmar, 0);
+}
+
 TEST_F(Monitors, OneTurnedOffLosesItsWindowOneTurnedOnGetsOneAndOneChangedIsFollowed) {
   // The pointer stays on the first monitor, which no change moves it off.
   MovePointer(100, 100);
