@@ -108,7 +108,8 @@ class MonitorsTest : public ::testing::Test {
     });
     ASSERT_TRUE(vesmar.Running()) << vesmar.Stderr();
     ASSERT_TRUE(covered) << "the saver's windows: " << Describe(areas)
-                         << "; the monitors: " << Describe(monitors);
+                         << "; the monitors: " << Describe(monitors) << "\n"
+                         << vesmar.Stderr();
   }
 
   Rect second_;
@@ -213,6 +214,22 @@ TEST_F(Monitors, OneTurnedOffLosesItsWindowOneTurnedOnGetsOneAndOneChangedIsFoll
   EXPECT_EQ(vesmar->Stderr(), "");
   vesmar->Signal(SIGTERM);
   ExpectEndsWith(*vesmar, 128 + SIGTERM);
+}
+
+// The program's own run, on the primary monitor, goes on on another one.
+TEST_F(Monitors, WithThePrimaryTurnedOffTheOtherStaysCoveredAndTakesTheKeys) {
+  MovePointer(kSecond.Left + 100, 100);
+  auto vesmar = session->StartVesmar({"/S"});
+  WaitForSaverOn(*vesmar, {kFirst, kSecond});
+  server->SetMonitor(0, std::nullopt);
+  // The server moves the one left to the screen's origin.
+  const std::vector<Rect> left = server->Monitors();
+  ASSERT_EQ(left.size(), 1u);
+  ASSERT_EQ(left[0].Width(), kSecond.Width());
+  WaitForSaverOn(*vesmar, left);
+  EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value()) << vesmar->Stderr();
+  ASSERT_TRUE(session->Xdotool({"key", "x"}));
+  ExpectEndsWith(*vesmar, 0);
 }
 
 TEST_F(Monitors, SigtermEndsTheSaverOnBoth) {

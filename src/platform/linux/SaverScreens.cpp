@@ -12,6 +12,9 @@ namespace vesmar {
 
 namespace {
 
+// How long after a change of the monitors pointer moves are not the user's.
+constexpr guint kSettleMs = 500;
+
 bool Contains(const GdkRectangle& area, Point p) {
   return p.X >= area.x && p.X < area.x + area.width && p.Y >= area.y && p.Y < area.y + area.height;
 }
@@ -38,6 +41,7 @@ SaverScreens::~SaverScreens() {
   g_signal_handler_disconnect(display_, removed_);
   if (follow_ != 0) g_source_remove(follow_);
   if (dropOthers_ != 0) g_source_remove(dropOthers_);
+  if (settle_ != 0) g_source_remove(settle_);
   others_.clear();
 }
 
@@ -73,6 +77,7 @@ void SaverScreens::Shown(SaverWindow& window) {
 
 void SaverScreens::Input(const InputEvent& event) {
   if (ModalRunning() || ending_ || closing_) return;
+  if (settle_ != 0 && std::holds_alternative<PointerMoved>(event)) return;
   // Wherever the window system delivered it (the grab sends all of it to
   // the first window), the event is the monitor's under the pointer.
   const Point at = std::holds_alternative<PointerMoved>(event)
@@ -134,7 +139,28 @@ gboolean SaverScreens::DropOthersIdle(gpointer self) {
 }
 
 void SaverScreens::OnMonitorsChanged(GdkDisplay*, GdkMonitor*, gpointer self) {
-  static_cast<SaverScreens*>(self)->FollowMonitorsSoon();
+  auto* screens = static_cast<SaverScreens*>(self);
+  screens->MonitorsChanging();
+  screens->FollowMonitorsSoon();
+}
+
+void SaverScreens::MonitorsChanging() {
+  // While the server lays the monitors out anew it may move the pointer
+  // (off a monitor that goes, or onto one that stays): no move of the
+  // user's. Moves count again from where it is once the layout settles.
+  if (settle_ != 0) g_source_remove(settle_);
+  settle_ = g_timeout_add(kSettleMs, &SaverScreens::SettledIdle, this);
+}
+
+gboolean SaverScreens::SettledIdle(gpointer self) {
+  auto* screens = static_cast<SaverScreens*>(self);
+  screens->settle_ = 0;
+  if (!screens->ModalRunning()) {
+    screens->ForEach([](SaverWindow& window, SaverRun& run) {
+      if (window.Showing()) run.ResetStartCursorPos();
+    });
+  }
+  return G_SOURCE_REMOVE;
 }
 
 void SaverScreens::FollowMonitorsSoon() {

@@ -15,7 +15,8 @@
 //   from where the pointer is then;
 // - an error that one run reports is not shown again when another reports it;
 // - monitors added or removed while the saver shows gain or lose their
-//   window (a window follows its own monitor's changes of place and size).
+//   window (a window follows its own monitor's changes of place and size);
+//   the pointer moves that the server makes meanwhile do not end the saver.
 //
 // Flow: the first window's Show (saver mode's start, or TEST) covers the
 // other monitors; a test run's close takes their windows away again.
@@ -64,6 +65,8 @@ class SaverScreens {
   void Shown(SaverWindow& window);
   void Input(const InputEvent& event);
   void FocusChanged() { first_->CheckActivationSoon(); }
+  // A monitor came, went or changed its place or size.
+  void MonitorsChanging();
   // Whether `xid` is one of the saver's windows.
   bool IsSaverWindow(unsigned long xid) const;
   bool ModalRunning() const { return modalDepth_ > 0; }
@@ -90,6 +93,7 @@ class SaverScreens {
   static void OnMonitorsChanged(GdkDisplay*, GdkMonitor*, gpointer self);
   static gboolean FollowIdle(gpointer self);
   static gboolean DropOthersIdle(gpointer self);
+  static gboolean SettledIdle(gpointer self);
 
   Host& host_;
   MainLoop& loop_;
@@ -103,6 +107,7 @@ class SaverScreens {
   gulong removed_ = 0;
   guint follow_ = 0;
   guint dropOthers_ = 0;
+  guint settle_ = 0;
   bool followAfterModal_ = false;
   int modalDepth_ = 0;
   // From the first window's show to its hide: what is reported counts.

@@ -115,6 +115,7 @@ void SaverWindow::Cover(GdkMonitor* monitor) {
 void SaverWindow::OnGeometry(GObject*, GParamSpec*, gpointer self) {
   auto* view = static_cast<SaverWindow*>(self);
   if (!view->Running() || !view->Showing()) return;
+  view->screens_.MonitorsChanging();
   const GdkRectangle area = MonitorArea(view->monitor_);
   const Program& program = view->run_->GetProgram();
   if (area.width == program.Work.ScreenWidth && area.height == program.Work.ScreenHeight) {
