@@ -7,6 +7,8 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
 # monitor tests run Xorg's dummy driver with two outputs set by xrandr.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
   openbox x11-xkb-utils xkb-data xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils)
+# The Debian package (scripts/package.sh): dpkg-buildpackage, debhelper, lintian.
+PACKAGE_PACKAGES=(dpkg-dev debhelper lintian)
 # The Windows build: the cross compiler, nasm for libjpeg-turbo's SIMD code and
 # dpkg-dev to unpack its Debian source package; the Windows tests run the
 # programs under wine (32-bit, from the i386 architecture) on Xvfb, and build
