@@ -1,9 +1,10 @@
 // The real vesmar program on a private Xorg server with two monitors of
 // different sizes (its dummy driver's RandR outputs), bare or with openbox:
 // a window and a mosaic of its own on each monitor, input on either that
-// ends the saver on both, S that saves the monitor under the pointer,
-// monitors turned off, on and changed while the saver runs, the test run of
-// the configuration dialog, an error met on every monitor, and SIGTERM.
+// ends the saver on both, the focus that moves between its windows or away,
+// S that saves the monitor under the pointer, monitors turned off (the
+// primary too), on and changed while the saver runs, the test run of the
+// configuration dialog, an error met on every monitor, and SIGTERM.
 #include <gtest/gtest.h>
 #include <signal.h>
 
