@@ -4,7 +4,8 @@
 // ends the saver on both, the focus that moves between its windows or away,
 // S that saves the monitor under the pointer, monitors turned off (the
 // primary too), on and changed while the saver runs, the test run of the
-// configuration dialog, an error met on every monitor, and SIGTERM.
+// configuration dialog, an error met on every monitor, SIGTERM and the
+// display going away.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -238,6 +239,17 @@ TEST_F(Monitors, SigtermEndsTheSaverOnBoth) {
   WaitForSaverOn(*vesmar, {kFirst, kSecond});
   vesmar->Signal(SIGTERM);
   ExpectEndsWith(*vesmar, 128 + SIGTERM);
+}
+
+TEST_F(Monitors, TheLostDisplayEndsTheSaverOnBothWithAMessage) {
+  auto vesmar = session->StartVesmar({"/S"});
+  WaitForSaverOn(*vesmar, {kFirst, kSecond});
+  server->Kill();
+  const std::optional<int> code = vesmar->WaitExit(5s);
+  ASSERT_TRUE(code.has_value()) << "still running without its display";
+  EXPECT_EQ(*code, 1);
+  EXPECT_NE(vesmar->Stderr().find("vesmar: lost the connection to the display"), std::string::npos)
+      << vesmar->Stderr();
 }
 
 // A picture that every monitor's run meets first is reported once.
