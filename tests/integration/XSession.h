@@ -76,6 +76,9 @@ struct XServerOptions {
   int depth = 24;
   // Runs openbox on the server, and waits until it manages the screen.
   bool windowManager = false;
+  // Offers MIT-SHM (shared-memory images), as a local server does; off, the
+  // server is like one on another machine.
+  bool sharedMemory = true;
 };
 
 // A private X server on a free display, with a connection of the test's own.
