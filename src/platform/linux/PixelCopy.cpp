@@ -2,8 +2,11 @@
 
 #include <X11/Xutil.h>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include <bit>
-#include <cstring>
 
 namespace vesmar {
 
@@ -18,29 +21,40 @@ unsigned long Scale(unsigned long mask, uint8_t value) {
   return (v << shift) & mask;
 }
 
-// One row of blue, green, red bytes as 0x00RRGGBB words. On a little-endian
-// machine four pixels are read as three words and rearranged with shifts,
-// which is about twice as fast as assembling every pixel from its bytes.
-void RowToXrgb32(const uint8_t* from, uint32_t* to, int count) {
-  int x = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; x + 4 <= count; x += 4, from += 12) {
-      uint32_t a = 0;
-      uint32_t b = 0;
-      uint32_t c = 0;
-      std::memcpy(&a, from, 4);
-      std::memcpy(&b, from + 4, 4);
-      std::memcpy(&c, from + 8, 4);
-      to[x] = a & 0xFFFFFF;
-      to[x + 1] = (a >> 24) | ((b & 0xFFFF) << 8);
-      to[x + 2] = (b >> 16) | ((c & 0xFF) << 16);
-      to[x + 3] = c >> 8;
-    }
-  }
-  for (; x < count; ++x, from += 3) {
+// One row of blue, green, red bytes as 0x00RRGGBB words, pixel by pixel.
+void RowToXrgb32Bytes(const uint8_t* from, uint32_t* to, int count) {
+  for (int x = 0; x < count; ++x, from += 3) {
     to[x] = static_cast<uint32_t>(from[0]) | static_cast<uint32_t>(from[1]) << 8 |
             static_cast<uint32_t>(from[2]) << 16;
   }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VESMAR_ROW_SSSE3 1
+// Four pixels a step with one byte shuffle; every x86-64 processor of the
+// last fifteen years has it, but the baseline does not, hence the check.
+__attribute__((target("ssse3"))) void RowToXrgb32Ssse3(const uint8_t* from, uint32_t* to,
+                                                       int count) {
+  const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  int x = 0;
+  // Each step reads 16 bytes for the 12 it uses: stop while 16 are there.
+  for (; x + 6 <= count; x += 4, from += 12) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_shuffle_epi8(pixels, order));
+  }
+  RowToXrgb32Bytes(from, to + x, count - x);
+}
+#endif
+
+// One row of blue, green, red bytes as 0x00RRGGBB words.
+void RowToXrgb32(const uint8_t* from, uint32_t* to, int count) {
+#ifdef VESMAR_ROW_SSSE3
+  if (__builtin_cpu_supports("ssse3")) {
+    RowToXrgb32Ssse3(from, to, count);
+    return;
+  }
+#endif
+  RowToXrgb32Bytes(from, to, count);
 }
 
 // Whether the image holds native-endian 0x00RRGGBB words.
