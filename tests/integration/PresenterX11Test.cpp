@@ -77,17 +77,22 @@ class Presenter : public ::testing::TestWithParam<bool> {
                            DefaultDepth(x, DefaultScreen(x)));
   }
 
-  // Sends the whole of `b`, and waits until the server has handled it.
-  void PresentWhole(XImagePresenter& presenter, const Bitmap& b) {
-    const Rect all[] = {b.Bounds()};
-    presenter.Present(b, all);
+  // Runs the main loop, as the program does, until the presenter has sent
+  // everything, and waits until the server has handled it.
+  void Settle(XImagePresenter& presenter) {
+    EXPECT_TRUE(WaitFor([&] {
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+      return !presenter.Busy();
+    })) << "the presenter never finished";
     gdk_display_sync(display);
   }
 
-  // What the window shows once the server has handled all that was sent.
-  Bitmap Shown(Window w) {
-    gdk_display_sync(display);
-    return server.Capture(w);
+  // Sends the whole of `b` and lets it arrive.
+  void PresentWhole(XImagePresenter& presenter, const Bitmap& b) {
+    const Rect all[] = {b.Bounds()};
+    presenter.Present(b, all);
+    Settle(presenter);
   }
 
   XServer server;
@@ -102,7 +107,7 @@ TEST_P(Presenter, PutsExactlyTheBitmapsPixelsIntoTheWindowAndOnlyWhereAsked) {
   const Bitmap first = Noise(1100, 950, 1);
   PresentWhole(presenter, first);
   EXPECT_EQ(presenter.SharesMemory(), GetParam());
-  EXPECT_TRUE(Same(Shown(w), first));
+  EXPECT_TRUE(Same(server.Capture(w), first));
 
   // A second picture, of which only some rectangles are sent: one in a
   // corner, one cut by the window's edge, and two touching ones.
@@ -113,7 +118,8 @@ TEST_P(Presenter, PutsExactlyTheBitmapsPixelsIntoTheWindowAndOnlyWhereAsked) {
                        {340, 400, 380, 440},
                        {500, 10, 501, 949}};
   presenter.Present(second, some);
-  const Bitmap shown = Shown(w);
+  Settle(presenter);
+  const Bitmap shown = server.Capture(w);
   int wrong = 0;
   for (int y = 0; y < 950; ++y) {
     for (int x = 0; x < 1100; ++x) {
@@ -142,12 +148,12 @@ TEST_P(SharedPresenter, ANewSizeMakesANewSegmentAndNoneOutlivesThePresenter) {
     PresentWhole(presenter, small);
     // Small windows are staged whole, four bytes a pixel.
     EXPECT_EQ(SegmentsOf(getpid()), std::vector<size_t>{300 * 200 * 4});
-    EXPECT_TRUE(Same(Crop(Shown(w), small.Bounds()), small));
+    EXPECT_TRUE(Same(Crop(server.Capture(w), small.Bounds()), small));
 
     const Bitmap large = Noise(500, 300, 4);
     PresentWhole(presenter, large);
     EXPECT_EQ(SegmentsOf(getpid()), std::vector<size_t>{500 * 300 * 4});
-    EXPECT_TRUE(Same(Crop(Shown(w), large.Bounds()), large));
+    EXPECT_TRUE(Same(Crop(server.Capture(w), large.Bounds()), large));
   }
   gdk_display_sync(display);
   EXPECT_TRUE(SegmentsOf(getpid()).empty());

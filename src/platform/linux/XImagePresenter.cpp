@@ -21,9 +21,12 @@ XImagePresenter::XImagePresenter(GdkDisplay* display, Window window, Visual* vis
   gdk_x11_display_error_trap_push(display_);
   gc_ = XCreateGC(x_, window_, 0, nullptr);
   gdk_x11_display_error_trap_pop_ignored(display_);
+  if (XShmQueryExtension(x_) != False) completionEvent_ = XShmGetEventBase(x_) + ShmCompletion;
+  gdk_window_add_filter(nullptr, &XImagePresenter::Filter, this);
 }
 
 XImagePresenter::~XImagePresenter() {
+  gdk_window_remove_filter(nullptr, &XImagePresenter::Filter, this);
   shared_.reset();
   plain_.reset();
   gdk_x11_display_error_trap_push(display_);
@@ -58,23 +61,51 @@ void XImagePresenter::EnsureStaging(Size window) {
   plain_.reset(image);
 }
 
-void XImagePresenter::WaitForServer() {
-  // XPutImage has copied its pixels into the request by the time it returns.
-  if (!shared_ || lastPut_ == 0) return;
-  if (LastKnownRequestProcessed(x_) < lastPut_) XSync(x_, False);
-  lastPut_ = 0;
+bool XImagePresenter::StagingFree() const {
+  // Reading the completion event (or any later answer) tells Xlib so.
+  return !shared_ || lastPut_ == 0 || LastKnownRequestProcessed(x_) >= lastPut_;
+}
+
+GdkFilterReturn XImagePresenter::Filter(GdkXEvent* xevent, GdkEvent*, gpointer self) {
+  auto* presenter = static_cast<XImagePresenter*>(self);
+  const auto* e = static_cast<XEvent*>(xevent);
+  if (e->type == presenter->completionEvent_ && e->xany.display == presenter->x_) {
+    presenter->Send();
+  }
+  return GDK_FILTER_CONTINUE;
 }
 
 void XImagePresenter::Present(const Bitmap& pixels, std::span<const Rect> areas) {
-  if (gc_ == nullptr || areas.empty() || pixels.Bounds().IsEmpty()) return;
+  source_ = &pixels;
+  pending_.insert(pending_.end(), areas.begin(), areas.end());
+  Send();
+}
+
+void XImagePresenter::Send() {
+  if (pending_.empty() || source_ == nullptr) return;
+  const Bitmap& pixels = *source_;
+  if (gc_ == nullptr || pixels.Bounds().IsEmpty()) {
+    pending_.clear();
+    return;
+  }
   EnsureStaging(Size{pixels.Width(), pixels.Height()});
   XImage* staging = shared_ ? &shared_->Image() : plain_.get();
-  if (staging == nullptr) return;
+  if (staging == nullptr) {
+    pending_.clear();
+    return;
+  }
+  if (!StagingFree()) return;
   gdk_x11_display_error_trap_push(display_);
   const std::vector<StagedBatch> batches =
-      PlanPresent(areas, pixels.Bounds(), Size{staging->width, staging->height});
-  for (const StagedBatch& batch : batches) {
-    WaitForServer();
+      PlanPresent(pending_, pixels.Bounds(), Size{staging->width, staging->height});
+  pending_.clear();
+  for (size_t b = 0; b < batches.size(); ++b) {
+    const StagedBatch& batch = batches[b];
+    if (shared_ && b > 0) {
+      // The image is the server's until it has read it.
+      for (const StagedArea& a : batch) pending_.push_back(a.Source);
+      continue;
+    }
     for (const StagedArea& a : batch) CopyToImage(pixels, a.Source, *staging, a.At);
     for (size_t i = 0; i < batch.size(); ++i) {
       const StagedArea& a = batch[i];
