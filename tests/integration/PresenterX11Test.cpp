@@ -62,9 +62,9 @@ class Presenter : public ::testing::TestWithParam<bool> {
   Presenter()
       : server({.width = 1200, .height = 1000, .sharedMemory = GetParam()}),
         display(OpenDisplay(server.Name())) {}
-  // The display stays open until the server ends with the test: closing it
-  // unloads a module of GDK's whose cache the leak check would then report
-  // without a name to know it by.
+  ~Presenter() override {
+    if (display != nullptr) gdk_display_close(display);
+  }
 
   static GdkDisplay* OpenDisplay(const std::string& name) {
     gdk_set_allowed_backends("x11");

@@ -10,6 +10,12 @@
 
 namespace vesmar {
 
+namespace {
+
+constexpr size_t kMostPending = 256;
+
+}  // namespace
+
 void XImagePresenter::ImageDeleter::operator()(XImage* image) const { XDestroyImage(image); }
 
 XImagePresenter::XImagePresenter(GdkDisplay* display, Window window, Visual* visual, int depth)
@@ -78,6 +84,13 @@ GdkFilterReturn XImagePresenter::Filter(GdkXEvent* xevent, GdkEvent*, gpointer s
 void XImagePresenter::Present(const Bitmap& pixels, std::span<const Rect> areas) {
   source_ = &pixels;
   pending_.insert(pending_.end(), areas.begin(), areas.end());
+  // A server that falls far behind gets one rectangle around it all, so
+  // that planning stays cheap.
+  if (pending_.size() > kMostPending) {
+    Rect all;
+    for (const Rect& r : pending_) all = Union(all, r);
+    pending_.assign(1, all);
+  }
   Send();
 }
 
