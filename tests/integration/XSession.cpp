@@ -163,11 +163,11 @@ XServer::XServer(const XServerOptions& options) : width_(options.width), height_
   ::close(fds[1]);
   const std::string screen =
       std::to_string(width_) + "x" + std::to_string(height_) + "x" + std::to_string(options.depth);
-  server_ = std::make_unique<Process>(
-      options.monitors.empty() ? std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
-                                                          screen, "-nolisten", "tcp", "-noreset"}
-                               : XorgCommand(),
-      CurrentEnvironment(), dir_.Path() + "/xvfb", writeEnd);
+  std::vector<std::string> argv{"Xvfb", "-displayfd", "3",   "-screen", "0",
+                                screen, "-nolisten",  "tcp", "-noreset"};
+  if (!options.sharedMemory) argv.insert(argv.end(), {"-extension", "MIT-SHM"});
+  server_ = std::make_unique<Process>(options.monitors.empty() ? argv : XorgCommand(),
+                                      CurrentEnvironment(), dir_.Path() + "/xvfb", writeEnd);
   ::close(writeEnd);
   std::string number;
   const auto end = Clock::now() + kDeadline;

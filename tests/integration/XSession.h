@@ -83,6 +83,9 @@ struct XServerOptions {
   // must be modes the driver knows (640x480, 800x600, 1024x768, 1280x1024,
   // 1600x1200, ...); width and height are then the screen's. Needs root.
   std::vector<Size> monitors = {};
+  // Offers MIT-SHM (shared-memory images), as a local server does; off, the
+  // server is like one on another machine.
+  bool sharedMemory = true;
 };
 
 // Whether monitor servers (XServerOptions::monitors) can run here.

@@ -4,6 +4,7 @@
 #include <gdk/gdkx.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -13,7 +14,6 @@
 #include "platform/linux/ForeignWindow.h"
 #include "platform/linux/KeyMap.h"
 #include "platform/linux/Monitor.h"
-#include "platform/linux/PixelCopy.h"
 #include "platform/linux/SaverScreens.h"
 
 namespace vesmar {
@@ -23,6 +23,21 @@ namespace {
 // How long and how often a grab that another program holds is tried again.
 constexpr gint64 kGrabPatienceUs = 3'000'000;
 constexpr guint kGrabRetryMs = 50;
+
+// What the server shows where the window has not been drawn: black (the
+// window's colour) until the first frame, nothing afterwards, so that an
+// exposed part keeps its old pixels until they are redrawn instead of
+// flashing black.
+void SetServerBackground(GtkWidget* widget, bool black) {
+  GdkWindow* window = gtk_widget_get_window(widget);
+  ::Display* x = gdk_x11_display_get_xdisplay(gdk_window_get_display(window));
+  const ::Window id = gdk_x11_window_get_xid(window);
+  if (black) {
+    XSetWindowBackground(x, id, BlackPixel(x, DefaultScreen(x)));
+  } else {
+    XSetWindowBackgroundPixmap(x, id, None);
+  }
+}
 
 }  // namespace
 
@@ -43,7 +58,13 @@ SaverWindow::SaverWindow(Host& host, MainLoop& loop, SaverScreens& screens, Save
   gtk_window_set_keep_above(w, TRUE);
   gtk_window_set_skip_taskbar_hint(w, TRUE);
   gtk_window_set_skip_pager_hint(w, TRUE);
+  // The window's pixels come from the run alone: GTK paints nothing of its
+  // own and draws into no buffer of its own first (which would mean a full
+  // copy of the window and a second paint of every frame).
   gtk_widget_set_app_paintable(window_, TRUE);
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_widget_set_double_buffered(window_, FALSE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
   if (role_ == SaverWindowRole::Other) {
     // The first window holds the focus for all: no window manager gives it
     // to another one, whose going away would then take it from the saver.
@@ -61,6 +82,12 @@ SaverWindow::SaverWindow(Host& host, MainLoop& loop, SaverScreens& screens, Save
   g_signal_connect(window_, "key-press-event", G_CALLBACK(&SaverWindow::OnKey), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(&SaverWindow::OnDelete), this);
   gtk_widget_realize(window_);
+  GdkWindow* gdkWindow = gtk_widget_get_window(window_);
+  presenter_ = std::make_unique<XImagePresenter>(
+      gtk_widget_get_display(window_), gdk_x11_window_get_xid(gdkWindow),
+      gdk_x11_visual_get_xvisual(gdk_window_get_visual(gdkWindow)),
+      gdk_visual_get_depth(gdk_window_get_visual(gdkWindow)));
+  SetServerBackground(window_, true);
   // The form paints on the window's exposures, which GTK itself turns into
   // redraws only; the raw X events tell them apart from our own redraws.
   // They also carry every change of focus, also those that GTK does not
@@ -91,8 +118,8 @@ SaverWindow::~SaverWindow() {
   }
   if (focusCheck_ != 0) g_source_remove(focusCheck_);
   gdk_window_remove_filter(gtk_widget_get_window(window_), &SaverWindow::OnXEvent, this);
+  presenter_.reset();
   gtk_widget_destroy(window_);
-  if (surface_ != nullptr) cairo_surface_destroy(surface_);
   g_object_unref(blank_);
 }
 
@@ -133,6 +160,8 @@ void SaverWindow::Show() {
   // change.
   activated_ = false;
   active_ = true;
+  framed_ = false;
+  SetServerBackground(window_, true);
   screens_.Opening(*this);
   // A first picture that cannot be read is reported; the window still shows.
   const GdkRectangle area = MonitorArea(monitor_);
@@ -219,42 +248,54 @@ void SaverWindow::Place(int left, int top, int width, int height) {
 
 void SaverWindow::SetBounds(int left, int top, int width, int height) {
   Place(left, top, width, height);
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-  if (surface_ != nullptr && cairo_image_surface_get_width(surface_) == width &&
-      cairo_image_surface_get_height(surface_) == height) {
-    return;
-  }
-  if (surface_ != nullptr) cairo_surface_destroy(surface_);
-  surface_ = gdk_window_create_similar_image_surface(gtk_widget_get_window(window_),
-                                                     CAIRO_FORMAT_RGB24, width, height, 1);
 }
 
 void SaverWindow::Present(const Bitmap& pixels, std::span<const Rect> changed) {
-  if (surface_ == nullptr) return;
-  cairo_surface_flush(surface_);
-  uint8_t* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  const Rect inside = Intersect(pixels.Bounds(), Rect{0, 0, cairo_image_surface_get_width(surface_),
-                                                      cairo_image_surface_get_height(surface_)});
-  for (const Rect& changedArea : changed) {
-    const Rect r = Intersect(changedArea, inside);
-    if (r.IsEmpty()) continue;
-    CopyToXrgb32(pixels, r, data, stride);
-    cairo_surface_mark_dirty_rectangle(surface_, r.Left, r.Top, r.Width(), r.Height());
-    gtk_widget_queue_draw_area(window_, r.Left, r.Top, r.Width(), r.Height());
+  presenter_->Present(pixels, changed);
+  // The map request has gone before, so the server has shown the window
+  // black before this frame.
+  if (!framed_ && gtk_widget_get_mapped(window_)) {
+    framed_ = true;
+    SetServerBackground(window_, false);
   }
 }
 
 gboolean SaverWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
+  // Without GTK's buffer this draws on the window itself; what GTK asks
+  // for comes from the run's bitmap, black where that has no pixels (before
+  // the run starts).
   auto* view = static_cast<SaverWindow*>(self);
-  if (view->surface_ != nullptr) {
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, view->surface_, 0, 0);
+  const Bitmap* pixels = view->run_ != nullptr ? &view->run_->Screen() : nullptr;
+  const Rect shown = pixels != nullptr ? pixels->Bounds() : Rect{};
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+  cairo_clip_extents(cr, &left, &top, &right, &bottom);
+  cairo_save(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_rectangle(cr, left, top, right - left, bottom - top);
+  if (!shown.IsEmpty()) cairo_rectangle(cr, shown.Left, shown.Top, shown.Width(), shown.Height());
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_surface_flush(cairo_get_target(cr));
+  if (shown.IsEmpty()) return TRUE;
+  std::vector<Rect> areas;
+  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+  if (list->status == CAIRO_STATUS_SUCCESS) {
+    for (int i = 0; i < list->num_rectangles; ++i) {
+      const cairo_rectangle_t& r = list->rectangles[i];
+      areas.push_back(Rect{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                           static_cast<int>(std::ceil(r.x + r.width)),
+                           static_cast<int>(std::ceil(r.y + r.height))});
+    }
   } else {
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    areas.push_back(Rect{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                         static_cast<int>(std::ceil(right)), static_cast<int>(std::ceil(bottom))});
   }
-  cairo_paint(cr);
+  cairo_rectangle_list_destroy(list);
+  view->presenter_->Present(*pixels, areas);
   return TRUE;
 }
 

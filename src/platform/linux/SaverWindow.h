@@ -10,22 +10,24 @@
 // is released while a modal dialog of ours runs (RunModal) and taken back
 // after it. GTK's signals and the window's X events become the run's entry
 // points (Expose, Tick, Stop); input goes to SaverScreens, which hands it to
-// the run of the monitor under the pointer; what the run presents is
-// copied into an image surface of the window's own kind (shared memory where
-// the server has it) and queued for redrawing, and the draw handler paints
-// from that surface.
+// the run of the monitor under the pointer. What the run presents goes
+// straight to the X window (XImagePresenter); GTK neither buffers nor
+// clears the window, and its draw handler redraws what it asks for from the
+// run's window bitmap, the one full copy of the picture.
 #pragma once
 
 #include <X11/Xlib.h>
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/app/SaverRun.h"
 #include "host/Host.h"
 #include "platform/linux/GlibLoop.h"
+#include "platform/linux/XImagePresenter.h"
 
 namespace vesmar {
 
@@ -111,7 +113,10 @@ class SaverWindow : public SaverWindowView {
   SaverRun* run_ = nullptr;
   GtkWidget* window_;
   GdkCursor* blank_;
-  cairo_surface_t* surface_ = nullptr;
+  std::unique_ptr<XImagePresenter> presenter_;
+  // Whether a frame has reached the window since it was shown: until then
+  // the server keeps it black.
+  bool framed_ = false;
   TimerSource timer_;
   int cursorCount_ = 0;
   // The grab: held, or being retried (another program may hold one a moment
