@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # The running saver at speed 12 on a 1920x1080 and a 3840x2160 Xvfb screen:
-# for each, `vesmar /S` runs for a while and the script prints the processor
-# time it used as a share of one core, its peak resident memory and its
-# longest timer tick (the back end records tick durations when
-# VESMAR_TICK_STATS names a file). Each screen is a fresh Xvfb that picks a
-# free display itself (-displayfd), so it never meets another server.
+# for each, `vesmar /S` runs RUNS times for SECONDS each and the script
+# prints, per run, the processor time the saver used as a share of one core
+# (and the X server's, which draws what the saver sends), its peak resident
+# memory and its longest timer tick (the back end records tick durations
+# when VESMAR_TICK_STATS names a file); then a table of the means (the
+# largest value for memory and ticks). Each run has a fresh Xvfb that picks
+# a free display itself (-displayfd), so it never meets another server.
 #
-#   bash bench/saver_soak.sh [BUILD_DIR] [SECONDS]     (defaults: build-linux, 60)
+#   bash bench/saver_soak.sh [BUILD_DIR] [SECONDS] [RUNS]   (defaults: build-linux, 60, 3)
+#
+# XVFB_ARGS adds options to every server (e.g. "-extension MIT-SHM").
 source "$(dirname "$0")/saver_setup.sh"
+runs=${3:-3}
 [ -x /usr/bin/time ] || { echo "error: /usr/bin/time is not installed" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -21,28 +26,68 @@ stop_xvfb() {
 }
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 
-printf '%-10s %-8s %-12s %-14s %-12s %s\n' screen seconds cpu_percent peak_rss_mib max_tick_ms ticks
-for screen in 1920x1080 3840x2160; do
-  rm -f "$work/display" "$work/ticks"
+# User plus system time of a process so far, in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+start_xvfb() {
+  rm -f "$work/display"
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 2>"$work/xvfb.log" &
+  # shellcheck disable=SC2086 # XVFB_ARGS is a list of options
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset ${XVFB_ARGS:-} \
+    2>"$work/xvfb.log" &
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { echo "error: Xvfb did not start" >&2; exit 1; }
+}
+
+# One run on a fresh server; appends "screen run cpu xcpu rss_mib max_ms ticks"
+# to $work/rows and prints it.
+run_once() {
+  local screen=$1 run=$2
+  start_xvfb "$screen"
+  rm -rf "$work/config" "$work/run" "$work/ticks" "$work/time"
   mkdir -p "$work/config/vesmar" "$work/run"
   chmod 700 "$work/run"
   printf '[Vesmar]\nspeed=12\n' >"$work/config/vesmar/control.ini"
+  local hz x_before x_after
+  hz=$(getconf CLK_TCK)
+  x_before=$(cpu_ticks "$xvfb_pid")
   env DISPLAY=":$(head -n1 "$work/display")" XDG_CONFIG_HOME="$work/config" \
     XDG_RUNTIME_DIR="$work/run" HOME="$work" NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory \
     VESMAR_TICK_STATS="$work/ticks" \
     /usr/bin/time -o "$work/time" -f '%U %S %M' \
     timeout -s TERM "$seconds" "$vesmar" /S >/dev/null 2>"$work/vesmar.err" || true
-  read -r user sys rss_kib < <(tail -n1 "$work/time")
-  max=$(awk '$1=="max_ms"{print $2}' "$work/ticks" 2>/dev/null || echo "?")
-  ticks=$(awk '$1=="ticks"{print $2}' "$work/ticks" 2>/dev/null || echo "?")
-  awk -v scr="$screen" -v u="$user" -v s="$sys" -v t="$seconds" -v r="$rss_kib" \
-      -v m="${max:-?}" -v n="${ticks:-?}" \
-      'BEGIN{printf "%-10s %-8s %-12.1f %-14.1f %-12s %s\n", scr, t, 100*(u+s)/t, r/1024, m, n}'
+  x_after=$(cpu_ticks "$xvfb_pid")
   stop_xvfb
+  local user sys rss_kib max ticks
+  read -r user sys rss_kib < <(tail -n1 "$work/time")
+  max=$(awk '$1=="max_ms"{print $2}' "$work/ticks" 2>/dev/null || true)
+  ticks=$(awk '$1=="ticks"{print $2}' "$work/ticks" 2>/dev/null || true)
+  if [ -z "$max" ]; then
+    echo "error: the saver left no tick figures; its errors:" >&2
+    cat "$work/vesmar.err" >&2
+    exit 1
+  fi
+  awk -v scr="$screen" -v n="$run" -v u="$user" -v s="$sys" -v t="$seconds" -v r="$rss_kib" \
+      -v xt=$((x_after - x_before)) -v hz="$hz" -v m="$max" -v k="$ticks" \
+      'BEGIN{printf "%-10s %-4s %-8.1f %-8.1f %-9.1f %-8s %s\n",
+             scr, n, 100*(u+s)/t, 100*xt/hz/t, r/1024, m, k}' | tee -a "$work/rows"
+}
+
+echo "vesmar /S at speed 12, $runs runs of ${seconds} s per screen"
+printf '%-10s %-4s %-8s %-8s %-9s %-8s %s\n' screen run cpu_% xvfb_% rss_mib tick_ms ticks
+: >"$work/rows"
+for screen in 1920x1080 3840x2160; do
+  for run in $(seq "$runs"); do run_once "$screen" "$run"; done
 done
+
+echo
+echo "| screen | CPU % (mean) | Xvfb CPU % (mean) | peak RSS MiB (max) | longest tick ms (max) |"
+echo "|---|---|---|---|---|"
+awk '{ n[$1]++; cpu[$1]+=$3; x[$1]+=$4;
+       if ($5 > rss[$1]) rss[$1]=$5; if ($6 > tick[$1]) tick[$1]=$6;
+       if (!($1 in seen)) { seen[$1]=1; order[++count]=$1 } }
+     END { for (i = 1; i <= count; i++) { s = order[i];
+       printf "| %s | %.1f | %.1f | %.1f | %.3f |\n", s, cpu[s]/n[s], x[s]/n[s], rss[s], tick[s] } }' \
+  "$work/rows"

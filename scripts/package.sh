@@ -38,8 +38,8 @@ cmake_version=$(sed -n 's/^project(vesmar VERSION \([0-9.]*\).*/\1/p' CMakeLists
 # What a fresh machine installs for the build must be what the package
 # declares it builds with, so that neither list goes stale. Left out:
 # build-essential, which every Debian build has; fonts-liberation, needed at
-# run time (a Depends); libxext-dev, which nothing in the build uses.
-not_build_depends=(build-essential fonts-liberation libxext-dev)
+# run time (a Depends).
+not_build_depends=(build-essential fonts-liberation)
 build_depends=$(awk '/^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, "") }
                      on && /^[A-Za-z-]+:/ { on = 0 }
                      on' debian/control |

@@ -3,9 +3,10 @@
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libgtk-3-dev libx11-dev libxext-dev)
-# The X11 tests also run a window manager and switch keyboard layouts.
+# The X11 tests also run a window manager and switch keyboard layouts; the
+# monitor tests run Xorg's dummy driver with two outputs set by xrandr.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
-  openbox x11-xkb-utils xkb-data)
+  openbox x11-xkb-utils xkb-data xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils)
 # The Debian package (scripts/package.sh): dpkg-buildpackage, debhelper, lintian.
 PACKAGE_PACKAGES=(dpkg-dev debhelper lintian)
 # The Windows build: the cross compiler, nasm for libjpeg-turbo's SIMD code,

@@ -2,10 +2,6 @@
 
 #include <gdk/gdkx.h>
 
-#include <cstdlib>
-
-#include "platform/linux/PixelCopy.h"
-
 namespace vesmar {
 
 Window ParentOf(Display* x, Window window) {
@@ -17,8 +13,6 @@ Window ParentOf(Display* x, Window window) {
   if (children != nullptr) XFree(children);
   return parent;
 }
-
-void ForeignWindow::ImageDeleter::operator()(XImage* image) const { XDestroyImage(image); }
 
 ForeignWindow::ForeignWindow(GdkDisplay* display, Window window)
     : display_(display), x_(gdk_x11_display_get_xdisplay(display)), window_(window) {
@@ -33,9 +27,7 @@ ForeignWindow::ForeignWindow(GdkDisplay* display, Window window)
     exists_ = true;
     width_ = a.width;
     height_ = a.height;
-    visual_ = a.visual;
-    depth_ = a.depth;
-    gc_ = XCreateGC(x_, window_, 0, nullptr);
+    presenter_ = std::make_unique<XImagePresenter>(display_, window_, a.visual, a.depth);
     WatchAncestors();
     RefreshViewable();
   }
@@ -74,9 +66,8 @@ void ForeignWindow::RefreshViewable() {
 
 ForeignWindow::~ForeignWindow() {
   gdk_window_remove_filter(nullptr, &ForeignWindow::Filter, this);
-  image_.reset();
+  presenter_.reset();
   gdk_x11_display_error_trap_push(display_);
-  if (gc_ != nullptr) XFreeGC(x_, gc_);
   UnwatchAncestors();
   if (exists_) XSelectInput(x_, window_, oldMask_);
   XFlush(x_);
@@ -153,53 +144,8 @@ Rect ForeignWindow::ScreenRect() {
   return Rect{left, top, left + width_, top + height_};
 }
 
-void ForeignWindow::EnsureImage(int width, int height) {
-  if (image_ && image_->width >= width && image_->height >= height) return;
-  image_.reset();
-  // The image is as large as the window; only the rectangles sent are filled.
-  const int bitmapPad = 32;
-  XImage* image =
-      XCreateImage(x_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
-                   static_cast<unsigned>(width), static_cast<unsigned>(height), bitmapPad, 0);
-  if (image == nullptr) return;
-  image->data = static_cast<char*>(
-      std::calloc(static_cast<size_t>(image->bytes_per_line), static_cast<size_t>(height)));
-  if (image->data == nullptr) {
-    XDestroyImage(image);
-    return;
-  }
-  image_.reset(image);
-}
-
 void ForeignWindow::Blit(const Bitmap& source, std::span<const Rect> areas) {
-  if (!exists_ || gc_ == nullptr || areas.empty()) return;
-  EnsureImage(source.Width(), source.Height());
-  if (!image_) return;
-  XImage& img = *image_;
-  const Rect limit = Intersect(source.Bounds(), Rect{0, 0, img.width, img.height});
-  const bool xrgb = img.bits_per_pixel == 32 && img.byte_order == LSBFirst &&
-                    img.red_mask == 0xFF0000 && img.green_mask == 0xFF00 && img.blue_mask == 0xFF;
-  const PixelMasks masks{img.red_mask, img.green_mask, img.blue_mask};
-  gdk_x11_display_error_trap_push(display_);
-  for (const Rect& area : areas) {
-    const Rect r = Intersect(area, limit);
-    if (r.IsEmpty()) continue;
-    if (xrgb) {
-      CopyToXrgb32(source, r, reinterpret_cast<uint8_t*>(img.data), img.bytes_per_line);
-    } else {
-      for (int y = r.Top; y < r.Bottom; ++y) {
-        const uint8_t* p = source.ScanLine(y) + 3 * r.Left;
-        for (int x = r.Left; x < r.Right; ++x, p += 3) {
-          XPutPixel(&img, x, y, PackPixel(masks, p[2], p[1], p[0]));
-        }
-      }
-    }
-    XPutImage(x_, window_, gc_, &img, r.Left, r.Top, r.Left, r.Top,
-              static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()));
-  }
-  gdk_x11_display_error_trap_pop_ignored(display_);
+  if (exists_ && presenter_) presenter_->Present(source, areas);
 }
-
-void ForeignWindow::Flush() { XFlush(x_); }
 
 }  // namespace vesmar

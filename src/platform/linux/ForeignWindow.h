@@ -9,7 +9,7 @@
 // loop reads them, so asking for it costs nothing. A window is viewable when
 // it and all its ancestors are mapped: a map, unmap or reparent of any of
 // them makes the filter ask the server again, with one query. Blit
-// copies rectangles of a bitmap into the window with XPutImage. X errors
+// copies rectangles of a bitmap into the window (XImagePresenter). X errors
 // (the window vanishing under us) are trapped and ignored.
 #pragma once
 
@@ -24,6 +24,7 @@
 
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/Geometry.h"
+#include "platform/linux/XImagePresenter.h"
 
 namespace vesmar {
 
@@ -56,14 +57,13 @@ class ForeignWindow {
   std::function<void()> OnResized;  // the size changed
   std::function<void()> OnGone;     // destroyed
 
-  // Copies `areas` of `source` (clipped to it and to the window) to the window.
+  // Copies `areas` of `source` (clipped to it) to the window, and sends
+  // them at once. `source` has the window's size.
   void Blit(const Bitmap& source, std::span<const Rect> areas);
-  void Flush();
 
  private:
   static GdkFilterReturn Filter(GdkXEvent* xevent, GdkEvent* event, gpointer self);
   void Handle(const XEvent& event);
-  void EnsureImage(int width, int height);
   // Selects the structure events of every ancestor up to the root, and
   // gives each its own event mask back.
   void WatchAncestors();
@@ -76,10 +76,6 @@ class ForeignWindow {
     long oldMask;
   };
 
-  struct ImageDeleter {
-    void operator()(XImage* image) const;
-  };
-
   GdkDisplay* display_;
   Display* x_;
   Window window_;
@@ -89,10 +85,7 @@ class ForeignWindow {
   int width_ = 0;
   int height_ = 0;
   long oldMask_ = 0;
-  Visual* visual_ = nullptr;
-  int depth_ = 0;
-  GC gc_ = nullptr;
-  std::unique_ptr<XImage, ImageDeleter> image_;
+  std::unique_ptr<XImagePresenter> presenter_;
 };
 
 }  // namespace vesmar

@@ -87,7 +87,6 @@ void HostedSaverView::Start(SaverRun& run) {
 void HostedSaverView::Present(const Bitmap& pixels, std::span<const Rect> changed) {
   if (!window_.Exists()) return;
   window_.Blit(pixels, changed);
-  window_.Flush();
 }
 
 }  // namespace vesmar

@@ -1,8 +1,10 @@
 // Copying rectangles of the core's 24-bit bitmaps into the pixel formats of
 // the X server: 32-bit words with red, green and blue in bits 16, 8 and 0
 // (the common true-colour visual, and cairo's RGB24 surfaces), or any other
-// true-colour layout through its channel masks.
+// true-colour layout of an XImage through its channel masks.
 #pragma once
+
+#include <X11/Xlib.h>
 
 #include <cstdint>
 
@@ -25,5 +27,10 @@ unsigned long PackPixel(const PixelMasks& masks, uint8_t red, uint8_t green, uin
 // native-endian 32-bit 0x00RRGGBB words, `stride` bytes per row, at the same
 // position.
 void CopyToXrgb32(const Bitmap& source, const Rect& area, uint8_t* target, int stride);
+
+// Copies `area` of `source` (which must lie inside it) into `image` with its
+// top-left corner at `at` (the copy must fit the image), in the image's own
+// pixel format.
+void CopyToImage(const Bitmap& source, const Rect& area, XImage& image, Point at);
 
 }  // namespace vesmar

@@ -30,7 +30,6 @@ void PreviewWindow::Present(const Bitmap& pixels, std::span<const Rect> changed)
   for (const Rect& r : changed) all = Union(all, r);
   const Rect areas[] = {all};
   window_.Blit(pixels, areas);
-  window_.Flush();
 }
 
 void PreviewWindow::Sleep(int milliseconds) { loop_.Iterate(milliseconds); }

@@ -1,0 +1,47 @@
+// How the changed rectangles of a window reach the X server through a
+// staging image smaller than the window: the rectangles are merged where
+// that costs no extra pixels, cut to fit the image, and packed into it in
+// rows; each batch of them fills the image once and is sent before the
+// image is filled again. No X here, so that the packing can be tested alone.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "core/gfx/Geometry.h"
+
+namespace vesmar {
+
+// The staging image holds about this many bytes: a full frame of a large
+// screen goes through it in a few batches, and it stays small next to the
+// window's own bitmap.
+inline constexpr int kStagingBytes = 2 << 20;
+
+// The size of the staging image for a window of `window` pixels of
+// `bytesPerPixel` bytes: as wide as the window, and as many rows of it as
+// fit kStagingBytes (at least one, at most the window's height).
+Size StagingSize(Size window, int bytesPerPixel);
+
+// `Source` (window coordinates) goes to `At` in the staging image.
+struct StagedArea {
+  Rect Source;
+  Point At;
+  friend bool operator==(const StagedArea&, const StagedArea&) = default;
+};
+
+// Areas that share the staging image; the next batch may only be written
+// once this one has been sent.
+using StagedBatch = std::vector<StagedArea>;
+
+// Joins two rectangles into the one around them wherever it holds no more
+// pixels than the two hold apart (overlapping or touching squares), until no
+// such pair is left. Empty rectangles are dropped.
+std::vector<Rect> MergeAreas(std::span<const Rect> areas);
+
+// Packs `areas` (clipped to `bounds`, merged as MergeAreas does) into
+// batches for a staging image of `staging` size: left to right in rows as
+// tall as their tallest area, a new batch when the image is full; an area
+// larger than the image is cut into pieces that fit it.
+std::vector<StagedBatch> PlanPresent(std::span<const Rect> areas, const Rect& bounds, Size staging);
+
+}  // namespace vesmar

@@ -1,0 +1,140 @@
+#include "platform/linux/XImagePresenter.h"
+
+#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
+
+#include <cstdlib>
+
+#include "platform/linux/PixelCopy.h"
+#include "platform/linux/PresentPlan.h"
+
+namespace vesmar {
+
+namespace {
+
+constexpr size_t kMostPending = 256;
+
+}  // namespace
+
+void XImagePresenter::ImageDeleter::operator()(XImage* image) const { XDestroyImage(image); }
+
+XImagePresenter::XImagePresenter(GdkDisplay* display, Window window, Visual* visual, int depth)
+    : display_(display),
+      x_(gdk_x11_display_get_xdisplay(display)),
+      window_(window),
+      visual_(visual),
+      depth_(depth) {
+  gdk_x11_display_error_trap_push(display_);
+  gc_ = XCreateGC(x_, window_, 0, nullptr);
+  gdk_x11_display_error_trap_pop_ignored(display_);
+  if (XShmQueryExtension(x_) != False) completionEvent_ = XShmGetEventBase(x_) + ShmCompletion;
+  gdk_window_add_filter(nullptr, &XImagePresenter::Filter, this);
+}
+
+XImagePresenter::~XImagePresenter() {
+  gdk_window_remove_filter(nullptr, &XImagePresenter::Filter, this);
+  shared_.reset();
+  plain_.reset();
+  gdk_x11_display_error_trap_push(display_);
+  if (gc_ != nullptr) XFreeGC(x_, gc_);
+  XFlush(x_);
+  gdk_x11_display_error_trap_pop_ignored(display_);
+}
+
+void XImagePresenter::EnsureStaging(Size window) {
+  if ((shared_ || plain_) && stagedFor_ == window) return;
+  // The old image goes first: the two are never held at once.
+  shared_.reset();
+  plain_.reset();
+  lastPut_ = 0;
+  stagedFor_ = window;
+  const Size staging = StagingSize(window, 4);
+  if (mayShare_) {
+    shared_ = ShmImage::Create(display_, visual_, depth_, staging.Width, staging.Height);
+    mayShare_ = shared_ != nullptr;
+    if (shared_) return;
+  }
+  XImage* image = XCreateImage(x_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
+                               static_cast<unsigned>(staging.Width),
+                               static_cast<unsigned>(staging.Height), 32, 0);
+  if (image == nullptr) return;
+  image->data = static_cast<char*>(
+      std::calloc(static_cast<size_t>(image->bytes_per_line), static_cast<size_t>(staging.Height)));
+  if (image->data == nullptr) {
+    XDestroyImage(image);
+    return;
+  }
+  plain_.reset(image);
+}
+
+bool XImagePresenter::StagingFree() const {
+  // Reading the completion event (or any later answer) tells Xlib so.
+  return !shared_ || lastPut_ == 0 || LastKnownRequestProcessed(x_) >= lastPut_;
+}
+
+GdkFilterReturn XImagePresenter::Filter(GdkXEvent* xevent, GdkEvent*, gpointer self) {
+  auto* presenter = static_cast<XImagePresenter*>(self);
+  const auto* e = static_cast<XEvent*>(xevent);
+  if (e->type == presenter->completionEvent_ && e->xany.display == presenter->x_) {
+    presenter->Send();
+  }
+  return GDK_FILTER_CONTINUE;
+}
+
+void XImagePresenter::Present(const Bitmap& pixels, std::span<const Rect> areas) {
+  source_ = &pixels;
+  pending_.insert(pending_.end(), areas.begin(), areas.end());
+  // A server that falls far behind gets one rectangle around it all, so
+  // that planning stays cheap.
+  if (pending_.size() > kMostPending) {
+    Rect all;
+    for (const Rect& r : pending_) all = Union(all, r);
+    pending_.assign(1, all);
+  }
+  Send();
+}
+
+void XImagePresenter::Send() {
+  if (pending_.empty() || source_ == nullptr) return;
+  const Bitmap& pixels = *source_;
+  if (gc_ == nullptr || pixels.Bounds().IsEmpty()) {
+    pending_.clear();
+    return;
+  }
+  EnsureStaging(Size{pixels.Width(), pixels.Height()});
+  XImage* staging = shared_ ? &shared_->Image() : plain_.get();
+  if (staging == nullptr) {
+    pending_.clear();
+    return;
+  }
+  if (!StagingFree()) return;
+  gdk_x11_display_error_trap_push(display_);
+  const std::vector<StagedBatch> batches =
+      PlanPresent(pending_, pixels.Bounds(), Size{staging->width, staging->height});
+  pending_.clear();
+  for (size_t b = 0; b < batches.size(); ++b) {
+    const StagedBatch& batch = batches[b];
+    if (shared_ && b > 0) {
+      // The image is the server's until it has read it.
+      for (const StagedArea& a : batch) pending_.push_back(a.Source);
+      continue;
+    }
+    for (const StagedArea& a : batch) CopyToImage(pixels, a.Source, *staging, a.At);
+    for (size_t i = 0; i < batch.size(); ++i) {
+      const StagedArea& a = batch[i];
+      if (shared_) {
+        shared_->Put(window_, gc_, a.At.X, a.At.Y, a.Source.Left, a.Source.Top, a.Source.Width(),
+                     a.Source.Height(), i + 1 == batch.size());
+      } else {
+        XPutImage(x_, window_, gc_, staging, a.At.X, a.At.Y, a.Source.Left, a.Source.Top,
+                  static_cast<unsigned>(a.Source.Width()),
+                  static_cast<unsigned>(a.Source.Height()));
+      }
+    }
+    if (shared_) lastPut_ = NextRequest(x_) - 1;
+  }
+  XFlush(x_);
+  gdk_x11_display_error_trap_pop_ignored(display_);
+}
+
+}  // namespace vesmar

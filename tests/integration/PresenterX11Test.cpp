@@ -1,0 +1,291 @@
+// How pixels reach the X server, on private Xvfb servers with and without
+// MIT-SHM: the presenter on a window of the test's own (exact pixels, only
+// the rectangles asked for, the shared segment following the window's size
+// and gone with the presenter), and the real saver (an exposed part is
+// redrawn, no shared segment outlives it however it ends, and a server
+// without shared memory still shows everything).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "XSession.h"
+#include "core/gfx/Bitmap.h"
+#include "platform/linux/XImagePresenter.h"
+
+namespace vesmar::xtest {
+namespace {
+
+// The System V shared-memory segments created by process `pid` that still
+// exist (marked for removal or not), by their sizes in bytes.
+std::vector<size_t> SegmentsOf(pid_t pid) {
+  std::ifstream table("/proc/sysvipc/shm");
+  std::string line;
+  std::getline(table, line);  // the heading
+  std::vector<size_t> sizes;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    long key = 0;
+    long id = 0;
+    long perms = 0;
+    size_t size = 0;
+    long creator = 0;
+    if (fields >> key >> id >> perms >> size >> creator && creator == pid) sizes.push_back(size);
+  }
+  return sizes;
+}
+
+// A bitmap of pseudo-random pixels, different for each `seed`.
+Bitmap Noise(int width, int height, uint32_t seed) {
+  Bitmap b(width, height);
+  uint32_t state = seed;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      state = state * 134775813u + 1;
+      b.SetPixel(x, y, Rgb(state >> 24, (state >> 16) & 0xFF, (state >> 8) & 0xFF));
+    }
+  }
+  return b;
+}
+
+class Presenter : public ::testing::TestWithParam<bool> {
+ protected:
+  Presenter()
+      : server({.width = 1200, .height = 1000, .sharedMemory = GetParam()}),
+        display(OpenDisplay(server.Name())) {}
+  ~Presenter() override {
+    if (display != nullptr) gdk_display_close(display);
+  }
+
+  static GdkDisplay* OpenDisplay(const std::string& name) {
+    gdk_set_allowed_backends("x11");
+    return gdk_display_open(name.c_str());
+  }
+
+  XImagePresenter MakePresenter(Window w) {
+    Display* x = gdk_x11_display_get_xdisplay(display);
+    return XImagePresenter(display, w, DefaultVisual(x, DefaultScreen(x)),
+                           DefaultDepth(x, DefaultScreen(x)));
+  }
+
+  // Runs the main loop, as the program does, until the presenter has sent
+  // everything, and waits until the server has handled it.
+  void Settle(XImagePresenter& presenter) {
+    EXPECT_TRUE(WaitFor([&] {
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+      return !presenter.Busy();
+    })) << "the presenter never finished";
+    gdk_display_sync(display);
+  }
+
+  // Sends the whole of `b` and lets it arrive.
+  void PresentWhole(XImagePresenter& presenter, const Bitmap& b) {
+    const Rect all[] = {b.Bounds()};
+    presenter.Present(b, all);
+    Settle(presenter);
+  }
+
+  XServer server;
+  GdkDisplay* display;
+};
+
+TEST_P(Presenter, PutsExactlyTheBitmapsPixelsIntoTheWindowAndOnlyWhereAsked) {
+  ASSERT_NE(display, nullptr);
+  // Taller than the staging image: a whole frame goes in several batches.
+  const Window w = server.CreateWindow(0, 0, 1100, 950);
+  XImagePresenter presenter = MakePresenter(w);
+  const Bitmap first = Noise(1100, 950, 1);
+  PresentWhole(presenter, first);
+  EXPECT_EQ(presenter.SharesMemory(), GetParam());
+  EXPECT_TRUE(Same(server.Capture(w), first));
+
+  // A second picture, of which only some rectangles are sent: one in a
+  // corner, one cut by the window's edge, and two touching ones.
+  const Bitmap second = Noise(1100, 950, 2);
+  const Rect some[] = {{0, 0, 17, 9},
+                       {1060, 900, 1200, 1000},
+                       {300, 400, 340, 440},
+                       {340, 400, 380, 440},
+                       {500, 10, 501, 949}};
+  presenter.Present(second, some);
+  Settle(presenter);
+  const Bitmap shown = server.Capture(w);
+  int wrong = 0;
+  for (int y = 0; y < 950; ++y) {
+    for (int x = 0; x < 1100; ++x) {
+      bool sent = false;
+      for (const Rect& r : some) sent = sent || Contains(r, Point{x, y});
+      const Bitmap& expected = sent ? second : first;
+      if (shown.GetPixel(x, y) != expected.GetPixel(x, y) && ++wrong <= 5) {
+        ADD_FAILURE() << "pixel " << x << "," << y << (sent ? " was not sent" : " was sent");
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, Presenter, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Shm" : "NoShm"; });
+
+class SharedPresenter : public Presenter {};
+
+TEST_P(SharedPresenter, ANewSizeMakesANewSegmentAndNoneOutlivesThePresenter) {
+  ASSERT_NE(display, nullptr);
+  const Window w = server.CreateWindow(0, 0, 600, 400);
+  {
+    XImagePresenter presenter = MakePresenter(w);
+    const Bitmap small = Noise(300, 200, 3);
+    PresentWhole(presenter, small);
+    // Small windows are staged whole, four bytes a pixel.
+    EXPECT_EQ(SegmentsOf(getpid()), std::vector<size_t>{300 * 200 * 4});
+    EXPECT_TRUE(Same(Crop(server.Capture(w), small.Bounds()), small));
+
+    const Bitmap large = Noise(500, 300, 4);
+    PresentWhole(presenter, large);
+    EXPECT_EQ(SegmentsOf(getpid()), std::vector<size_t>{500 * 300 * 4});
+    EXPECT_TRUE(Same(Crop(server.Capture(w), large.Bounds()), large));
+  }
+  gdk_display_sync(display);
+  EXPECT_TRUE(SegmentsOf(getpid()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SharedPresenter, ::testing::Values(true),
+                         [](const auto&) { return "Shm"; });
+
+// The real saver.
+enum class Desktop { Bare, Openbox };
+
+class SaverPresent : public ::testing::TestWithParam<std::tuple<Desktop, bool>> {
+ protected:
+  SaverPresent()
+      : server({.windowManager = std::get<0>(GetParam()) == Desktop::Openbox,
+                .sharedMemory = std::get<1>(GetParam())}),
+        session(server) {}
+
+  void WaitForGroutCorners(Process& vesmar) {
+    ASSERT_TRUE(WaitFor([&] {
+      return !vesmar.Running() || CornersAreGrout(server.CaptureScreen());
+    })) << "the screen never showed grout";
+    ASSERT_TRUE(vesmar.Running()) << vesmar.Stderr();
+  }
+
+  XServer server;
+  Session session;
+};
+
+std::string SaverCaseName(const ::testing::TestParamInfo<std::tuple<Desktop, bool>>& info) {
+  return std::string(std::get<0>(info.param) == Desktop::Openbox ? "Openbox" : "Bare") +
+         (std::get<1>(info.param) ? "Shm" : "NoShm");
+}
+
+TEST_P(SaverPresent, APartCoveredAndUncoveredIsRedrawn) {
+  auto vesmar = session.StartVesmar({"/S"});
+  WaitForGroutCorners(*vesmar);
+  // A white window of the test's own over a corner, above every other.
+  Display* x = server.X();
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.background_pixel = WhitePixel(x, DefaultScreen(x));
+  const Rect corner{0, 0, 120, 90};
+  const Window cover =
+      XCreateWindow(x, server.Root(), corner.Left, corner.Top, 120, 90, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+  XMapRaised(x, cover);
+  XSync(x, False);
+  ASSERT_TRUE(WaitFor([&] {
+    return CountPixels(server.CaptureScreen(), corner,
+                       [](Colour c) { return c == Rgb(255, 255, 255); }) == 120 * 90;
+  })) << "the cover never showed";
+  XDestroyWindow(x, cover);
+  XSync(x, False);
+  // The saver's window keeps no background of its own once it has drawn: what
+  // the cover showed stays until the saver draws it again.
+  EXPECT_TRUE(WaitFor(
+      [&] { return CountPixels(server.CaptureScreen(), corner, IsGrout) == 120 * 90; }, 10s))
+      << "the uncovered corner was not redrawn";
+  EXPECT_TRUE(vesmar->Running()) << vesmar->Stderr();
+}
+
+TEST_P(SaverPresent, ShowsGroutThenTilesAndUsesSharedMemoryOnlyWhereOffered) {
+  auto vesmar = session.StartVesmar({"/S"});
+  WaitForGroutCorners(*vesmar);
+  const Rect middle{220, 140, 420, 340};
+  EXPECT_TRUE(WaitFor([&] {
+    return CountPixels(server.CaptureScreen(), middle,
+                       [](Colour c) { return !IsGrout(c) && !IsBlack(c); }) > 2000;
+  })) << "no tiles were laid";
+  // One staging segment, small next to the screen, where the server shares memory.
+  const std::vector<size_t> segments = SegmentsOf(vesmar->Pid());
+  if (std::get<1>(GetParam())) {
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_LE(segments[0], size_t{640 * 480 * 4});
+  } else {
+    EXPECT_TRUE(segments.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SaverPresent,
+                         ::testing::Combine(::testing::Values(Desktop::Bare, Desktop::Openbox),
+                                            ::testing::Values(true, false)),
+                         SaverCaseName);
+
+// How the saver ends: a key, SIGTERM, SIGKILL.
+class SegmentAfterEnd : public ::testing::TestWithParam<int> {
+ protected:
+  SegmentAfterEnd() : session(server) {}
+  XServer server;
+  Session session;
+};
+
+TEST_P(SegmentAfterEnd, NoSharedSegmentOutlivesTheSaver) {
+  auto vesmar = session.StartVesmar({"/S"});
+  ASSERT_TRUE(
+      WaitFor([&] { return !vesmar->Running() || CornersAreGrout(server.CaptureScreen()); }));
+  ASSERT_TRUE(vesmar->Running()) << vesmar->Stderr();
+  const pid_t pid = vesmar->Pid();
+  ASSERT_EQ(SegmentsOf(pid).size(), 1u);
+  if (GetParam() == 0) {
+    ASSERT_TRUE(session.Xdotool({"key", "Escape"}));
+  } else {
+    vesmar->Signal(GetParam());
+  }
+  ASSERT_TRUE(vesmar->WaitExit().has_value());
+  EXPECT_TRUE(WaitFor([&] { return SegmentsOf(pid).empty(); }, 10s))
+      << SegmentsOf(pid).size() << " segment(s) left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SegmentAfterEnd, ::testing::Values(0, SIGTERM, SIGKILL),
+                         [](const auto& info) {
+                           return info.param == 0         ? std::string("Key")
+                                  : info.param == SIGTERM ? std::string("Sigterm")
+                                                          : std::string("Sigkill");
+                         });
+
+// A screen locker's window on a server without shared memory.
+TEST(LockerPresent, DrawsIntoTheWindowWithoutSharedMemory) {
+  XServer server({.sharedMemory = false});
+  Session session(server);
+  const Window w = server.CreateWindow(20, 20, 320, 240);
+  std::ostringstream id;
+  id << "0x" << std::hex << w;
+  auto vesmar = session.StartVesmar({"--window-id", id.str()});
+  EXPECT_TRUE(WaitFor([&] {
+    return CountPixels(server.Capture(w), Rect{0, 0, 320, 240}, IsGrout) > 320 * 240 / 2;
+  })) << vesmar->Stderr();
+  EXPECT_TRUE(SegmentsOf(vesmar->Pid()).empty());
+  vesmar->Signal(SIGTERM);
+  EXPECT_EQ(vesmar->WaitExit(), std::optional<int>(128 + SIGTERM));
+}
+
+}  // namespace
+}  // namespace vesmar::xtest
