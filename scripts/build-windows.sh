@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds vesmar.scr for 32-bit Windows with mingw-w64, with its tests, into a
 # build folder (default build-win32). Installs the Debian packages it needs
-# when they are missing (the cross compiler, nasm, wine32 for the tests), and
-# cross-builds libjpeg-turbo from Debian's own source package into
-# <build>/deps once: a later build finds it there and does not rebuild it.
+# when they are missing (the cross compiler, nasm, zlib for Windows, wine32 for
+# the tests), and cross-builds libjpeg-turbo and libpng from Debian's own
+# source packages into <build>/deps once: a later build finds them there and
+# does not rebuild them.
 # VESMAR_JOBS sets the number of compile jobs (default: nproc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -62,8 +63,52 @@ build_libjpeg() {
   echo "$version" >"$stamp"
 }
 
+# zlib for Windows comes from Debian's libz-mingw-w64-dev; its static archive,
+# not the DLL's import library, so that the programs need no DLL beside them.
+zlib=/usr/i686-w64-mingw32/lib/libz.a
+
+build_libpng() {
+  enable_deb_src
+  local stamp=$deps/libpng.stamp
+  if [ -f "$stamp" ] && [ -f "$deps/png/lib/libpng16.a" ]; then
+    return 0
+  fi
+  # The newest version whose source can be fetched: a security update's
+  # source may be listed before the mirror serves it.
+  local version=""
+  rm -rf "$deps/src" "$deps/png-build" "$deps/png"
+  local v
+  for v in $(apt-cache showsrc libpng1.6 | sed -n 's/^Version: //p' | sort -rV); do
+    mkdir -p "$deps/src"
+    if (cd "$deps/src" && apt-get source -qq "libpng1.6=$v" >/dev/null 2>&1); then
+      version=$v
+      break
+    fi
+    rm -rf "$deps/src"
+  done
+  if [ -z "$version" ]; then
+    echo "error: no source of libpng1.6 could be fetched" >&2
+    return 1
+  fi
+  echo "== libpng $version for Windows =="
+  local source
+  source=$(find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name 'libpng1.6-*' | head -1)
+  cmake -S "$source" -B "$deps/png-build" -G Ninja -Wno-dev \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$deps/png" \
+    -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DZLIB_INCLUDE_DIR=/usr/i686-w64-mingw32/include -DZLIB_LIBRARY="$zlib" >/dev/null
+  cmake --build "$deps/png-build" -j "$jobs" >/dev/null
+  cmake --install "$deps/png-build" >/dev/null
+  rm -rf "$deps/src" "$deps/png-build"
+  echo "$version" >"$stamp"
+}
+
 build_libjpeg
+build_libpng
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESMAR_WERROR=ON -DVESMAR_TESTS=ON \
-  -DJPEG_INCLUDE_DIR="$deps/jpeg/include" -DJPEG_LIBRARY="$deps/jpeg/lib/libjpeg.a"
+  -DJPEG_INCLUDE_DIR="$deps/jpeg/include" -DJPEG_LIBRARY="$deps/jpeg/lib/libjpeg.a" \
+  -DPNG_PNG_INCLUDE_DIR="$deps/png/include" -DPNG_LIBRARY="$deps/png/lib/libpng16.a" \
+  -DZLIB_INCLUDE_DIR=/usr/i686-w64-mingw32/include -DZLIB_LIBRARY="$zlib"
 cmake --build "$build" -j "$jobs"

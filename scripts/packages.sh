@@ -9,11 +9,12 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11
   openbox x11-xkb-utils xkb-data xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils)
 # The Debian package (scripts/package.sh): dpkg-buildpackage, debhelper, lintian.
 PACKAGE_PACKAGES=(dpkg-dev debhelper lintian)
-# The Windows build: the cross compiler, nasm for libjpeg-turbo's SIMD code and
-# dpkg-dev to unpack its Debian source package; the Windows tests run the
-# programs under wine (32-bit, from the i386 architecture) on Xvfb, and build
-# GoogleTest from the source that libgtest-dev ships.
-WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-i686 nasm dpkg-dev cmake ninja-build)
+# The Windows build: the cross compiler, nasm for libjpeg-turbo's SIMD code,
+# zlib for libpng and dpkg-dev to unpack their Debian source packages; the
+# Windows tests run the programs under wine (32-bit, from the i386
+# architecture) on Xvfb, and build GoogleTest from the source that
+# libgtest-dev ships.
+WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-i686 nasm dpkg-dev cmake ninja-build libz-mingw-w64-dev)
 WINDOWS_TEST_PACKAGES=(wine wine32:i386 fonts-wine libgtest-dev xvfb xauth xdotool)
 
 as_root() {

@@ -87,7 +87,7 @@ void CheckPicture(const std::string& path) {
   const InputFile readable(path);
   if (PictureFileTypeOf(path) == PictureFileType::Other) {
     std::cerr << Name << ": warning: " << path
-              << " is not a .bmp, .jpg or .jpeg file; the saver leaves it out\n";
+              << " is not a .bmp, .jpg, .jpeg or .png file; the saver leaves it out\n";
   }
 }
 

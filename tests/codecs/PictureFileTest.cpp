@@ -6,6 +6,7 @@
 #include "core/base/Files.h"
 #include "core/codecs/Bmp.h"
 #include "core/codecs/Jpeg.h"
+#include "core/png/Png.h"
 #include "support/TempFolder.h"
 
 namespace vesmar {
@@ -19,7 +20,8 @@ TEST(PictureFile, TheExtensionNamesTheTypeInAnyLetterCase) {
   const Case cases[] = {
       {"/p/a.bmp", PictureFileType::Bmp},    {"/p/A.BMP", PictureFileType::Bmp},
       {"/p/a.jpg", PictureFileType::Jpeg},   {"/p/a.JpEg", PictureFileType::Jpeg},
-      {"/p/a.png", PictureFileType::Other},  {"/p/a.bmp.txt", PictureFileType::Other},
+      {"/p/a.png", PictureFileType::Png},    {"/p/A.PnG", PictureFileType::Png},
+      {"/p/a.pngx", PictureFileType::Other}, {"/p/a.bmp.txt", PictureFileType::Other},
       {"/p/photo", PictureFileType::Other},  {"/p.jpg/photo", PictureFileType::Other},
       {"/p/a.jpgx", PictureFileType::Other},
   };
@@ -35,9 +37,11 @@ TEST(PictureFile, LoadsByTheExtensionAndRefusesOtherTypes) {
   // The same JPEG bytes under a bitmap's name go to the bitmap decoder.
   WriteFileBytes(dir / "jpeg.bmp", jpeg);
   WriteFileBytes(dir / "p.gif", jpeg);
+  SavePngFile(picture, dir / "p.Png");
 
   EXPECT_EQ(LoadPictureFile(dir / "p.BMP").GetPixel(5, 3), Rgb(10, 200, 30));
   EXPECT_EQ(LoadPictureFile(dir / "p.jpeg").Width(), 6);
+  EXPECT_EQ(LoadPictureFile(dir / "p.Png").GetPixel(5, 3), Rgb(10, 200, 30));
   EXPECT_THROW(LoadPictureFile(dir / "jpeg.bmp"), DecodeError);
   try {
     LoadPictureFile(dir / "p.gif");

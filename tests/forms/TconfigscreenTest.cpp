@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/codecs/Bmp.h"
 #include "core/forms/ProductInfo.h"
 #include "core/gfx/DrawingHelpers.h"
+#include "core/png/Png.h"
 #include "host/Dispatch.h"
 #include "support/FakeDialogView.h"
 #include "support/FakeHost.h"
@@ -492,6 +494,26 @@ TEST_F(Dialog, SelectingAPictureShowsItStretchedToThePreview) {
   EXPECT_EQ(view.preview->Width(), 128);
   EXPECT_EQ(view.preview->Height(), 96);
   EXPECT_EQ(view.preview->GetPixel(127, 95), Rgb(200, 10, 10));
+}
+
+TEST_F(Dialog, APngIsPreviewedAndAFolderEntryKeepsThePreviewAndIsSavedAsWritten) {
+  Open();
+  ClickLabel(kOwn);
+  const std::string png = dir / "green.PNG";
+  SavePngFile(Bitmap(40, 10, Rgb(0, 180, 20)), png);
+  const std::string folder = dir / "album";
+  std::filesystem::create_directories(folder);
+  SavePngFile(Bitmap(40, 10, Rgb(250, 0, 0)), folder + "/in.png");
+  Add({png, folder});
+  form->UserSelected(0);
+  ASSERT_TRUE(view.preview.has_value());
+  EXPECT_EQ(view.preview->GetPixel(60, 40), Rgb(0, 180, 20));
+  form->UserSelected(1);
+  EXPECT_EQ(view.preview->GetPixel(60, 40), Rgb(0, 180, 20));
+  EXPECT_TRUE(host.errors.empty());
+  EXPECT_EQ(S().images, (std::vector<std::string>{png, folder}));
+  ClickLabel(kOk);
+  EXPECT_EQ(host.profile.ReadString(SettingsSection, "image#2", ""), folder);
 }
 
 TEST_F(Dialog, APictureThatCannotBeLoadedIsReportedAndChangesNothingElse) {

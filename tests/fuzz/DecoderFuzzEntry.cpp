@@ -3,6 +3,8 @@
 #include "core/base/Errors.h"
 #include "core/codecs/Bmp.h"
 #include "core/codecs/Jpeg.h"
+#include "core/codecs/PngDecode.h"
+#include "core/gfx/Orientation.h"
 
 namespace vesmar::fuzzing {
 
@@ -27,8 +29,18 @@ Decoded DecodeWithEachDecoder(std::span<const uint8_t> bytes) {
   }
   try {
     if (SmallEnough(ProbeJpegSize(bytes, "fuzz.jpg"))) {
-      DecodeJpeg(bytes, "fuzz.jpg");
+      // Turned as a file is, so that the EXIF block and the turn are tried too.
+      MemoryReader reader(bytes);
+      Orientation orientation = Orientation::Normal;
+      Oriented(DecodeJpeg(reader, "fuzz.jpg", &orientation), orientation);
       decoded.Jpeg = true;
+    }
+  } catch (const DecodeError&) {
+  }
+  try {
+    if (SmallEnough(ProbePngSize(bytes, "fuzz.png"))) {
+      DecodePng(bytes, "fuzz.png");
+      decoded.Png = true;
     }
   } catch (const DecodeError&) {
   }

@@ -13,6 +13,7 @@ namespace vesmar::fuzzing {
 struct Decoded {
   bool Bmp = false;
   bool Jpeg = false;
+  bool Png = false;
 };
 
 Decoded DecodeWithEachDecoder(std::span<const uint8_t> bytes);

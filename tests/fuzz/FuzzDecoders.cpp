@@ -1,4 +1,4 @@
-// libFuzzer entry point: every input goes to both picture decoders (see
+// libFuzzer entry point: every input goes to each picture decoder (see
 // DecoderFuzzEntry.h for what counts as a finding).
 #include <cstddef>
 #include <cstdint>

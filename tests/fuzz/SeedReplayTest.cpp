@@ -15,6 +15,7 @@
 #include "core/base/Files.h"
 #include "core/codecs/Bmp.h"
 #include "core/codecs/Jpeg.h"
+#include "core/codecs/PngDecode.h"
 #include "support/PixelCompare.h"
 #include "support/TestReaders.h"
 
@@ -48,11 +49,13 @@ class SeedReplay : public testing::TestWithParam<std::filesystem::path> {
 // Each seed is a valid picture of its kind, and only its own decoder takes it.
 TEST_P(SeedReplay, WholeSeedDecodesWithItsOwnDecoderOnly) {
   const std::string kind = GetParam().extension().string();
-  ASSERT_TRUE(kind == ".bmp" || kind == ".jpg") << "a seed of unknown kind: " << GetParam();
+  ASSERT_TRUE(kind == ".bmp" || kind == ".jpg" || kind == ".png")
+      << "a seed of unknown kind: " << GetParam();
   Decoded decoded;
   ASSERT_NO_THROW(decoded = DecodeWithEachDecoder(bytes));
   EXPECT_EQ(decoded.Bmp, kind == ".bmp");
   EXPECT_EQ(decoded.Jpeg, kind == ".jpg");
+  EXPECT_EQ(decoded.Png, kind == ".png");
 }
 
 // A cut seed is decoded or rejected with a DecodeError, never a crash, a read
@@ -69,9 +72,11 @@ TEST_P(SeedReplay, EveryTruncationIsDecodedOrRejected) {
 // Read a few bytes at a time, as a file is read, each seed decodes to the
 // same pixels as from memory.
 TEST_P(SeedReplay, ReadInSmallPiecesDecodesAlike) {
-  const bool bmp = GetParam().extension() == ".bmp";
+  const std::string kind = GetParam().extension().string();
   const auto decode = [&](vesmar::ByteReader& reader) {
-    return bmp ? vesmar::DecodeBmp(reader, "seed") : vesmar::DecodeJpeg(reader, "seed");
+    if (kind == ".bmp") return vesmar::DecodeBmp(reader, "seed");
+    if (kind == ".png") return vesmar::DecodePng(reader, "seed");
+    return vesmar::DecodeJpeg(reader, "seed");
   };
   vesmar::MemoryReader whole(bytes);
   const vesmar::Bitmap expected = decode(whole);

@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/base/Files.h"
+#include "core/png/Png.h"
 #include "core/render/Program.h"
 #include "headless/HeadlessTestSupport.h"
 #include "platform/headless/HeadlessDialog.h"
@@ -277,6 +279,36 @@ struct DamagedCase {
   bool damagedFirst;  // in a list of two; else the settings list is not used
   bool onTheCommandLine = false;
 };
+// The share of the screen's pixels within 60 of `colour` in every channel.
+double ShareNear(const Bitmap& screen, Colour colour) {
+  int near = 0;
+  for (int y = 0; y < screen.Height(); ++y) {
+    for (int x = 0; x < screen.Width(); ++x) near += Near(screen.GetPixel(x, y), colour, 60);
+  }
+  return static_cast<double>(near) / (screen.Width() * screen.Height());
+}
+
+TEST_F(RenderBinaryTest, TilesAPngPictureAndAFolderEntrysPictures) {
+  SavePngFile(Bitmap(40, 30, Rgb(0, 200, 0)), dir / "green.png");
+  std::filesystem::create_directories(dir / "album/sub");
+  SavePngFile(Bitmap(40, 30, Rgb(220, 0, 0)), dir / "album/sub/red.PNG");
+  const std::vector<std::string> common = {"--screen", "96x72", "--seed", "2", "--speed", "12"};
+
+  std::vector<std::string> args = common;
+  args.insert(args.end(), {"--picture", dir / "green.png", dir / "green-out.png"});
+  ToolResult r = Run(args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.err.empty()) << "no warning for a PNG: " << r.err;
+  EXPECT_GT(ShareNear(ReadPng(dir / "green-out.png"), Rgb(0, 200, 0)), 0.5);
+
+  std::ofstream(settings) << "[Vesmar]\nimpat=1\nnumber of images=1\nimage#1=" << dir / "album"
+                          << "\n";
+  args = common;
+  args.push_back(dir / "red-out.png");
+  r = Run(args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_GT(ShareNear(ReadPng(dir / "red-out.png"), Rgb(220, 0, 0)), 0.5);
+}
 
 class DamagedPictureRender : public RenderBinaryTest,
                              public ::testing::WithParamInterface<DamagedCase> {};

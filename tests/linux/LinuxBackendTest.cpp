@@ -8,8 +8,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/base/Errors.h"
+#include "platform/linux/Dialogs.h"
 #include "platform/linux/HostedSaver.h"
 #include "platform/linux/KeyMap.h"
 #include "platform/linux/PixelCopy.h"
@@ -72,6 +75,19 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{XK_Right, Key::Right}, KeyCase{XK_Down, Key::Down},
                       KeyCase{XK_KP_5, KeyOfCharacter('5')}, KeyCase{XK_Shift_L, Key::Shift},
                       KeyCase{XK_eacute, Key::Other}, KeyCase{XK_ssharp, Key::Other}));
+
+TEST(OpenPicturesDialog, OffersJpegThenBitmapsThenPng) {
+  std::vector<std::string> names;
+  std::vector<PictureFileType> types;
+  for (const PictureFilter& filter : PictureOpenFilters()) {
+    names.emplace_back(filter.name);
+    types.push_back(filter.type);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"JPEG Image File (*.jpg, *.jpeg)", "Bitmaps (*.bmp)",
+                                             "PNG Image File (*.png)"}));
+  EXPECT_EQ(types, (std::vector<PictureFileType>{PictureFileType::Jpeg, PictureFileType::Bmp,
+                                                 PictureFileType::Png}));
+}
 
 TEST(KeyMap, OnlyTheSKeyIsS) {
   for (unsigned long keysym = 0x20; keysym < 0x10000; ++keysym) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/Errors.h"
+#include "core/png/Png.h"
 #include "support/PictureFiles.h"
 #include "support/PixelChecks.h"
 #include "support/RenderRig.h"
@@ -191,7 +192,7 @@ TEST_F(PictureSource, PickedSourceWithAnEmptyListShowsABuiltInPicture) {
   }
 }
 
-enum class Content { None, Jpeg, Bmp, Folder };
+enum class Content { None, Jpeg, Bmp, Png, Folder };
 enum class Outcome { Loaded, Unchanged, Card };
 
 struct FileCase {
@@ -215,6 +216,7 @@ TEST_P(PickedFile, ChoosesByTheExtension) {
     case Content::None: break;
     case Content::Jpeg: WriteBytes(dir, c.file, EncodeJpeg(picture, 95)); break;
     case Content::Bmp: WriteBytes(dir, c.file, EncodeBmp(picture)); break;
+    case Content::Png: WriteBytes(dir, c.file, EncodePng(picture)); break;
     case Content::Folder: std::filesystem::create_directories(path); break;
   }
   const Bitmap previous = PositionPicture(64, 48);
@@ -262,7 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"MissingJpeg", "photo.jpg", Content::None, Outcome::Card},
         FileCase{"MissingBareDot", "photo.", Content::None, Outcome::Card},
         FileCase{"MissingWithoutDot", "photo", Content::None, Outcome::Unchanged},
-        FileCase{"FolderNamedLikeAPicture", "album.jpg", Content::Folder, Outcome::Card},
+        // A folder without pictures is an entry of no picture, whatever its name.
+        FileCase{"EmptyFolderNamedLikeAPicture", "album.jpg", Content::Folder, Outcome::Unchanged},
+        FileCase{"UpperPng", "photo.PNG", Content::Png, Outcome::Loaded},
+        FileCase{"MissingPng", "photo.png", Content::None, Outcome::Card},
         FileCase{"WindowsPathWithoutExtension", "C:\\pics\\photo", Content::None,
                  Outcome::Unchanged, true},
         FileCase{"WindowsDotInFolderOnly", "C:\\old.pics\\photo", Content::None, Outcome::Unchanged,

@@ -200,5 +200,12 @@ TEST(SaveDialog, AFilterBecomesNulSeparatedWithTwoNulsAtTheEnd) {
   EXPECT_EQ(DialogFilter("Bitmaps (*.bmp)|*.bmp"), std::string("Bitmaps (*.bmp)\0*.bmp\0\0", 23));
 }
 
+TEST(OpenDialog, OffersJpegThenBitmapsThenPng) {
+  const char expected[] =
+      "JPEG Image File (*.jpg, *.jpeg)\0*.jpg;*.jpeg\0Bitmaps (*.bmp)\0*.bmp\0"
+      "PNG Image File (*.png)\0*.png\0\0";
+  EXPECT_EQ(DialogFilter(PictureOpenFilter), std::string(expected, sizeof expected - 1));
+}
+
 }  // namespace
 }  // namespace vesmar::win32

@@ -16,11 +16,13 @@ target_compile_options(gtest_main PRIVATE -w)
 
 # The files of each suite that test pieces of the Linux build only (the
 # POSIX settings file and lock, the file writer's POSIX modes and owners,
-# FIFOs and sparse files as pictures);
+# FIFOs and sparse files as pictures, links and locked folders in a picture
+# folder);
 # the settings over the Windows profile functions are tested in tests/win32.
 set(VESMAR_LINUX_ONLY_TESTS
   base/FilesTest.cpp
   codecs/ReadInPiecesTest.cpp
+  render/PictureFolderLinksTest.cpp
   settings/IniFileStoreTest.cpp
   settings/InstanceLockTest.cpp
   settings/SettingsSeedsTest.cpp

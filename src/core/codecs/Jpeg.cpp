@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs.
@@ -14,6 +15,7 @@
 
 #include "core/base/Errors.h"
 #include "core/base/Files.h"
+#include "core/codecs/ExifOrientation.h"
 
 // libjpeg reports fatal errors through error_exit, which must not return. We
 // leave with longjmp back to a setjmp in one of the Run* functions below.
@@ -165,6 +167,8 @@ struct DecodeJob {
   int components;
   bool cmyk;      // decoded as four components and converted here
   bool inverted;  // Adobe CMYK: the file holds 255 - value
+  // From the EXIF block, Normal without one.
+  Orientation orientation;
   // The output rows and, for CMYK, one row of four-byte pixels.
   uint8_t* pixels;
   size_t rowBytes;
@@ -188,7 +192,16 @@ bool RunReadHeader(DecodeJob* job) {
   job->cinfo.progress = &job->progress.pub;
   job->source.err = &job->err;
   InstallSource(job->cinfo, job->source);
+  // APP1 holds the EXIF block with the orientation.
+  jpeg_save_markers(&job->cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&job->cinfo, TRUE);
+  job->orientation = Orientation::Normal;
+  for (jpeg_saved_marker_ptr m = job->cinfo.marker_list; m != nullptr; m = m->next) {
+    const std::span<const uint8_t> segment(m->data, m->data_length);
+    if (m->marker != JPEG_APP0 + 1 || !IsExifSegment(segment)) continue;
+    job->orientation = ExifOrientation(segment);  // the first EXIF block counts
+    break;
+  }
 
   job->width = static_cast<int>(job->cinfo.image_width);
   job->height = static_cast<int>(job->cinfo.image_height);
@@ -329,7 +342,7 @@ Bitmap DecodeJpeg(std::span<const uint8_t> bytes, std::string_view name) {
   return DecodeJpeg(reader, name);
 }
 
-Bitmap DecodeJpeg(ByteReader& reader, std::string_view name) {
+Bitmap DecodeJpeg(ByteReader& reader, std::string_view name, Orientation* orientation) {
   DecodeJob job{};
   DecompressCleanup cleanup{job};
   ReadHeader(job, reader, name);
@@ -340,12 +353,15 @@ Bitmap DecodeJpeg(ByteReader& reader, std::string_view name) {
   job.rowBytes = bitmap.RowBytes();
   job.cmykRow = cmykRow.data();
   if (!RunReadPixels(&job)) ThrowJpegError(name, job);
+  if (orientation != nullptr) *orientation = job.orientation;
   return bitmap;
 }
 
 Bitmap LoadJpegFile(const std::string& path) {
   InputFile file(path);
-  return DecodeJpeg(file, path);
+  Orientation orientation = Orientation::Normal;
+  Bitmap stored = DecodeJpeg(file, path, &orientation);
+  return Oriented(std::move(stored), orientation);
 }
 
 std::vector<uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality) {

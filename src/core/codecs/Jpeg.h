@@ -13,6 +13,7 @@
 #include "core/base/ByteReader.h"
 #include "core/codecs/PictureLimits.h"  // MaxPicturePixels, PictureSize
 #include "core/gfx/Bitmap.h"
+#include "core/gfx/Orientation.h"
 
 namespace vesmar {
 
@@ -23,9 +24,12 @@ namespace vesmar {
 // right after the header has been read.
 Bitmap DecodeJpeg(std::span<const uint8_t> bytes, std::string_view name);
 // As above, reading from `reader` only what decoding needs. Throws what the
-// reader throws as well.
-Bitmap DecodeJpeg(ByteReader& reader, std::string_view name);
-// Throws ReadError when the file cannot be read, DecodeError as DecodeJpeg.
+// reader throws as well. The pixels are as stored; when `orientation` is
+// given it receives the orientation the EXIF block gives (Normal without a
+// usable one).
+Bitmap DecodeJpeg(ByteReader& reader, std::string_view name, Orientation* orientation = nullptr);
+// The picture the right way up, by its EXIF orientation. Throws ReadError
+// when the file cannot be read, DecodeError as DecodeJpeg.
 Bitmap LoadJpegFile(const std::string& path);
 
 // The size the header gives, after every header check DecodeJpeg makes (the

@@ -4,6 +4,7 @@
 #include "core/base/Strings.h"
 #include "core/codecs/Bmp.h"
 #include "core/codecs/Jpeg.h"
+#include "core/codecs/PngDecode.h"
 
 namespace vesmar {
 
@@ -11,6 +12,7 @@ PictureFileType PictureFileTypeOf(std::string_view path) {
   const std::string ext = UpperCase(ExtractFileExt(path));
   if (ext == ".BMP") return PictureFileType::Bmp;
   if (ext == ".JPG" || ext == ".JPEG") return PictureFileType::Jpeg;
+  if (ext == ".PNG") return PictureFileType::Png;
   return PictureFileType::Other;
 }
 
@@ -18,10 +20,12 @@ Bitmap LoadPictureFile(const std::string& path) {
   switch (PictureFileTypeOf(path)) {
     case PictureFileType::Bmp: return LoadBmpFile(path);
     case PictureFileType::Jpeg: return LoadJpegFile(path);
+    case PictureFileType::Png: return LoadPngFile(path);
     case PictureFileType::Other: break;
   }
   throw DecodeError("Cannot show " + path +
-                    ": only bitmaps (.bmp) and JPEG pictures (.jpg, .jpeg) can be shown");
+                    ": only bitmaps (.bmp), JPEG pictures (.jpg, .jpeg) and PNG pictures (.png) "
+                    "can be shown");
 }
 
 }  // namespace vesmar

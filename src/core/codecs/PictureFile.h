@@ -1,5 +1,6 @@
 // Picture files by their extension, as the user names them: ".bmp" is a
-// Windows bitmap, ".jpg" and ".jpeg" are JPEG, in any letter case.
+// Windows bitmap, ".jpg" and ".jpeg" are JPEG, ".png" is PNG, in any letter
+// case.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +11,14 @@
 
 namespace vesmar {
 
-enum class PictureFileType : uint8_t { Bmp, Jpeg, Other };
+enum class PictureFileType : uint8_t { Bmp, Jpeg, Png, Other };
 
 PictureFileType PictureFileTypeOf(std::string_view path);
 
-// The picture in the file, decoded by the loader its extension names.
-// Throws ReadError when the file cannot be read, DecodeError when it cannot
-// be decoded or its extension names no picture loader.
+// The picture in the file, decoded by the loader its extension names, the
+// right way up (a JPEG by its EXIF orientation). Throws ReadError when the
+// file cannot be read, DecodeError when it cannot be decoded or its
+// extension names no picture loader.
 Bitmap LoadPictureFile(const std::string& path);
 
 }  // namespace vesmar

@@ -43,6 +43,14 @@ void DrawMissingFileCard(FramedPicture& picture, FontEngine& fonts) {
   picture = FramedPicture(std::move(card));
 }
 
+int32_t PictureCount(Program& program) {
+  const Settings& s = program.Settings;
+  const std::vector<std::string>& pictures = program.Pictures.Pictures(s.images);
+  // As many more as the folders add; the count itself without folders.
+  return s.imageCount + static_cast<int32_t>(pictures.size()) -
+         static_cast<int32_t>(s.images.size());
+}
+
 void NextPicture(Program& program) {
   Settings& s = program.Settings;
   WorkArea& w = program.Work;
@@ -59,21 +67,24 @@ void NextPicture(Program& program) {
     return;
   }
 
+  // The entries with each folder replaced by its pictures.
+  const int32_t count = PictureCount(program);
+  const std::vector<std::string>& pictures = program.Pictures.Pictures(s.images);
   if (s.fixedOrder) {
     ++w.PictureIndex;
-    if (w.PictureIndex >= s.imageCount) w.PictureIndex = 0;
+    if (w.PictureIndex >= count) w.PictureIndex = 0;
   } else {
     int n;
     do {
-      n = program.Random.Random(s.imageCount);
-    } while (n == w.PictureIndex && s.imageCount != 1);
+      n = program.Random.Random(count);
+    } while (n == w.PictureIndex && count != 1);
     w.PictureIndex = n;
   }
 
   // The count and the list agree after loading; guard a record whose list was
   // shortened in memory since.
-  if (w.PictureIndex < 0 || w.PictureIndex >= static_cast<int>(s.images.size())) return;
-  const std::string& path = s.images[static_cast<size_t>(w.PictureIndex)];
+  if (w.PictureIndex < 0 || w.PictureIndex >= static_cast<int>(pictures.size())) return;
+  const std::string& path = pictures[static_cast<size_t>(w.PictureIndex)];
   if (path.empty() || ExtractFileExt(path).empty()) return;
   if (!FileExists(path)) {
     DrawMissingFileCard(w.SourcePicture, program.host.Fonts());

@@ -10,6 +10,10 @@
 
 namespace vesmar {
 
+// The number of pictures PictureIndex runs over in the picked list: the
+// image count, with each folder entry counted as the pictures it stands for.
+int32_t PictureCount(Program& program);
+
 // Moves PictureIndex on and fills SourcePicture. A file that exists but
 // cannot be decoded throws, with PictureIndex already moved on.
 void NextPicture(Program& program);

@@ -12,6 +12,7 @@
 #include "core/gfx/Colour.h"
 #include "core/render/FramedPicture.h"
 #include "core/render/PatternTables.h"
+#include "core/render/PictureCollection.h"
 #include "core/settings/Settings.h"
 #include "host/Host.h"
 
@@ -98,6 +99,8 @@ class Program {
   vesmar::Settings Settings;
   RandomGenerator Random;
   WorkArea Work;
+  // What Settings.images stands for, folders listed; PictureIndex walks it.
+  PictureCollection Pictures;
   PatternState Pattern;
   PatternTables Tables;
   SaverFlags Flags;

@@ -24,12 +24,14 @@ void ResetWorkCanvas(Program& program) {
   w.WorkCanvas.SetSize(w.ScreenWidth + 2 * w.Margin, w.ScreenHeight + 2 * w.Margin);
   GrowGrout(program);
 
+  // Folders are listed afresh at each reset.
+  program.Pictures.Forget();
   if (s.impat == 0) {
     w.PictureIndex = program.Random.Random(5) + 1;
   } else if (s.fixedOrder) {
-    w.PictureIndex = s.imageCount - 1;
+    w.PictureIndex = PictureCount(program) - 1;
   } else {
-    w.PictureIndex = program.Random.Random(s.imageCount);
+    w.PictureIndex = program.Random.Random(PictureCount(program));
   }
 
   // A picture that cannot be loaded must not leave the geometry half made:

@@ -196,7 +196,7 @@ std::string RenderUsage() {
          "  --screen WxH         screen size in pixels (default 1024x768)\n"
          "  --seed N             random generator state, 0..4294967295 (default: the clock)\n"
          "  --settings FILE      settings file to read (default: the user's control.ini)\n"
-         "  --picture FILE       tile this BMP or JPEG file only\n"
+         "  --picture FILE       tile this BMP, JPEG or PNG file only\n"
          "  --pattern P          random, circle, rectangle or waves\n"
          "  --tile-size N        tile size in pixels, 8..24\n"
          "  --speed N            speed, 0..12\n"

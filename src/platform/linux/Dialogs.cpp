@@ -19,7 +19,12 @@ constexpr const char* kSaveTitle = "Save As";
 constexpr const char* kBitmapFilter = "Bitmaps (*.bmp)";
 constexpr const char* kDefaultExtension = ".bmp";
 constexpr const char* kOpenTitle = "Open";
-constexpr const char* kJpegFilter = "JPEG Image File (*.jpg, *.jpeg)";
+// The open dialog's filters, in the order it offers them.
+constexpr PictureFilter kPictureFilters[] = {
+    {"JPEG Image File (*.jpg, *.jpeg)", PictureFileType::Jpeg},
+    {kBitmapFilter, PictureFileType::Bmp},
+    {"PNG Image File (*.png)", PictureFileType::Png},
+};
 // The picture preview beside the file list fits into this box.
 constexpr int kPreviewWidth = 160;
 constexpr int kPreviewHeight = 120;
@@ -79,6 +84,8 @@ bool ConfirmReplace(MainLoop& loop, GtkWindow* parent, const std::string& path) 
 }
 
 }  // namespace
+
+std::span<const PictureFilter> PictureOpenFilters() { return kPictureFilters; }
 
 std::string PlainLineEnds(const std::string& text) {
   std::string out;
@@ -190,8 +197,9 @@ std::optional<std::vector<std::string>> RunOpenPicturesDialog(MainLoop& loop, Gt
   if (!folder.empty() && g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR)) {
     gtk_file_chooser_set_current_folder(chooser, folder.c_str());
   }
-  AddPictureFilter(chooser, kJpegFilter, PictureFileType::Jpeg);
-  AddPictureFilter(chooser, kBitmapFilter, PictureFileType::Bmp);
+  for (const PictureFilter& filter : kPictureFilters) {
+    AddPictureFilter(chooser, filter.name, filter.type);
+  }
   GtkWidget* preview = gtk_image_new();  // owned by the chooser
   // Room for the largest preview from the start: the chooser does not grow.
   gtk_widget_set_size_request(preview, kPreviewWidth + 16, kPreviewHeight + 16);

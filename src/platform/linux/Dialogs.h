@@ -8,8 +8,11 @@
 #include <gtk/gtk.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "core/codecs/PictureFile.h"
 
 #include "platform/linux/GlibLoop.h"
 
@@ -30,10 +33,21 @@ void RunMessageBox(MainLoop& loop, GtkWindow* parent, const std::string& title,
 // file is replaced. The chosen path, or empty when cancelled.
 std::optional<std::string> RunBitmapSaveDialog(MainLoop& loop, GtkWindow* parent);
 
+// A filter of the open dialog for pictures: its name and the files it shows
+// (by extension, in any letter case).
+struct PictureFilter {
+  const char* name;
+  PictureFileType type;
+};
+
+// "JPEG Image File (*.jpg, *.jpeg)", "Bitmaps (*.bmp)", "PNG Image File
+// (*.png)", in that order.
+std::span<const PictureFilter> PictureOpenFilters();
+
 // The open dialog for pictures: several files may be chosen; it starts in
-// `folder` (when that names one), offers "JPEG Image File (*.jpg, *.jpeg)"
-// before "Bitmaps (*.bmp)", previews the highlighted picture and takes a
-// typed name of a file that does not exist as it is. The chosen paths in the
+// `folder` (when that names one), offers the PictureOpenFilters in their
+// order, previews the highlighted picture and takes a typed name of a file
+// that does not exist as it is. The chosen paths in the
 // dialog's order, or empty when cancelled.
 std::optional<std::vector<std::string>> RunOpenPicturesDialog(MainLoop& loop, GtkWindow* parent,
                                                               const std::string& folder);

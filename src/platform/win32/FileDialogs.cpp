@@ -64,8 +64,7 @@ std::vector<std::string> SplitChosenFiles(std::string_view result) {
 
 std::optional<std::vector<std::string>> RunPictureOpenDialog(HWND owner,
                                                              const std::string& initialFolder) {
-  const std::string filter =
-      DialogFilter("JPEG Image File (*.jpg, *.jpeg)|*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp");
+  const std::string filter = DialogFilter(PictureOpenFilter);
   std::vector<char> chosen(kChosenFilesRoom, '\0');
   OPENFILENAMEA ofn = DialogFields(owner, filter, chosen);
   ofn.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();

@@ -25,9 +25,14 @@ std::optional<std::string> RunBitmapSaveDialog(HWND owner);
 // up to the two NULs (or the end of `result`).
 std::vector<std::string> SplitChosenFiles(std::string_view result);
 
+// The open dialog's filter: JPEG files, then bitmaps, then PNG files.
+inline constexpr std::string_view PictureOpenFilter =
+    "JPEG Image File (*.jpg, *.jpeg)|*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|"
+    "PNG Image File (*.png)|*.png";
+
 // The open dialog for pictures, owned by `owner`: several files may be
 // chosen, it opens in `initialFolder` (the system's choice when empty),
-// offers JPEG files, then bitmaps, has no read-only box, and takes typed
+// offers PictureOpenFilter, has no read-only box, and takes typed
 // names of files that do not exist. The chosen paths in the dialog's
 // order, or empty when the user cancelled.
 std::optional<std::vector<std::string>> RunPictureOpenDialog(HWND owner,

@@ -1,0 +1,236 @@
+#include "core/codecs/PngDecode.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include <png.h>
+
+#include "core/base/Errors.h"
+#include "core/base/Files.h"
+
+// libpng reports fatal errors through our error function, which leaves with
+// png_longjmp to the setjmp in one of the Run* functions below. Those
+// functions and the callbacks touch only the plain job struct handed to
+// them: no object with a destructor lives in a frame that the jump can skip.
+// The read callback takes its bytes from a ByteReader, whose exceptions must
+// not cross libpng: they are caught, kept in the job and rethrown once the
+// jump is back in C++.
+
+namespace vesmar {
+
+namespace {
+
+constexpr std::string_view kKind = "PNG picture";
+
+// Deflate packs at most 1032 bytes into one (zlib's own figure), so a file
+// smaller than its picture's rows over that cannot hold them: refused before
+// the bitmap is made.
+constexpr uint64_t kMostDeflateRatio = 1032;
+
+struct PngReadJob {
+  png_structp png;
+  png_infop info;
+  ByteReader* reader;
+  std::exception_ptr failure;  // what the reader threw
+  char message[256];
+  // From the header.
+  uint32_t width;
+  uint32_t height;
+  int colourType;
+  int bitDepth;
+  int interlace;
+  // The rows libpng writes: straight into the bitmap (3 bytes a pixel), or,
+  // for pictures with transparency, blue, green, red and alpha into `alpha`,
+  // one row at a time or, when interlaced, the whole picture.
+  bool transparent;
+  int passes;
+  uint8_t* pixels;
+  size_t rowBytes;
+  uint8_t* alpha;
+};
+
+[[noreturn]] void OnError(png_structp png, png_const_charp message) {
+  auto* job = static_cast<PngReadJob*>(png_get_error_ptr(png));
+  std::snprintf(job->message, sizeof job->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+// Warnings (a damaged ancillary chunk, which is left out) do not fail.
+void OnWarning(png_structp, png_const_charp) {}
+
+// Copies up to `length` bytes from the reader; how many came. Keeps what the
+// reader throws in the job.
+size_t ReadInto(PngReadJob& job, uint8_t* data, size_t length) noexcept {
+  size_t got = 0;
+  try {
+    while (got < length) {
+      const std::span<const uint8_t> piece = job.reader->Next(length - got);
+      if (piece.empty()) break;
+      std::memcpy(data + got, piece.data(), piece.size());
+      got += piece.size();
+    }
+  } catch (...) {
+    job.failure = std::current_exception();
+  }
+  return got;
+}
+
+void OnRead(png_structp png, png_bytep data, size_t length) {
+  auto* job = static_cast<PngReadJob*>(png_get_io_ptr(png));
+  const size_t got = ReadInto(*job, data, length);
+  if (job->failure) png_error(png, "the file could not be read");
+  if (got < length) png_error(png, got == 0 ? "the file ends early" : "the file ends in a chunk");
+}
+
+bool RunReadHeader(PngReadJob* job) {
+  if (setjmp(png_jmpbuf(job->png))) return false;
+  png_set_read_fn(job->png, job, OnRead);
+  // Our own size limit applies, with its own message.
+  png_set_user_limits(job->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+  // Every chunk but the ones that make the pixels is skipped unread.
+  png_set_keep_unknown_chunks(job->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_read_info(job->png, job->info);
+  png_get_IHDR(job->png, job->info, &job->width, &job->height, &job->bitDepth, &job->colourType,
+               &job->interlace, nullptr, nullptr);
+  return true;
+}
+
+// Sets the transforms to 8-bit blue, green, red (and alpha when the picture
+// has transparency) and checks the row size they give.
+bool RunSetTransforms(PngReadJob* job) {
+  if (setjmp(png_jmpbuf(job->png))) return false;
+  png_structp png = job->png;
+  if (job->bitDepth == 16) png_set_scale_16(png);
+  if (job->colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (job->colourType == PNG_COLOR_TYPE_GRAY && job->bitDepth < 8) {
+    png_set_expand_gray_1_2_4_to_8(png);
+  }
+  job->transparent = (job->colourType & PNG_COLOR_MASK_ALPHA) != 0;
+  if (png_get_valid(png, job->info, PNG_INFO_tRNS)) {
+    png_set_tRNS_to_alpha(png);
+    job->transparent = true;
+  }
+  if ((job->colourType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+  png_set_bgr(png);
+  job->passes = png_set_interlace_handling(png);
+  png_read_update_info(png, job->info);
+  const size_t wanted = size_t{job->width} * (job->transparent ? 4 : 3);
+  if (png_get_rowbytes(png, job->info) != wanted) {
+    std::snprintf(job->message, sizeof job->message, "its pixel layout is not supported");
+    return false;
+  }
+  return true;
+}
+
+inline uint8_t OnWhite(unsigned c, unsigned a) {
+  return static_cast<uint8_t>((c * a + 255 * (255 - a) + 127) / 255);
+}
+
+void CompositeOnWhite(const uint8_t* bgra, uint8_t* bgr, uint32_t width) {
+  for (uint32_t x = 0; x < width; ++x, bgra += 4, bgr += 3) {
+    bgr[0] = OnWhite(bgra[0], bgra[3]);
+    bgr[1] = OnWhite(bgra[1], bgra[3]);
+    bgr[2] = OnWhite(bgra[2], bgra[3]);
+  }
+}
+
+bool RunReadRows(PngReadJob* job) {
+  if (setjmp(png_jmpbuf(job->png))) return false;
+  const bool wholeAlpha = job->transparent && job->passes > 1;
+  const size_t alphaRowBytes = size_t{job->width} * 4;
+  for (int pass = 0; pass < job->passes; ++pass) {
+    for (uint32_t y = 0; y < job->height; ++y) {
+      uint8_t* out = job->pixels + y * job->rowBytes;
+      if (!job->transparent) {
+        png_read_row(job->png, out, nullptr);
+      } else if (wholeAlpha) {
+        png_read_row(job->png, job->alpha + y * alphaRowBytes, nullptr);
+      } else {
+        png_read_row(job->png, job->alpha, nullptr);
+        CompositeOnWhite(job->alpha, out, job->width);
+      }
+    }
+  }
+  if (wholeAlpha) {
+    for (uint32_t y = 0; y < job->height; ++y) {
+      CompositeOnWhite(job->alpha + y * alphaRowBytes, job->pixels + y * job->rowBytes, job->width);
+    }
+  }
+  return true;
+}
+
+// Owns libpng's structs for one decode.
+struct ReadStructs {
+  PngReadJob& job;
+  ~ReadStructs() { png_destroy_read_struct(&job.png, &job.info, nullptr); }
+};
+
+[[noreturn]] void ThrowPngError(std::string_view name, const PngReadJob& job) {
+  if (job.failure) std::rethrow_exception(job.failure);
+  throw PictureDecodeError(kKind, name, job.message[0] ? job.message : "unknown error");
+}
+
+// Makes libpng's structs, reads the header and makes every check that needs
+// no pixels.
+void ReadHeader(PngReadJob& job, ByteReader& reader, std::string_view name) {
+  job.reader = &reader;
+  job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning);
+  if (job.png != nullptr) job.info = png_create_info_struct(job.png);
+  if (job.png == nullptr || job.info == nullptr) {
+    throw PictureDecodeError(kKind, name, "libpng could not start");
+  }
+  if (!RunReadHeader(&job)) ThrowPngError(name, job);
+  CheckPictureSize(kKind, name, job.width, job.height);
+  const uint64_t samples = job.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                           : job.colourType == PNG_COLOR_TYPE_RGB     ? 3
+                           : job.colourType == PNG_COLOR_TYPE_GA      ? 2
+                                                                      : 1;
+  const uint64_t rowBytes = (uint64_t{job.width} * samples * job.bitDepth + 7) / 8 + 1;
+  if (reader.Size() < rowBytes * job.height / kMostDeflateRatio) {
+    throw PictureDecodeError(kKind, name,
+                             "the file is too short for a picture of " + std::to_string(job.width) +
+                                 " x " + std::to_string(job.height) + " pixels");
+  }
+}
+
+}  // namespace
+
+PictureSize ProbePngSize(std::span<const uint8_t> bytes, std::string_view name) {
+  MemoryReader reader(bytes);
+  PngReadJob job{};
+  ReadStructs structs{job};
+  ReadHeader(job, reader, name);
+  return PictureSize{static_cast<int>(job.width), static_cast<int>(job.height)};
+}
+
+Bitmap DecodePng(std::span<const uint8_t> bytes, std::string_view name) {
+  MemoryReader reader(bytes);
+  return DecodePng(reader, name);
+}
+
+Bitmap DecodePng(ByteReader& reader, std::string_view name) {
+  PngReadJob job{};
+  ReadStructs structs{job};
+  ReadHeader(job, reader, name);
+  if (!RunSetTransforms(&job)) ThrowPngError(name, job);
+
+  Bitmap bitmap(static_cast<int>(job.width), static_cast<int>(job.height));
+  const size_t alphaRows = !job.transparent ? 0 : job.passes > 1 ? job.height : 1;
+  std::vector<uint8_t> alpha(alphaRows * job.width * 4);
+  job.pixels = bitmap.ScanLine(0);
+  job.rowBytes = bitmap.RowBytes();
+  job.alpha = alpha.data();
+  if (!RunReadRows(&job)) ThrowPngError(name, job);
+  return bitmap;
+}
+
+Bitmap LoadPngFile(const std::string& path) {
+  InputFile file(path);
+  return DecodePng(file, path);
+}
+
+}  // namespace vesmar
