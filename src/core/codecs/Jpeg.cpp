@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs.
@@ -14,6 +16,7 @@
 
 #include "core/base/Errors.h"
 #include "core/base/Files.h"
+#include "core/codecs/PictureDecoder.h"
 
 // libjpeg reports fatal errors through error_exit, which must not return. We
 // leave with longjmp back to a setjmp in one of the Run* functions below.
@@ -36,7 +39,7 @@ constexpr int kMaxScans = 500;
 
 // Rows handed to one jpeg_read_scanlines call; a few rows at a time let the
 // merged upsampler write straight into the bitmap.
-constexpr int kRowsPerRead = 16;
+constexpr JDIMENSION kRowsPerRead = 16;
 
 struct ErrorManager {
   jpeg_error_mgr pub;  // first, so that a jpeg_error_mgr* is an ErrorManager*
@@ -169,13 +172,19 @@ struct DecodeJob {
   uint8_t* pixels;
   size_t rowBytes;
   uint8_t* cmykRow;
+  // The rows the next read may make, and whether the last one is made.
+  JDIMENSION budget;
+  bool finished;
 };
 
 // Destroys the decompressor on every way out of DecodeJpeg. jpeg_destroy
 // is safe on a zeroed struct, so it runs whether or not creation finished.
 struct DecompressCleanup {
   DecodeJob& job;
-  ~DecompressCleanup() { jpeg_destroy_decompress(&job.cinfo); }
+  bool armed = true;
+  ~DecompressCleanup() {
+    if (armed) jpeg_destroy_decompress(&job.cinfo);
+  }
 };
 
 bool RunReadHeader(DecodeJob* job) {
@@ -223,11 +232,19 @@ void CmykRowToBgr(const uint8_t* cmyk, uint8_t* bgr, int width, bool inverted) {
   }
 }
 
-bool RunReadPixels(DecodeJob* job) {
+bool RunStartDecompress(DecodeJob* job) {
+  if (setjmp(job->err.jump)) return false;
+  jpeg_start_decompress(&job->cinfo);
+  return true;
+}
+
+// Reads up to job->budget more rows into job->pixels; finishes the
+// decompressor after the last one.
+bool RunReadRows(DecodeJob* job) {
   if (setjmp(job->err.jump)) return false;
   jpeg_decompress_struct* cinfo = &job->cinfo;
-  jpeg_start_decompress(cinfo);
-  while (cinfo->output_scanline < cinfo->output_height) {
+  JDIMENSION budget = job->budget;
+  while (budget > 0 && cinfo->output_scanline < cinfo->output_height) {
     const JDIMENSION first = cinfo->output_scanline;
     JDIMENSION got;
     if (job->cmyk) {
@@ -238,7 +255,7 @@ bool RunReadPixels(DecodeJob* job) {
       }
     } else {
       JSAMPROW rows[kRowsPerRead];
-      const JDIMENSION count = std::min<JDIMENSION>(kRowsPerRead, cinfo->output_height - first);
+      const JDIMENSION count = std::min({kRowsPerRead, cinfo->output_height - first, budget});
       for (JDIMENSION i = 0; i < count; ++i) rows[i] = job->pixels + (first + i) * job->rowBytes;
       got = jpeg_read_scanlines(cinfo, rows, count);
     }
@@ -247,8 +264,12 @@ bool RunReadPixels(DecodeJob* job) {
       std::snprintf(job->err.message, sizeof job->err.message, "the decoder stopped early");
       return false;
     }
+    budget -= std::min(budget, got);
   }
-  jpeg_finish_decompress(cinfo);
+  if (cinfo->output_scanline >= cinfo->output_height) {
+    jpeg_finish_decompress(cinfo);
+    job->finished = true;
+  }
   return true;
 }
 
@@ -314,6 +335,83 @@ void ReadHeader(DecodeJob& job, ByteReader& reader, std::string_view name) {
   }
 }
 
+// The decoder of one picture, reading from a reader that outlives it. The
+// job is on the heap: libjpeg keeps pointers into it.
+class JpegDecoder final : public PictureDecoder {
+ public:
+  // Reads the header and makes every check that needs no pixels.
+  JpegDecoder(ByteReader& reader, std::string_view name);
+  ~JpegDecoder() override;
+  JpegDecoder(const JpegDecoder&) = delete;
+  JpegDecoder& operator=(const JpegDecoder&) = delete;
+
+  PictureSize Size() const override;
+  bool Step(Bitmap& target, int rows) override;
+  int64_t RowsLeft() const override;
+
+ private:
+  // Throws the decoder's error; the rows of `target` not made turn white.
+  [[noreturn]] void Fail(Bitmap* target);
+
+  std::unique_ptr<DecodeJob> job_;
+  std::string name_;
+  // One row of four-byte pixels, for CMYK.
+  std::vector<uint8_t> cmykRow_;
+  bool started_ = false;
+  bool failed_ = false;
+};
+
+JpegDecoder::JpegDecoder(ByteReader& reader, std::string_view name)
+    : job_(std::make_unique<DecodeJob>()), name_(name) {
+  // Destroys the decompressor when the header fails: no destructor runs then.
+  DecompressCleanup cleanup{*job_};
+  ReadHeader(*job_, reader, name_);
+  cleanup.armed = false;
+}
+
+JpegDecoder::~JpegDecoder() { jpeg_destroy_decompress(&job_->cinfo); }
+
+PictureSize JpegDecoder::Size() const { return PictureSize{job_->width, job_->height}; }
+
+int64_t JpegDecoder::RowsLeft() const {
+  if (failed_ || job_->finished) return 0;
+  // Before the first row a progressive picture reads all its scans, about
+  // as much work again as making its rows.
+  const int64_t height = job_->height;
+  if (!started_) return job_->cinfo.progressive_mode ? 2 * height : height;
+  return height - job_->cinfo.output_scanline;
+}
+
+bool JpegDecoder::Step(Bitmap& target, int rows) {
+  if (failed_) throw PictureDecodeError(kKind, name_, "the picture failed before");
+  if (job_->finished) return true;
+  if (!started_) {
+    if (!RunStartDecompress(job_.get())) Fail(nullptr);
+    started_ = true;
+    target.SetSizeUnfilled(job_->width, job_->height);
+    cmykRow_.resize(job_->cmyk ? static_cast<size_t>(job_->width) * 4 : 0);
+  }
+  job_->pixels = target.ScanLine(0);
+  job_->rowBytes = target.RowBytes();
+  job_->cmykRow = cmykRow_.data();
+  job_->budget = static_cast<JDIMENSION>(std::max(rows, 1));
+  if (!RunReadRows(job_.get())) Fail(&target);
+  return job_->finished;
+}
+
+void JpegDecoder::Fail(Bitmap* target) {
+  failed_ = true;
+  // The rows not made are white, as a fresh bitmap's.
+  if (target != nullptr) {
+    const int first = static_cast<int>(job_->cinfo.output_scanline);
+    if (first < target->Height()) {
+      std::memset(target->ScanLine(first), 0xFF,
+                  target->RowBytes() * static_cast<size_t>(target->Height() - first));
+    }
+  }
+  ThrowJpegError(name_, *job_);
+}
+
 }  // namespace
 
 PictureSize ProbeJpegSize(std::span<const uint8_t> bytes, std::string_view name) {
@@ -330,22 +428,56 @@ Bitmap DecodeJpeg(std::span<const uint8_t> bytes, std::string_view name) {
 }
 
 Bitmap DecodeJpeg(ByteReader& reader, std::string_view name) {
-  DecodeJob job{};
-  DecompressCleanup cleanup{job};
-  ReadHeader(job, reader, name);
-
-  Bitmap bitmap(job.width, job.height);
-  std::vector<uint8_t> cmykRow(job.cmyk ? static_cast<size_t>(job.width) * 4 : 0);
-  job.pixels = bitmap.ScanLine(0);
-  job.rowBytes = bitmap.RowBytes();
-  job.cmykRow = cmykRow.data();
-  if (!RunReadPixels(&job)) ThrowJpegError(name, job);
+  JpegDecoder decoder(reader, name);
+  Bitmap bitmap;
+  DecodeWhole(decoder, bitmap);
   return bitmap;
 }
 
 Bitmap LoadJpegFile(const std::string& path) {
   InputFile file(path);
   return DecodeJpeg(file, path);
+}
+
+namespace {
+
+// A decoder that owns the bytes it reads.
+template <class Reader>
+class OwningJpegDecoder final : public PictureDecoder {
+ public:
+  template <class... Args>
+  OwningJpegDecoder(std::string_view name, Args&&... args)
+      : reader_(std::forward<Args>(args)...), decoder_(reader_, name) {}
+  PictureSize Size() const override { return decoder_.Size(); }
+  bool Step(Bitmap& target, int rows) override { return decoder_.Step(target, rows); }
+  int64_t RowsLeft() const override { return decoder_.RowsLeft(); }
+
+ private:
+  Reader reader_;
+  JpegDecoder decoder_;
+};
+
+// Bytes in memory that the reader owns.
+class OwnedBytes final : public ByteReader {
+ public:
+  explicit OwnedBytes(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)), reader_(bytes_) {}
+  std::span<const uint8_t> Next(size_t most) override { return reader_.Next(most); }
+  void Skip(uint64_t count) override { reader_.Skip(count); }
+  uint64_t Size() const override { return reader_.Size(); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  MemoryReader reader_;
+};
+
+}  // namespace
+
+std::unique_ptr<PictureDecoder> OpenJpeg(std::vector<uint8_t> bytes, std::string_view name) {
+  return std::make_unique<OwningJpegDecoder<OwnedBytes>>(name, std::move(bytes));
+}
+
+std::unique_ptr<PictureDecoder> OpenJpegFile(const std::string& path) {
+  return std::make_unique<OwningJpegDecoder<InputFile>>(path, path);
 }
 
 std::vector<uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality) {

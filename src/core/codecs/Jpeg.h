@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/base/ByteReader.h"
+#include "core/codecs/PictureDecoder.h"
 #include "core/codecs/PictureLimits.h"  // MaxPicturePixels, PictureSize
 #include "core/gfx/Bitmap.h"
 
@@ -27,6 +29,14 @@ Bitmap DecodeJpeg(std::span<const uint8_t> bytes, std::string_view name);
 Bitmap DecodeJpeg(ByteReader& reader, std::string_view name);
 // Throws ReadError when the file cannot be read, DecodeError as DecodeJpeg.
 Bitmap LoadJpegFile(const std::string& path);
+
+// The same decoding a band of rows at a time (see PictureDecoder): the
+// header is read and checked here, and throws as DecodeJpeg. A step makes
+// up to 16 rows per call into libjpeg; a progressive picture reads all its
+// scans in its first step.
+std::unique_ptr<PictureDecoder> OpenJpeg(std::vector<uint8_t> bytes, std::string_view name);
+// Also throws ReadError when the file cannot be opened.
+std::unique_ptr<PictureDecoder> OpenJpegFile(const std::string& path);
 
 // The size the header gives, after every header check DecodeJpeg makes (the
 // size limit and the colour layout included), but without decoding the

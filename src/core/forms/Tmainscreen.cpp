@@ -7,6 +7,7 @@
 #include "core/codecs/Bmp.h"
 #include "core/gfx/DrawingHelpers.h"
 #include "core/render/PatternEngine.h"
+#include "core/render/PictureChange.h"
 #include "core/render/WorkCanvas.h"
 
 namespace vesmar {
@@ -86,9 +87,12 @@ void Tmainscreen::Input(const InputEvent& event) {
 
 void Tmainscreen::FormPaint() {
   if (program_.Flags.Stopped) return;
+  // The window shows the work canvas as the finished change leaves it.
+  const std::exception_ptr error = FinishPictureChange(program_);
   Canvas(surface_.Pixels())
       .Draw(-program_.Work.Margin, -program_.Work.Margin, program_.Work.WorkCanvas);
   if (!program_.Flags.Saving) SetTimer(true);
+  if (error) std::rethrow_exception(error);
 }
 
 void Tmainscreen::FormHide() {
@@ -98,9 +102,12 @@ void Tmainscreen::FormHide() {
 }
 
 void Tmainscreen::FormClose() {
+  // Nothing is left under way for whatever uses the canvas next.
+  const std::exception_ptr error = FinishPictureChange(program_);
   program_.Flags.Stopped = true;
   SetTimer(false);
   program_.LoadSettings();
+  if (error) std::rethrow_exception(error);
 }
 
 void Tmainscreen::FormClick() { RequestClose(); }
