@@ -1,7 +1,6 @@
 #include "core/render/Grout.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "core/gfx/DrawingHelpers.h"
@@ -55,53 +54,56 @@ const SpeckleWords& Words() {
   return words;
 }
 
-// The generator's step taken k times at once: state * Mul[k] + Add[k].
-constexpr uint32_t kMultiplier = 134775813u;
-constexpr int kLanes = 4;  // speckles whose draws are worked out side by side
-
-struct Jumps {
-  std::array<uint32_t, 2 * kLanes + 1> mul{};
-  std::array<uint32_t, 2 * kLanes + 1> add{};
-  constexpr Jumps() {
-    mul[0] = 1;
-    add[0] = 0;
-    for (int k = 1; k <= 2 * kLanes; ++k) {
-      mul[k] = mul[k - 1] * kMultiplier;
-      add[k] = add[k - 1] * kMultiplier + 1u;
-    }
-  }
+// The generator's step taken k times at once: state * Jump<k>::mul + add.
+template <int K>
+struct Jump {
+  static constexpr uint32_t Multiplier = 134775813u;
+  static constexpr uint32_t mul = Jump<K - 1>::mul * Multiplier;
+  static constexpr uint32_t add = Jump<K - 1>::add * Multiplier + 1u;
+  static uint32_t From(uint32_t state) { return state * mul + add; }
 };
-constexpr Jumps kJumps;
+template <>
+struct Jump<0> {
+  static constexpr uint32_t mul = 1;
+  static constexpr uint32_t add = 0;
+};
 
 // One row pair's speckles from x = from while x < end: each takes Random(64)
 // for its lift, then Random(3) for the step to the next. Returns the state
-// after the row's last draw. The states of kLanes speckles are jumped to
-// from the same start, so their multiplies do not wait on each other.
+// after the row's last draw. Four speckles' states are jumped to from the
+// same start, so that their multiplies do not wait on one another.
 template <bool Write>
 uint32_t SpeckleRow(uint32_t state, int from, int end, uint8_t* row, uint8_t* below) {
   const SpeckleWords& words = Words();
   int x = from;
-  while (x < end) {
-    uint32_t lift[kLanes];
-    uint32_t step[kLanes];
-    for (int j = 0; j < kLanes; ++j) {
-      if constexpr (Write) lift[j] = state * kJumps.mul[2 * j + 1] + kJumps.add[2 * j + 1];
-      step[j] = state * kJumps.mul[2 * j + 2] + kJumps.add[2 * j + 2];
+  // Lays the speckle at x with the lift drawn as `lift`, then steps by the
+  // draw left as `step`; false once the row is done.
+  const auto speckle = [&](uint32_t lift, uint32_t step) {
+    if constexpr (Write) {
+      const int f = RandomGenerator::Scale(lift, 64) + 32;
+      const uint64_t pair = words.Pair(f);
+      std::memcpy(row + 3 * static_cast<size_t>(x), &pair, 6);
+      const uint32_t under = words.Below(f);
+      std::memcpy(below + 3 * static_cast<size_t>(x), &under, 4);
     }
-    for (int j = 0; j < kLanes; ++j) {
-      if constexpr (Write) {
-        const int f = RandomGenerator::Scale(lift[j], 64) + 32;
-        const uint64_t pair = words.Pair(f);
-        std::memcpy(row + 3 * static_cast<size_t>(x), &pair, 6);
-        const uint32_t under = words.Below(f);
-        std::memcpy(below + 3 * static_cast<size_t>(x), &under, 4);
-      }
-      x += RandomGenerator::Scale(step[j], 3) + 2;
-      if (x >= end) return step[j];
+    x += RandomGenerator::Scale(step, 3) + 2;
+    return x < end;
+  };
+  if (x >= end) return state;
+  for (;;) {
+    const uint32_t s = state;
+    const uint32_t b0 = Jump<2>::From(s), b1 = Jump<4>::From(s);
+    const uint32_t b2 = Jump<6>::From(s), b3 = Jump<8>::From(s);
+    uint32_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+    if constexpr (Write) {
+      a0 = Jump<1>::From(s), a1 = Jump<3>::From(s), a2 = Jump<5>::From(s), a3 = Jump<7>::From(s);
     }
-    state = step[kLanes - 1];
+    if (!speckle(a0, b0)) return b0;
+    if (!speckle(a1, b1)) return b1;
+    if (!speckle(a2, b2)) return b2;
+    if (!speckle(a3, b3)) return b3;
+    state = b3;
   }
-  return state;
 }
 
 // Whether the canvas has room for speckles and the row below them.
