@@ -10,6 +10,7 @@
 #include "core/base/Errors.h"
 #include "core/codecs/Jpeg.h"
 #include "core/codecs/PictureDecoder.h"
+#include "support/PixelCompare.h"
 
 namespace vesmar {
 namespace {
@@ -39,6 +40,7 @@ RawJpeg Layout(int w, int h, int components, J_COLOR_SPACE input, J_COLOR_SPACE 
 struct StreamCase {
   const char* label;
   Bytes bytes;
+  bool scans = false;  // several scans: read before the rows, in steps of their own
 };
 void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.label; }
 
@@ -47,7 +49,7 @@ std::vector<StreamCase> Streams() {
   cases.push_back({"Baseline", EncodeRawJpeg(Layout(77, 53, 3, JCS_RGB, JCS_YCbCr))});
   RawJpeg progressive = Layout(64, 40, 3, JCS_RGB, JCS_YCbCr);
   progressive.progressive = true;
-  cases.push_back({"Progressive", EncodeRawJpeg(progressive)});
+  cases.push_back({"Progressive", EncodeRawJpeg(progressive), true});
   cases.push_back({"Greyscale", EncodeRawJpeg(Layout(45, 33, 1, JCS_GRAYSCALE, JCS_GRAYSCALE))});
   cases.push_back({"Cmyk", EncodeRawJpeg(Layout(39, 27, 4, JCS_CMYK, JCS_CMYK))});
   RawJpeg plainCmyk = Layout(39, 27, 4, JCS_CMYK, JCS_YCCK);
@@ -71,7 +73,12 @@ TEST_P(StepwiseJpeg, GivesDecodeJpegsPixelsForAnyRowsPerStep) {
     int steps = 1;
     while (!decoder->Step(target, rows)) ++steps;
     EXPECT_EQ(decoder->RowsLeft(), 0);
-    EXPECT_EQ(steps, (whole.Height() + rows - 1) / rows) << rows << " rows a step";
+    const int rowSteps = (whole.Height() + rows - 1) / rows;
+    if (GetParam().scans && rows < whole.Height()) {
+      EXPECT_GT(steps, rowSteps) << rows << " rows a step";
+    } else {
+      EXPECT_EQ(steps, rowSteps) << rows << " rows a step";
+    }
     ASSERT_EQ(target.Width(), whole.Width());
     ASSERT_EQ(target.Height(), whole.Height());
     for (int y = 0; y < whole.Height(); ++y) {
@@ -83,6 +90,45 @@ TEST_P(StepwiseJpeg, GivesDecodeJpegsPixelsForAnyRowsPerStep) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StepwiseJpeg, ::testing::ValuesIn(Streams()),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// libjpeg's own decode of a colour stream, without buffered-image mode.
+Bitmap PlainLibjpegDecode(const Bytes& bytes) {
+  jpeg_decompress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  err.emit_message = [](j_common_ptr, int) {};
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_EXT_BGR;
+  jpeg_start_decompress(&cinfo);
+  Bitmap out(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = out.ScanLine(static_cast<int>(cinfo.output_scanline));
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return out;
+}
+
+// Several scans are read into the coefficient buffer a step at a time; the
+// rows made from it are those of a plain decode, for a whole stream and one
+// cut in its later scans.
+TEST(StepwiseJpegScans, GiveThePixelsOfAPlainDecode) {
+  RawJpeg layout = Layout(96, 72, 3, JCS_RGB, JCS_YCbCr);
+  layout.progressive = true;
+  const Bytes whole = EncodeRawJpeg(layout);
+  const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 2 / 3));
+  for (const Bytes* bytes : {&whole, &cut}) {
+    const Bitmap expected = PlainLibjpegDecode(*bytes);
+    auto decoder = OpenJpeg(*bytes, "scans");
+    Bitmap target;
+    while (!decoder->Step(target, 2)) {
+    }
+    EXPECT_TRUE(SamePixels(target, expected)) << (bytes == &cut ? "cut" : "whole");
+  }
+}
 
 // The next picture goes into the last one's memory when it fits, and comes
 // out the same as in a fresh bitmap.

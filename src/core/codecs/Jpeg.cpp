@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -69,15 +70,18 @@ struct ProgressGuard {
   ErrorManager* err;
 };
 
+// True, with the message set, once the stream has passed kMaxScans.
+bool TooManyScans(const jpeg_decompress_struct* cinfo, ErrorManager& err) {
+  if (cinfo->input_scan_number <= kMaxScans) return false;
+  std::snprintf(err.message, sizeof err.message, "the picture has more than %d scans", kMaxScans);
+  return true;
+}
+
 void OnProgress(j_common_ptr cinfo) {
   if (!cinfo->is_decompressor) return;
   auto* progress = reinterpret_cast<ProgressGuard*>(cinfo->progress);
   const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (dinfo->input_scan_number > kMaxScans) {
-    std::snprintf(progress->err->message, sizeof progress->err->message,
-                  "the picture has more than %d scans", kMaxScans);
-    std::longjmp(progress->err->jump, 1);
-  }
+  if (TooManyScans(dinfo, *progress->err)) std::longjmp(progress->err->jump, 1);
 }
 
 // The bytes libjpeg reads, taken from a ByteReader a piece at a time.
@@ -86,8 +90,14 @@ struct ReaderSource {
   ByteReader* reader;
   ErrorManager* err;
   bool started;                // some bytes have come
+  uint64_t handed;             // bytes handed to libjpeg or skipped for it
   std::exception_ptr failure;  // what the reader threw
 };
+
+// The bytes libjpeg has used so far.
+uint64_t BytesUsed(const ReaderSource& source) {
+  return source.handed - source.pub.bytes_in_buffer;
+}
 
 // What libjpeg reads past the end of the bytes, as its own sources do: an
 // end-of-image marker, so that a cut picture decodes as far as it goes.
@@ -126,6 +136,7 @@ boolean OnFillInput(j_decompress_ptr cinfo) {
     return TRUE;
   }
   source->started = true;
+  source->handed += piece.size();
   source->pub.next_input_byte = piece.data();
   source->pub.bytes_in_buffer = piece.size();
   return TRUE;
@@ -142,6 +153,7 @@ void OnSkipInput(j_decompress_ptr cinfo, long count) {
   }
   const uint64_t beyond = wanted - source->pub.bytes_in_buffer;
   source->pub.bytes_in_buffer = 0;  // the next read fills the buffer
+  source->handed += beyond;
   ReadOrLeave(*source, [&](ByteReader& reader) { reader.Skip(beyond); });
 }
 
@@ -172,8 +184,11 @@ struct DecodeJob {
   uint8_t* pixels;
   size_t rowBytes;
   uint8_t* cmykRow;
-  // The rows the next read may make, and whether the last one is made.
+  // The rows (or, while a buffered stream's scans are read, the bytes) the
+  // next read may take; whether the scans are being read; whether the last
+  // row is made.
   JDIMENSION budget;
+  bool reading;
   bool finished;
 };
 
@@ -232,9 +247,31 @@ void CmykRowToBgr(const uint8_t* cmyk, uint8_t* bgr, int width, bool inverted) {
   }
 }
 
+// A stream of several scans (progressive) is read in buffered-image mode:
+// its scans are taken into the coefficient buffer a piece at a time, then
+// the rows are made from the complete buffer, as a plain decode makes them.
 bool RunStartDecompress(DecodeJob* job) {
   if (setjmp(job->err.jump)) return false;
+  job->cinfo.buffered_image = jpeg_has_multiple_scans(&job->cinfo);
   jpeg_start_decompress(&job->cinfo);
+  job->reading = job->cinfo.buffered_image;
+  return true;
+}
+
+// Takes up to job->budget bytes more of a buffered stream's scans; once all
+// are in, starts the output of the rows.
+bool RunReadScans(DecodeJob* job) {
+  if (setjmp(job->err.jump)) return false;
+  jpeg_decompress_struct* cinfo = &job->cinfo;
+  const uint64_t until = BytesUsed(job->source) + job->budget;
+  while (BytesUsed(job->source) < until) {
+    if (TooManyScans(cinfo, job->err)) return false;
+    if (jpeg_consume_input(cinfo) == JPEG_REACHED_EOI) {
+      jpeg_start_output(cinfo, cinfo->input_scan_number);
+      job->reading = false;
+      break;
+    }
+  }
   return true;
 }
 
@@ -267,6 +304,7 @@ bool RunReadRows(DecodeJob* job) {
     budget -= std::min(budget, got);
   }
   if (cinfo->output_scanline >= cinfo->output_height) {
+    if (cinfo->buffered_image) jpeg_finish_output(cinfo);
     jpeg_finish_decompress(cinfo);
     job->finished = true;
   }
@@ -352,12 +390,17 @@ class JpegDecoder final : public PictureDecoder {
  private:
   // Throws the decoder's error; the rows of `target` not made turn white.
   [[noreturn]] void Fail(Bitmap* target);
+  // A buffered stream's bytes that count as one row of work.
+  uint64_t BytesPerRow() const {
+    return std::max<uint64_t>(1, job_->source.reader->Size() / static_cast<uint64_t>(job_->height));
+  }
 
   std::unique_ptr<DecodeJob> job_;
   std::string name_;
   // One row of four-byte pixels, for CMYK.
   std::vector<uint8_t> cmykRow_;
   bool started_ = false;
+  bool sized_ = false;
   bool failed_ = false;
 };
 
@@ -375,11 +418,15 @@ PictureSize JpegDecoder::Size() const { return PictureSize{job_->width, job_->he
 
 int64_t JpegDecoder::RowsLeft() const {
   if (failed_ || job_->finished) return 0;
-  // Before the first row a progressive picture reads all its scans, about
-  // as much work again as making its rows.
+  // A stream of several scans is read before its first row, about as much
+  // work again as making its rows, counted by the bytes.
   const int64_t height = job_->height;
-  if (!started_) return job_->cinfo.progressive_mode ? 2 * height : height;
-  return height - job_->cinfo.output_scanline;
+  if (!started_) return jpeg_has_multiple_scans(&job_->cinfo) ? 2 * height : height;
+  const int64_t rows = height - job_->cinfo.output_scanline;
+  if (!job_->reading) return rows;
+  const uint64_t size = job_->source.reader->Size();
+  const uint64_t used = std::min(size, BytesUsed(job_->source));
+  return rows + static_cast<int64_t>((size - used) / BytesPerRow());
 }
 
 bool JpegDecoder::Step(Bitmap& target, int rows) {
@@ -388,8 +435,18 @@ bool JpegDecoder::Step(Bitmap& target, int rows) {
   if (!started_) {
     if (!RunStartDecompress(job_.get())) Fail(nullptr);
     started_ = true;
+  }
+  if (job_->reading) {
+    job_->budget = static_cast<JDIMENSION>(
+        std::min<uint64_t>(static_cast<uint64_t>(std::max(rows, 1)) * BytesPerRow(),
+                           std::numeric_limits<JDIMENSION>::max()));
+    if (!RunReadScans(job_.get())) Fail(nullptr);
+    if (job_->reading) return false;
+  }
+  if (!sized_) {
     target.SetSizeUnfilled(job_->width, job_->height);
     cmykRow_.resize(job_->cmyk ? static_cast<size_t>(job_->width) * 4 : 0);
+    sized_ = true;
   }
   job_->pixels = target.ScanLine(0);
   job_->rowBytes = target.RowBytes();
@@ -402,7 +459,7 @@ bool JpegDecoder::Step(Bitmap& target, int rows) {
 void JpegDecoder::Fail(Bitmap* target) {
   failed_ = true;
   // The rows not made are white, as a fresh bitmap's.
-  if (target != nullptr) {
+  if (target != nullptr && sized_) {
     const int first = static_cast<int>(job_->cinfo.output_scanline);
     if (first < target->Height()) {
       std::memset(target->ScanLine(first), 0xFF,
