@@ -7,9 +7,11 @@
 #include <string>
 
 #include "core/app/SaverRun.h"
+#include "core/base/Errors.h"
 #include "core/codecs/Jpeg.h"
 #include "core/gfx/Bitmap.h"
 #include "core/render/PictureChange.h"
+#include "support/FailingJpeg.h"
 #include "support/FakeHost.h"
 #include "support/PixelCompare.h"
 #include "support/TempFolder.h"
@@ -17,6 +19,7 @@
 namespace vesmar {
 namespace {
 
+using testing::FailingJpegBytes;
 using testing::FakeHost;
 using testing::FakeSaverView;
 
@@ -101,6 +104,35 @@ TEST_F(SaverMidChange, StoppingFinishesTheChange) {
   stepped.Stop();
   EXPECT_FALSE(stepped.GetProgram().Change.Pending());
   EXPECT_TRUE(host.errors.empty());
+}
+
+// The picture that fails while the pause decodes it, and the window closed
+// before the pause is over: the window closes, then the error is reported.
+TEST(SaverMidChangeErrors, AStopMidPauseClosesTheWindowAndReportsThePicturesError) {
+  TempFolder dir;
+  const std::vector<uint8_t> fails = FailingJpegBytes(300, 200);
+  std::FILE* f = std::fopen((dir / "fails.jpg").c_str(), "wb");
+  std::fwrite(fails.data(), 1, fails.size(), f);
+  std::fclose(f);
+  FakeHost host;
+  const std::pair<const char*, std::string> keys[] = {
+      {"speed", "1"}, {"size", "24"},
+      {"impat", "1"}, {"number of images", "1"},
+      {"order", "0"}, {"image#1", dir / "fails.jpg"}};
+  for (const auto& [key, value] : keys) host.profile.WriteString("Vesmar", key, value);
+  FakeSaverView view;
+  SaverRun run(host, view, 3u);
+  EXPECT_THROW(run.Start(), DecodeError) << "the first picture fails at once";
+  run.Paint();
+  for (int n = 0; n < 20000 && !run.GetProgram().Change.Pending(); ++n) run.Tick();
+  run.Tick();
+  ASSERT_TRUE(run.GetProgram().Change.Pending());
+  ASSERT_TRUE(host.errors.empty());
+  run.Stop();
+  EXPECT_TRUE(run.Ended());
+  EXPECT_TRUE(view.ended);
+  ASSERT_EQ(host.errors.size(), 1u);
+  EXPECT_NE(host.errors[0].find("fails.jpg"), std::string::npos) << host.errors[0];
 }
 
 }  // namespace

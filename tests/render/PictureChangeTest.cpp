@@ -11,6 +11,7 @@
 #include "core/base/Errors.h"
 #include "core/codecs/Jpeg.h"
 #include "core/render/PictureChange.h"
+#include "support/FailingJpeg.h"
 #include "support/PictureFiles.h"
 #include "support/PixelChecks.h"
 #include "support/PixelCompare.h"
@@ -104,16 +105,8 @@ INSTANTIATE_TEST_SUITE_P(PatternsSpeedsSizes, SteppedChange,
                                            ChangeCase{pmWaves, 24, 5},
                                            ChangeCase{pmWaves, 16, 12}));
 
-// A start-of-image marker in the middle of the scan data: the header is
-// fine, and the stream fails once its rows are decoded.
 std::string WriteFailingJpeg(const TempFolder& dir) {
-  std::vector<uint8_t> jpeg = EncodeJpeg(PositionPicture(200, 150), 90);
-  size_t sos = 2;
-  while (!(jpeg.at(sos) == 0xFF && jpeg.at(sos + 1) == 0xDA)) ++sos;
-  const size_t at = sos + (jpeg.size() - sos) / 2;
-  jpeg.at(at) = 0xFF;
-  jpeg.at(at + 1) = 0xD8;
-  return WriteBytes(dir, "fails.jpg", jpeg);
+  return WriteBytes(dir, "fails.jpg", vesmar::testing::FailingJpegBytes(200, 150));
 }
 
 TEST(SteppedChangeErrors, ADecodeErrorInThePauseLeavesThatTickAndTheRunGoesOn) {

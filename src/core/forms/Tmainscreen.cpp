@@ -32,6 +32,9 @@ void Tmainscreen::Show() {
 }
 
 void Tmainscreen::Close() {
+  // Nothing is left under way for whatever uses the canvas next; the
+  // picture's error is raised once the window has closed.
+  const std::exception_ptr error = FinishPictureChange(program_);
   FormClose();
   if (isMainForm_) {
     applicationEnded_ = true;
@@ -41,6 +44,7 @@ void Tmainscreen::Close() {
     view_.Hide();
     FormHide();
   }
+  if (error) std::rethrow_exception(error);
 }
 
 std::exception_ptr Tmainscreen::CoverScreen() {
@@ -102,12 +106,9 @@ void Tmainscreen::FormHide() {
 }
 
 void Tmainscreen::FormClose() {
-  // Nothing is left under way for whatever uses the canvas next.
-  const std::exception_ptr error = FinishPictureChange(program_);
   program_.Flags.Stopped = true;
   SetTimer(false);
   program_.LoadSettings();
-  if (error) std::rethrow_exception(error);
 }
 
 void Tmainscreen::FormClick() { RequestClose(); }
