@@ -81,8 +81,13 @@ uint32_t SpeckleRow(uint32_t state, int from, int end, uint8_t* row, uint8_t* be
   const auto speckle = [&](uint32_t lift, uint32_t step) {
     if constexpr (Write) {
       const int f = RandomGenerator::Scale(lift, 64) + 32;
+      // Six bytes as a word and a half-word, straight from the register.
       const uint64_t pair = words.Pair(f);
-      std::memcpy(row + 3 * static_cast<size_t>(x), &pair, 6);
+      const uint32_t low = static_cast<uint32_t>(pair);
+      const uint16_t high = static_cast<uint16_t>(pair >> 32);
+      uint8_t* p = row + 3 * static_cast<size_t>(x);
+      std::memcpy(p, &low, 4);
+      std::memcpy(p + 4, &high, 2);
       const uint32_t under = words.Below(f);
       std::memcpy(below + 3 * static_cast<size_t>(x), &under, 4);
     }
