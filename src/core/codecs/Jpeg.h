@@ -32,8 +32,9 @@ Bitmap LoadJpegFile(const std::string& path);
 
 // The same decoding a band of rows at a time (see PictureDecoder): the
 // header is read and checked here, and throws as DecodeJpeg. A step makes
-// up to 16 rows per call into libjpeg; a progressive picture reads all its
-// scans in its first step.
+// its rows 16 at a time per call into libjpeg; a stream of several scans
+// (progressive) first reads its scans, a share of its bytes a step, with as
+// many bytes to a row as the file has bytes per row of the picture.
 std::unique_ptr<PictureDecoder> OpenJpeg(std::vector<uint8_t> bytes, std::string_view name);
 // Also throws ReadError when the file cannot be opened.
 std::unique_ptr<PictureDecoder> OpenJpegFile(const std::string& path);
