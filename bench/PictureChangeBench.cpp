@@ -1,11 +1,8 @@
-// The picture change with a user's camera picture: a 6000 x 4000 JPEG
-// fetched as the next picture on a 1920 x 1080 and a 3840 x 2160 screen.
-// The saver does this inside one timer tick, so the time is that tick's
-// length. peak_rss_mib is the process's peak resident memory, meaningful
-// when the benchmark runs alone (--benchmark_filter=PictureChange/1920 and
-// /3840 one at a time); rss_before_mib is that peak before the first change,
-// after making the test file, so a peak above it is the picture change's;
-// vs_memset stands the time beside a memset over the decoded picture.
+// The picture change as the saver's timer runs it, a whole pause at speed
+// 12: with a user's 6000 x 4000 camera JPEG on a 1920 x 1080 and a
+// 3840 x 2160 screen, and with the built-in pictures at 3840 x 2160.
+// longest_tick_ms is the longest timer tick of the change (the tick that
+// finishes a picture and the ticks of its pause), the stall a user would see.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -19,7 +16,7 @@
 #include "PhotoLike.h"
 #include "TempFolder.h"
 #include "core/codecs/Jpeg.h"
-#include "core/render/PictureSource.h"
+#include "core/render/PatternEngine.h"
 #include "core/render/Program.h"
 #include "core/render/WorkCanvas.h"
 #include "core/settings/MemoryProfileStore.h"
@@ -45,49 +42,106 @@ class TempJpeg {
   std::string path_;
 };
 
+// The process's resident memory at its peak since the last ResetPeakRss,
+// in MiB (VmHWM); the peak of the whole run where it cannot be reset.
 double PeakRssMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-void BM_PictureChange_6000x4000Jpeg(benchmark::State& state) {
-  const int width = static_cast<int>(state.range(0));
-  const int height = static_cast<int>(state.range(1));
-  const TempJpeg photo(6000, 4000);
-  MemoryProfileStore store("");
-  Settings settings;
-  settings.impat = 1;
-  settings.fixedOrder = true;
-  settings.imageCount = 1;
-  SaveSettings(store, settings, {photo.Path()});
-  HeadlessHost host(width, height, store);
-  Program program(host);
-  CreateSharedObjects(program, 1u);
-  program.LoadSettings();
-  ResetWorkCanvas(program);
+// Starts the peak over from the memory in use now, so that making the test
+// picture does not count.
+void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-  const double before = PeakRssMiB();
+// A saver's program at speed 12 on a headless screen, its first picture
+// shown.
+struct ChangeRig {
+  ChangeRig(int width, int height, const Settings& settings, const std::vector<std::string>& images)
+      : store(""), host(width, height, store), program(host) {
+    Settings copy = settings;
+    copy.speed = 12;
+    SaveSettings(store, copy, images);
+    CreateSharedObjects(program, 1u);
+    program.LoadSettings();
+    ResetWorkCanvas(program);
+    window.SetSize(width, height);
+  }
+
+  // One whole picture change as the timer runs it: the tick that finishes a
+  // picture, then every tick of the pause. The longest tick, in seconds.
+  double Change() {
+    double longest = 0;
+    const auto timed = [&](auto&& tick) {
+      const auto start = std::chrono::steady_clock::now();
+      tick();
+      longest = std::max(
+          longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    };
+    timed([&] { FinishPicture(program); });
+    while (program.Pattern.PauseCount > 0) timed([&] { EngineTick(program, window); });
+    return longest;
+  }
+
+  MemoryProfileStore store;
+  HeadlessHost host;
+  Program program;
+  Bitmap window;
+};
+
+// Runs whole changes for the benchmark and reports the longest tick, the
+// peak memory and the time of a change beside a memset over the picture.
+void RunChanges(benchmark::State& state, ChangeRig& rig) {
   double seconds = 0;
   double longest = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    NextPicture(program);
-    const double s =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    seconds += s;
-    longest = std::max(longest, s);
+    longest = std::max(longest, rig.Change());
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  const Bitmap& picture = program.Work.SourcePicture.Picture();
-  state.counters["longest_ms"] = longest * 1e3;
+  state.counters["longest_tick_ms"] = longest * 1e3;
   state.counters["peak_rss_mib"] = PeakRssMiB();
-  state.counters["rss_before_mib"] = before;
+  const Bitmap& picture = rig.program.Work.SourcePicture.Picture();
   ReportVsMemset(state, seconds, picture.RowBytes() * static_cast<size_t>(picture.Height()));
+}
+
+// The pause after a picture with the next one a 6000 x 4000 camera JPEG.
+// peak_rss_mib is the peak from the first picture on (meaningful when the
+// benchmark runs alone, --benchmark_filter=PictureChange_6000x4000Jpeg/1920
+// and /3840 one at a time); vs_memset stands a whole change beside a memset
+// over the decoded picture.
+void BM_PictureChange_6000x4000Jpeg(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const TempJpeg photo(6000, 4000);
+  ResetPeakRss();
+  Settings settings;
+  settings.impat = 1;
+  settings.fixedOrder = true;
+  settings.imageCount = 1;
+  ChangeRig rig(width, height, settings, {photo.Path()});
+  RunChanges(state, rig);
 }
 BENCHMARK(BM_PictureChange_6000x4000Jpeg)
     ->Args({1920, 1080})
     ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond);
+
+// The same with the built-in pictures: the grout dominates.
+void BM_PictureChange_Builtin(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  Settings settings;
+  settings.impat = 0;
+  ChangeRig rig(width, height, settings, {});
+  RunChanges(state, rig);
+}
+BENCHMARK(BM_PictureChange_Builtin)->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vesmar

@@ -259,6 +259,7 @@ TEST_F(PictureFinish, AFinishInTheMiddleOfATickLaysNothingMore) {
   EXPECT_EQ(rig.Pattern().PauseCount, PictureEndPause);
   EXPECT_EQ(rig.Pattern().PatternStage, 0);
   // Eight repetitions were left: none started the next pattern or drew.
+  rig.FinishChange();
   EXPECT_TRUE(IsFreshGrout(rig.Work().WorkCanvas, rig.Work().Margin));
   EXPECT_TRUE(DiffBox(window, rig.window).IsEmpty()) << "the finished picture stays shown";
 }
@@ -353,6 +354,7 @@ TEST_F(PictureFinish, ReloadsTheSettingsBeforeTheNextPicture) {
   EXPECT_EQ(rig.program.Settings.impat, 1);
   // The next picture came from the reloaded list.
   EXPECT_EQ(rig.Work().PictureIndex, 0);
+  rig.FinishChange();
   ASSERT_EQ(rig.Work().SourcePicture.Width(), 40);
   EXPECT_EQ(rig.Work().SourcePicture.GetPixel(20, 15), Rgb(220, 10, 10));
   EXPECT_TRUE(IsFreshGrout(rig.Work().WorkCanvas, rig.Work().Margin));
@@ -371,6 +373,7 @@ TEST_F(PictureFinish, ADamagedNextPictureLeavesTheFinishDoneAndPropagates) {
   EXPECT_THROW(rig.Tick(), DecodeError);
   EXPECT_EQ(rig.Pattern().PauseCount, 320);
   EXPECT_EQ(rig.Pattern().PatternStage, 0);
+  rig.FinishChange();
   EXPECT_TRUE(IsFreshGrout(rig.Work().WorkCanvas, rig.Work().Margin));
   EXPECT_EQ(rig.program.Settings.speed, 7);
   EXPECT_EQ(rig.program.Settings.patmode, pmWaves);

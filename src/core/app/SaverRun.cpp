@@ -1,8 +1,10 @@
 #include "core/app/SaverRun.h"
 
+#include <exception>
 #include <utility>
 
 #include "core/app/Startup.h"
+#include "core/render/PictureChange.h"
 #include "host/Dispatch.h"
 
 namespace vesmar {
@@ -61,6 +63,14 @@ void SaverRun::ResetStartCursorPos() {
 
 void SaverRun::Stop() {
   Run([this] { form_.Close(); });
+}
+
+void SaverRun::FinishPictureChange() {
+  Run([this] {
+    if (const std::exception_ptr error = vesmar::FinishPictureChange(program_)) {
+      std::rethrow_exception(error);
+    }
+  });
 }
 
 }  // namespace vesmar

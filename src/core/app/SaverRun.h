@@ -51,6 +51,10 @@ class SaverRun {
   void ResetStartCursorPos();
   // The host ends the run (its window went away, it was asked to stop).
   void Stop();
+  // Finishes the picture change under way in the pause, if any, as a
+  // repaint would: for a host that reads the program's state before the
+  // pause is over (the headless renderer at the end of its run).
+  void FinishPictureChange();
 
   // True once the form has closed as the main form: nothing more runs.
   bool Ended() const { return form_.ApplicationEnded(); }

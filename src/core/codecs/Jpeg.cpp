@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -16,6 +18,7 @@
 #include "core/base/Errors.h"
 #include "core/base/Files.h"
 #include "core/codecs/ExifOrientation.h"
+#include "core/codecs/PictureDecoder.h"
 
 // libjpeg reports fatal errors through error_exit, which must not return. We
 // leave with longjmp back to a setjmp in one of the Run* functions below.
@@ -38,7 +41,7 @@ constexpr int kMaxScans = 500;
 
 // Rows handed to one jpeg_read_scanlines call; a few rows at a time let the
 // merged upsampler write straight into the bitmap.
-constexpr int kRowsPerRead = 16;
+constexpr JDIMENSION kRowsPerRead = 16;
 
 struct ErrorManager {
   jpeg_error_mgr pub;  // first, so that a jpeg_error_mgr* is an ErrorManager*
@@ -68,15 +71,18 @@ struct ProgressGuard {
   ErrorManager* err;
 };
 
+// True, with the message set, once the stream has passed kMaxScans.
+bool TooManyScans(const jpeg_decompress_struct* cinfo, ErrorManager& err) {
+  if (cinfo->input_scan_number <= kMaxScans) return false;
+  std::snprintf(err.message, sizeof err.message, "the picture has more than %d scans", kMaxScans);
+  return true;
+}
+
 void OnProgress(j_common_ptr cinfo) {
   if (!cinfo->is_decompressor) return;
   auto* progress = reinterpret_cast<ProgressGuard*>(cinfo->progress);
   const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (dinfo->input_scan_number > kMaxScans) {
-    std::snprintf(progress->err->message, sizeof progress->err->message,
-                  "the picture has more than %d scans", kMaxScans);
-    std::longjmp(progress->err->jump, 1);
-  }
+  if (TooManyScans(dinfo, *progress->err)) std::longjmp(progress->err->jump, 1);
 }
 
 // The bytes libjpeg reads, taken from a ByteReader a piece at a time.
@@ -85,8 +91,14 @@ struct ReaderSource {
   ByteReader* reader;
   ErrorManager* err;
   bool started;                // some bytes have come
+  uint64_t handed;             // bytes handed to libjpeg or skipped for it
   std::exception_ptr failure;  // what the reader threw
 };
+
+// The bytes libjpeg has used so far.
+uint64_t BytesUsed(const ReaderSource& source) {
+  return source.handed - source.pub.bytes_in_buffer;
+}
 
 // What libjpeg reads past the end of the bytes, as its own sources do: an
 // end-of-image marker, so that a cut picture decodes as far as it goes.
@@ -125,6 +137,7 @@ boolean OnFillInput(j_decompress_ptr cinfo) {
     return TRUE;
   }
   source->started = true;
+  source->handed += piece.size();
   source->pub.next_input_byte = piece.data();
   source->pub.bytes_in_buffer = piece.size();
   return TRUE;
@@ -141,6 +154,7 @@ void OnSkipInput(j_decompress_ptr cinfo, long count) {
   }
   const uint64_t beyond = wanted - source->pub.bytes_in_buffer;
   source->pub.bytes_in_buffer = 0;  // the next read fills the buffer
+  source->handed += beyond;
   ReadOrLeave(*source, [&](ByteReader& reader) { reader.Skip(beyond); });
 }
 
@@ -169,17 +183,28 @@ struct DecodeJob {
   bool inverted;  // Adobe CMYK: the file holds 255 - value
   // From the EXIF block, Normal without one.
   Orientation orientation;
-  // The output rows and, for CMYK, one row of four-byte pixels.
+  // The output rows, holding the picture's rows from rowOffset on, and, for
+  // CMYK, one row of four-byte pixels.
   uint8_t* pixels;
   size_t rowBytes;
+  JDIMENSION rowOffset;
   uint8_t* cmykRow;
+  // The rows (or, while a buffered stream's scans are read, the bytes) the
+  // next read may take; whether the scans are being read; whether the last
+  // row is made.
+  JDIMENSION budget;
+  bool reading;
+  bool finished;
 };
 
 // Destroys the decompressor on every way out of DecodeJpeg. jpeg_destroy
 // is safe on a zeroed struct, so it runs whether or not creation finished.
 struct DecompressCleanup {
   DecodeJob& job;
-  ~DecompressCleanup() { jpeg_destroy_decompress(&job.cinfo); }
+  bool armed = true;
+  ~DecompressCleanup() {
+    if (armed) jpeg_destroy_decompress(&job.cinfo);
+  }
 };
 
 bool RunReadHeader(DecodeJob* job) {
@@ -236,23 +261,56 @@ void CmykRowToBgr(const uint8_t* cmyk, uint8_t* bgr, int width, bool inverted) {
   }
 }
 
-bool RunReadPixels(DecodeJob* job) {
+// A stream of several scans (progressive) is read in buffered-image mode:
+// its scans are taken into the coefficient buffer a piece at a time, then
+// the rows are made from the complete buffer, as a plain decode makes them.
+bool RunStartDecompress(DecodeJob* job) {
+  if (setjmp(job->err.jump)) return false;
+  job->cinfo.buffered_image = jpeg_has_multiple_scans(&job->cinfo);
+  jpeg_start_decompress(&job->cinfo);
+  job->reading = job->cinfo.buffered_image;
+  return true;
+}
+
+// Takes up to job->budget bytes more of a buffered stream's scans; once all
+// are in, starts the output of the rows.
+bool RunReadScans(DecodeJob* job) {
   if (setjmp(job->err.jump)) return false;
   jpeg_decompress_struct* cinfo = &job->cinfo;
-  jpeg_start_decompress(cinfo);
-  while (cinfo->output_scanline < cinfo->output_height) {
+  const uint64_t until = BytesUsed(job->source) + job->budget;
+  while (BytesUsed(job->source) < until) {
+    if (TooManyScans(cinfo, job->err)) return false;
+    if (jpeg_consume_input(cinfo) == JPEG_REACHED_EOI) {
+      jpeg_start_output(cinfo, cinfo->input_scan_number);
+      job->reading = false;
+      break;
+    }
+  }
+  return true;
+}
+
+// Reads up to job->budget more rows into job->pixels; finishes the
+// decompressor after the last one.
+bool RunReadRows(DecodeJob* job) {
+  if (setjmp(job->err.jump)) return false;
+  jpeg_decompress_struct* cinfo = &job->cinfo;
+  JDIMENSION budget = job->budget;
+  while (budget > 0 && cinfo->output_scanline < cinfo->output_height) {
     const JDIMENSION first = cinfo->output_scanline;
     JDIMENSION got;
     if (job->cmyk) {
       JSAMPROW row = job->cmykRow;
       got = jpeg_read_scanlines(cinfo, &row, 1);
       if (got == 1) {
-        CmykRowToBgr(job->cmykRow, job->pixels + first * job->rowBytes, job->width, job->inverted);
+        CmykRowToBgr(job->cmykRow, job->pixels + (first - job->rowOffset) * job->rowBytes,
+                     job->width, job->inverted);
       }
     } else {
       JSAMPROW rows[kRowsPerRead];
-      const JDIMENSION count = std::min<JDIMENSION>(kRowsPerRead, cinfo->output_height - first);
-      for (JDIMENSION i = 0; i < count; ++i) rows[i] = job->pixels + (first + i) * job->rowBytes;
+      const JDIMENSION count = std::min({kRowsPerRead, cinfo->output_height - first, budget});
+      for (JDIMENSION i = 0; i < count; ++i) {
+        rows[i] = job->pixels + (first - job->rowOffset + i) * job->rowBytes;
+      }
       got = jpeg_read_scanlines(cinfo, rows, count);
     }
     if (got == 0) {
@@ -260,8 +318,13 @@ bool RunReadPixels(DecodeJob* job) {
       std::snprintf(job->err.message, sizeof job->err.message, "the decoder stopped early");
       return false;
     }
+    budget -= std::min(budget, got);
   }
-  jpeg_finish_decompress(cinfo);
+  if (cinfo->output_scanline >= cinfo->output_height) {
+    if (cinfo->buffered_image) jpeg_finish_output(cinfo);
+    jpeg_finish_decompress(cinfo);
+    job->finished = true;
+  }
   return true;
 }
 
@@ -327,6 +390,150 @@ void ReadHeader(DecodeJob& job, ByteReader& reader, std::string_view name) {
   }
 }
 
+// The decoder of one picture, reading from a reader that outlives it. The
+// job is on the heap: libjpeg keeps pointers into it. With `turn`, the
+// picture comes the right way up by its EXIF orientation: the stored rows
+// are decoded a band at a time into a band of their own and turned from
+// there into the target, so no second whole picture is held.
+class JpegDecoder final : public PictureDecoder {
+ public:
+  // Reads the header and makes every check that needs no pixels.
+  JpegDecoder(ByteReader& reader, std::string_view name, bool turn);
+  ~JpegDecoder() override;
+  JpegDecoder(const JpegDecoder&) = delete;
+  JpegDecoder& operator=(const JpegDecoder&) = delete;
+
+  PictureSize Size() const override;
+  bool Step(Bitmap& target, int rows) override;
+  int64_t RowsLeft() const override;
+  // The orientation the EXIF block gives, whether or not it is applied.
+  Orientation StoredOrientation() const { return job_->orientation; }
+
+ private:
+  bool Turned() const { return turn_ && job_->orientation != Orientation::Normal; }
+  // Decodes up to `rows` rows through the band and turns them into `target`.
+  bool StepTurned(Bitmap& target, int rows);
+  // Throws the decoder's error; the rows of `target` not made turn white.
+  [[noreturn]] void Fail(Bitmap* target);
+  // A buffered stream's bytes that count as one row of work.
+  uint64_t BytesPerRow() const {
+    return std::max<uint64_t>(1, job_->source.reader->Size() / static_cast<uint64_t>(job_->height));
+  }
+
+  std::unique_ptr<DecodeJob> job_;
+  std::string name_;
+  bool turn_;
+  // The stored rows of one step, before they are turned.
+  Bitmap band_;
+  // One row of four-byte pixels, for CMYK.
+  std::vector<uint8_t> cmykRow_;
+  bool started_ = false;
+  bool sized_ = false;
+  bool failed_ = false;
+};
+
+JpegDecoder::JpegDecoder(ByteReader& reader, std::string_view name, bool turn)
+    : job_(std::make_unique<DecodeJob>()), name_(name), turn_(turn) {
+  // Destroys the decompressor when the header fails: no destructor runs then.
+  DecompressCleanup cleanup{*job_};
+  ReadHeader(*job_, reader, name_);
+  cleanup.armed = false;
+}
+
+JpegDecoder::~JpegDecoder() { jpeg_destroy_decompress(&job_->cinfo); }
+
+PictureSize JpegDecoder::Size() const {
+  const vesmar::Size shown =
+      OrientedSize(job_->width, job_->height, turn_ ? job_->orientation : Orientation::Normal);
+  return PictureSize{shown.Width, shown.Height};
+}
+
+int64_t JpegDecoder::RowsLeft() const {
+  if (failed_ || job_->finished) return 0;
+  // A stream of several scans is read before its first row, about as much
+  // work again as making its rows, counted by the bytes.
+  const int64_t height = job_->height;
+  if (!started_) return jpeg_has_multiple_scans(&job_->cinfo) ? 2 * height : height;
+  const int64_t rows = height - job_->cinfo.output_scanline;
+  if (!job_->reading) return rows;
+  const uint64_t size = job_->source.reader->Size();
+  const uint64_t used = std::min(size, BytesUsed(job_->source));
+  return rows + static_cast<int64_t>((size - used) / BytesPerRow());
+}
+
+bool JpegDecoder::Step(Bitmap& target, int rows) {
+  if (failed_) throw PictureDecodeError(kKind, name_, "the picture failed before");
+  if (job_->finished) return true;
+  if (!started_) {
+    if (!RunStartDecompress(job_.get())) Fail(nullptr);
+    started_ = true;
+  }
+  if (job_->reading) {
+    job_->budget = static_cast<JDIMENSION>(
+        std::min<uint64_t>(static_cast<uint64_t>(std::max(rows, 1)) * BytesPerRow(),
+                           std::numeric_limits<JDIMENSION>::max()));
+    if (!RunReadScans(job_.get())) Fail(nullptr);
+    if (job_->reading) return false;
+  }
+  if (!sized_) {
+    const PictureSize size = Size();
+    target.SetSizeUnfilled(size.Width, size.Height);
+    cmykRow_.resize(job_->cmyk ? static_cast<size_t>(job_->width) * 4 : 0);
+    sized_ = true;
+  }
+  job_->cmykRow = cmykRow_.data();
+  if (Turned()) return StepTurned(target, rows);
+  job_->pixels = target.ScanLine(0);
+  job_->rowBytes = target.RowBytes();
+  job_->rowOffset = 0;
+  job_->budget = static_cast<JDIMENSION>(std::max(rows, 1));
+  if (!RunReadRows(job_.get())) Fail(&target);
+  return job_->finished;
+}
+
+bool JpegDecoder::StepTurned(Bitmap& target, int rows) {
+  // A band as tall as libjpeg's reads, so that a step of any size costs the
+  // band's memory only.
+  constexpr int kBandRows = static_cast<int>(kRowsPerRead);
+  if (band_.Width() != job_->width) band_.SetSizeUnfilled(job_->width, kBandRows);
+  int left = std::max(rows, 1);
+  while (left > 0 && !job_->finished) {
+    const JDIMENSION first = job_->cinfo.output_scanline;
+    job_->pixels = band_.ScanLine(0);
+    job_->rowBytes = band_.RowBytes();
+    job_->rowOffset = first;
+    job_->budget = static_cast<JDIMENSION>(std::min(left, kBandRows));
+    const bool read = RunReadRows(job_.get());
+    const int made = static_cast<int>(job_->cinfo.output_scanline - first);
+    if (made > 0) {
+      OrientBand(band_, static_cast<int>(first), made, job_->height, job_->orientation, target);
+    }
+    if (!read) Fail(&target);
+    left -= std::max(made, 1);
+  }
+  return job_->finished;
+}
+
+void JpegDecoder::Fail(Bitmap* target) {
+  failed_ = true;
+  // The rows not made are white, as a fresh bitmap's; turned, they are
+  // wherever the turn puts the stored rows not made.
+  if (target != nullptr && sized_ && Turned()) {
+    band_.SetSize(job_->width, static_cast<int>(kRowsPerRead), ClWhite);
+    for (int first = static_cast<int>(job_->cinfo.output_scanline); first < job_->height;
+         first += band_.Height()) {
+      OrientBand(band_, first, band_.Height(), job_->height, job_->orientation, *target);
+    }
+  } else if (target != nullptr && sized_) {
+    const int first = static_cast<int>(job_->cinfo.output_scanline);
+    if (first < target->Height()) {
+      std::memset(target->ScanLine(first), 0xFF,
+                  target->RowBytes() * static_cast<size_t>(target->Height() - first));
+    }
+  }
+  ThrowJpegError(name_, *job_);
+}
+
 }  // namespace
 
 PictureSize ProbeJpegSize(std::span<const uint8_t> bytes, std::string_view name) {
@@ -343,25 +550,58 @@ Bitmap DecodeJpeg(std::span<const uint8_t> bytes, std::string_view name) {
 }
 
 Bitmap DecodeJpeg(ByteReader& reader, std::string_view name, Orientation* orientation) {
-  DecodeJob job{};
-  DecompressCleanup cleanup{job};
-  ReadHeader(job, reader, name);
-
-  Bitmap bitmap(job.width, job.height);
-  std::vector<uint8_t> cmykRow(job.cmyk ? static_cast<size_t>(job.width) * 4 : 0);
-  job.pixels = bitmap.ScanLine(0);
-  job.rowBytes = bitmap.RowBytes();
-  job.cmykRow = cmykRow.data();
-  if (!RunReadPixels(&job)) ThrowJpegError(name, job);
-  if (orientation != nullptr) *orientation = job.orientation;
+  JpegDecoder decoder(reader, name, false);
+  Bitmap bitmap;
+  DecodeWhole(decoder, bitmap);
+  if (orientation != nullptr) *orientation = decoder.StoredOrientation();
   return bitmap;
 }
 
 Bitmap LoadJpegFile(const std::string& path) {
-  InputFile file(path);
-  Orientation orientation = Orientation::Normal;
-  Bitmap stored = DecodeJpeg(file, path, &orientation);
-  return Oriented(std::move(stored), orientation);
+  Bitmap bitmap;
+  DecodeWhole(*OpenJpegFile(path), bitmap);
+  return bitmap;
+}
+
+namespace {
+
+// A decoder that owns the bytes it reads.
+template <class Reader>
+class OwningJpegDecoder final : public PictureDecoder {
+ public:
+  template <class... Args>
+  OwningJpegDecoder(std::string_view name, bool turn, Args&&... args)
+      : reader_(std::forward<Args>(args)...), decoder_(reader_, name, turn) {}
+  PictureSize Size() const override { return decoder_.Size(); }
+  bool Step(Bitmap& target, int rows) override { return decoder_.Step(target, rows); }
+  int64_t RowsLeft() const override { return decoder_.RowsLeft(); }
+
+ private:
+  Reader reader_;
+  JpegDecoder decoder_;
+};
+
+// Bytes in memory that the reader owns.
+class OwnedBytes final : public ByteReader {
+ public:
+  explicit OwnedBytes(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)), reader_(bytes_) {}
+  std::span<const uint8_t> Next(size_t most) override { return reader_.Next(most); }
+  void Skip(uint64_t count) override { reader_.Skip(count); }
+  uint64_t Size() const override { return reader_.Size(); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  MemoryReader reader_;
+};
+
+}  // namespace
+
+std::unique_ptr<PictureDecoder> OpenJpeg(std::vector<uint8_t> bytes, std::string_view name) {
+  return std::make_unique<OwningJpegDecoder<OwnedBytes>>(name, false, std::move(bytes));
+}
+
+std::unique_ptr<PictureDecoder> OpenJpegFile(const std::string& path) {
+  return std::make_unique<OwningJpegDecoder<InputFile>>(path, true, path);
 }
 
 std::vector<uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality) {

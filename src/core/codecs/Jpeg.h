@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/base/ByteReader.h"
+#include "core/codecs/PictureDecoder.h"
 #include "core/codecs/PictureLimits.h"  // MaxPicturePixels, PictureSize
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/Orientation.h"
@@ -31,6 +33,15 @@ Bitmap DecodeJpeg(ByteReader& reader, std::string_view name, Orientation* orient
 // The picture the right way up, by its EXIF orientation. Throws ReadError
 // when the file cannot be read, DecodeError as DecodeJpeg.
 Bitmap LoadJpegFile(const std::string& path);
+
+// The same decoding a band of rows at a time (see PictureDecoder): the
+// header is read and checked here, and throws as DecodeJpeg. A step makes
+// its rows 16 at a time per call into libjpeg; a stream of several scans
+// (progressive) first reads its scans, a share of its bytes a step, with as
+// many bytes to a row as the file has bytes per row of the picture.
+std::unique_ptr<PictureDecoder> OpenJpeg(std::vector<uint8_t> bytes, std::string_view name);
+// Also throws ReadError when the file cannot be opened.
+std::unique_ptr<PictureDecoder> OpenJpegFile(const std::string& path);
 
 // The size the header gives, after every header check DecodeJpeg makes (the
 // size limit and the colour layout included), but without decoding the

@@ -1,10 +1,7 @@
 #include "core/codecs/PictureFile.h"
 
-#include "core/base/Errors.h"
 #include "core/base/Strings.h"
-#include "core/codecs/Bmp.h"
-#include "core/codecs/Jpeg.h"
-#include "core/codecs/PngDecode.h"
+#include "core/codecs/PictureDecoder.h"
 
 namespace vesmar {
 
@@ -17,15 +14,9 @@ PictureFileType PictureFileTypeOf(std::string_view path) {
 }
 
 Bitmap LoadPictureFile(const std::string& path) {
-  switch (PictureFileTypeOf(path)) {
-    case PictureFileType::Bmp: return LoadBmpFile(path);
-    case PictureFileType::Jpeg: return LoadJpegFile(path);
-    case PictureFileType::Png: return LoadPngFile(path);
-    case PictureFileType::Other: break;
-  }
-  throw DecodeError("Cannot show " + path +
-                    ": only bitmaps (.bmp), JPEG pictures (.jpg, .jpeg) and PNG pictures (.png) "
-                    "can be shown");
+  Bitmap picture;
+  DecodeWhole(*OpenPictureFile(path), picture);
+  return picture;
 }
 
 }  // namespace vesmar

@@ -7,6 +7,7 @@
 #include "core/codecs/Bmp.h"
 #include "core/gfx/DrawingHelpers.h"
 #include "core/render/PatternEngine.h"
+#include "core/render/PictureChange.h"
 #include "core/render/WorkCanvas.h"
 
 namespace vesmar {
@@ -31,6 +32,9 @@ void Tmainscreen::Show() {
 }
 
 void Tmainscreen::Close() {
+  // Nothing is left under way for whatever uses the canvas next; the
+  // picture's error is raised once the window has closed.
+  const std::exception_ptr error = FinishPictureChange(program_);
   FormClose();
   if (isMainForm_) {
     applicationEnded_ = true;
@@ -40,6 +44,7 @@ void Tmainscreen::Close() {
     view_.Hide();
     FormHide();
   }
+  if (error) std::rethrow_exception(error);
 }
 
 std::exception_ptr Tmainscreen::CoverScreen() {
@@ -86,9 +91,12 @@ void Tmainscreen::Input(const InputEvent& event) {
 
 void Tmainscreen::FormPaint() {
   if (program_.Flags.Stopped) return;
+  // The window shows the work canvas as the finished change leaves it.
+  const std::exception_ptr error = FinishPictureChange(program_);
   Canvas(surface_.Pixels())
       .Draw(-program_.Work.Margin, -program_.Work.Margin, program_.Work.WorkCanvas);
   if (!program_.Flags.Saving) SetTimer(true);
+  if (error) std::rethrow_exception(error);
 }
 
 void Tmainscreen::FormHide() {

@@ -39,19 +39,37 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   return *this;
 }
 
-void Bitmap::SetSize(int width, int height, Colour fill) {
-  width = std::max(width, 0);
-  height = std::max(height, 0);
-  if (width == width_ && height == height_) return;
+namespace {
+
+void CheckBitmapSize(int width, int height) {
   if (static_cast<int64_t>(width) * height > kMaxPixels) {
     throw Error("A bitmap of " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels is too large");
   }
+}
+
+}  // namespace
+
+void Bitmap::SetSizeUnfilled(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  CheckBitmapSize(width, height);
+  pixels_.resize(static_cast<size_t>(width) * height * 3);
+  width_ = width;
+  height_ = height;
+  MarkChanged(Bounds());
+}
+
+void Bitmap::SetSize(int width, int height, Colour fill) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == width_ && height == height_) return;
+  CheckBitmapSize(width, height);
   const uint8_t b = static_cast<uint8_t>(BlueOf(fill));
   const uint8_t g = static_cast<uint8_t>(GreenOf(fill));
   const uint8_t r = static_cast<uint8_t>(RedOf(fill));
 
-  std::vector<uint8_t> next(static_cast<size_t>(width) * height * 3);
+  decltype(pixels_) next(static_cast<size_t>(width) * height * 3);
   const int keepW = std::min(width, width_);
   const int keepH = std::min(height, height_);
   const size_t newRow = static_cast<size_t>(width) * 3;

@@ -11,12 +11,34 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "core/gfx/Colour.h"
 #include "core/gfx/Geometry.h"
 
 namespace vesmar {
+
+// Leaves new bytes of a vector uninitialised: every writer of a bitmap sets
+// the pixels it makes, so zeroing them first would be a wasted pass.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  using std::allocator<T>::allocator;
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 class Bitmap {
  public:
@@ -35,6 +57,10 @@ class Bitmap {
   void SetWidth(int width, Colour fill = ClWhite) { SetSize(width, height_, fill); }
   void SetHeight(int height, Colour fill = ClWhite) { SetSize(width_, height, fill); }
   void SetSize(int width, int height, Colour fill = ClWhite);
+  // The size for a writer that sets every pixel itself: the pixels are left
+  // as they happen to be, and the storage is kept when it is large enough,
+  // so a decoder can reuse the last picture's memory. Throws as SetSize.
+  void SetSizeUnfilled(int width, int height);
 
   size_t RowBytes() const { return static_cast<size_t>(width_) * 3; }
   uint8_t* ScanLine(int y) { return pixels_.data() + static_cast<size_t>(y) * RowBytes(); }
@@ -66,7 +92,7 @@ class Bitmap {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint8_t> pixels_;
+  std::vector<uint8_t, UninitialisedAllocator<uint8_t>> pixels_;
   bool trackChanges_ = false;
   std::vector<Rect> changes_;
 };

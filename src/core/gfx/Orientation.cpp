@@ -31,11 +31,20 @@ void CopyPixel(const uint8_t* in, uint8_t* out) {
   out[2] = in[2];
 }
 
+// The stored rows from .. to - 1 of a picture `h` rows high, held in `rows`
+// from its row 0 on for stored row `offset`.
+struct StoredRows {
+  const Bitmap& rows;
+  int offset;
+  int h;
+  const uint8_t* ScanLine(int sy) const { return rows.ScanLine(sy - offset); }
+};
+
 // Orientations 1 to 4: each stored row is a shown row, maybe reversed.
-void OrientRowsUnswapped(const Bitmap& stored, int from, int to, Orientation orientation,
+void OrientRowsUnswapped(const StoredRows& stored, int from, int to, Orientation orientation,
                          Bitmap& shown) {
-  const int w = stored.Width();
-  const int h = stored.Height();
+  const int w = stored.rows.Width();
+  const int h = stored.h;
   const bool flipX =
       orientation == Orientation::MirrorLeftRight || orientation == Orientation::Turn180;
   const bool flipY =
@@ -44,7 +53,7 @@ void OrientRowsUnswapped(const Bitmap& stored, int from, int to, Orientation ori
     const uint8_t* in = stored.ScanLine(sy);
     uint8_t* out = shown.ScanLine(flipY ? h - 1 - sy : sy);
     if (!flipX) {
-      std::memcpy(out, in, stored.RowBytes());
+      std::memcpy(out, in, 3 * static_cast<size_t>(w));
       continue;
     }
     out += 3 * static_cast<ptrdiff_t>(w - 1);
@@ -54,10 +63,10 @@ void OrientRowsUnswapped(const Bitmap& stored, int from, int to, Orientation ori
 
 // Orientations 5 to 8: stored column sx becomes shown row sx (or w - 1 - sx),
 // stored row sy shown column sy (or h - 1 - sy).
-void OrientRowsSwapped(const Bitmap& stored, int from, int to, Orientation orientation,
+void OrientRowsSwapped(const StoredRows& stored, int from, int to, Orientation orientation,
                        Bitmap& shown) {
-  const int w = stored.Width();
-  const int h = stored.Height();
+  const int w = stored.rows.Width();
+  const int h = stored.h;
   const bool flipX =
       orientation == Orientation::TurnRight || orientation == Orientation::Transverse;
   const bool flipY = orientation == Orientation::Transverse || orientation == Orientation::TurnLeft;
@@ -79,21 +88,37 @@ void OrientRowsSwapped(const Bitmap& stored, int from, int to, Orientation orien
 
 }  // namespace
 
-void OrientRows(const Bitmap& stored, int firstRow, int rowCount, Orientation orientation,
-                Bitmap& shown) {
-  const int w = stored.Width();
-  const int h = stored.Height();
-  if (!(Size{shown.Width(), shown.Height()} == OrientedSize(w, h, orientation))) {
+namespace {
+
+void OrientStoredRows(const StoredRows& stored, int from, int to, Orientation orientation,
+                      Bitmap& shown) {
+  if (!(Size{shown.Width(), shown.Height()} ==
+        OrientedSize(stored.rows.Width(), stored.h, orientation))) {
     throw Error("OrientRows: the target does not have the picture's turned size");
   }
-  const int from = std::max(firstRow, 0);
-  const int to = std::min(firstRow + std::max(rowCount, 0), h);
   if (SwapsSides(orientation)) {
     OrientRowsSwapped(stored, from, to, orientation, shown);
   } else {
     // Anything else than 2 to 4 is taken as stored.
     OrientRowsUnswapped(stored, from, to, orientation, shown);
   }
+}
+
+}  // namespace
+
+void OrientRows(const Bitmap& stored, int firstRow, int rowCount, Orientation orientation,
+                Bitmap& shown) {
+  const int h = stored.Height();
+  const int from = std::max(firstRow, 0);
+  const int to = std::min(firstRow + std::max(rowCount, 0), h);
+  OrientStoredRows(StoredRows{stored, 0, h}, from, to, orientation, shown);
+}
+
+void OrientBand(const Bitmap& band, int firstRow, int rowCount, int storedHeight,
+                Orientation orientation, Bitmap& shown) {
+  const int from = std::max(firstRow, 0);
+  const int to = std::min(firstRow + std::clamp(rowCount, 0, band.Height()), storedHeight);
+  OrientStoredRows(StoredRows{band, firstRow, storedHeight}, from, to, orientation, shown);
 }
 
 Bitmap Oriented(Bitmap stored, Orientation orientation) {

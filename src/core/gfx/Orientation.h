@@ -38,6 +38,14 @@ Size OrientedSize(int storedWidth, int storedHeight, Orientation orientation);
 void OrientRows(const Bitmap& stored, int firstRow, int rowCount, Orientation orientation,
                 Bitmap& shown);
 
+// As OrientRows for a picture `storedHeight` rows high of which `band` holds
+// only the stored rows firstRow .. firstRow + rowCount - 1 from its own row
+// 0 on (rows past the band's or the picture's last are left out): how a
+// decoder turns its rows as they come without holding the whole stored
+// picture.
+void OrientBand(const Bitmap& band, int firstRow, int rowCount, int storedHeight,
+                Orientation orientation, Bitmap& shown);
+
 // The whole picture the right way up; the picture itself for Normal.
 Bitmap Oriented(Bitmap stored, Orientation orientation);
 

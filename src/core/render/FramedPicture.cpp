@@ -26,6 +26,11 @@ FramedPicture::FramedPicture(Bitmap picture, int frameWidth, int frameHeight, in
   }
 }
 
+Bitmap FramedPicture::TakePicture() {
+  width_ = height_ = left_ = top_ = 0;
+  return std::move(picture_);
+}
+
 Bitmap FramedPicture::TopLeft(int width, int height) const {
   Bitmap out(width, height, ClWhite);
   Canvas(out).Draw(left_, top_, picture_);

@@ -27,6 +27,9 @@ class FramedPicture {
   int Left() const { return left_; }
   int Top() const { return top_; }
   const Bitmap& Picture() const { return picture_; }
+  // Moves the picture out, so that the next picture can be decoded into its
+  // memory; the frame is then empty.
+  Bitmap TakePicture();
 
   // One pixel of the frame: the picture's, or white beyond it. Unchecked, as
   // Bitmap::GetPixel: callers stay inside 0..Width-1, 0..Height-1.

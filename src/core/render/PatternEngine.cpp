@@ -1,9 +1,10 @@
 #include "core/render/PatternEngine.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "core/gfx/Canvas.h"
-#include "core/render/PictureSource.h"
+#include "core/render/PictureChange.h"
 #include "core/render/Tiles.h"
 #include "core/render/WorkCanvas.h"
 
@@ -23,9 +24,7 @@ void FinishPicture(Program& program) {
   program.Pattern.PauseCount = PictureEndPause;
   program.Pattern.PatternStage = 0;
   if (program.OnPictureFinished) program.OnPictureFinished();
-  GrowGrout(program);
-  program.LoadSettings();
-  NextPicture(program);
+  BeginPictureChange(program);
 }
 
 void LayCentreTile(Program& program, Bitmap& window) {
@@ -68,9 +67,14 @@ void EngineTick(Program& program, Bitmap& window) {
 
   if (p.PauseCount > 0) {
     p.PauseCount -= tiles;
-    if (p.PauseCount > 0) return;
+    if (p.PauseCount > 0) {
+      StepPictureChange(program, (p.PauseCount + tiles - 1) / tiles);
+      return;
+    }
+    const std::exception_ptr error = FinishPictureChange(program);
     Canvas(window).Draw(-program.Work.Margin, -program.Work.Margin, program.Work.WorkCanvas);
     p.PauseCount = 0;
+    if (error) std::rethrow_exception(error);
     return;
   }
 

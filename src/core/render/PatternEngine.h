@@ -18,13 +18,16 @@ inline constexpr int32_t PictureEndPause = 320;
 int32_t TilesPerTick(int32_t speed);
 
 // One tick of the engine; `window` is the saver window's bitmap. An error of
-// NextPicture leaves the tick at that point (the finish before it stays done).
+// the next picture leaves the tick at that point (the finish before it stays
+// done); one found while decoding during the pause leaves that tick.
 void EngineTick(Program& program, Bitmap& window);
 
 // Samples the tile's colour and draws it (the same for every pattern).
 void LayTile(Program& program, const TileQuad& q, Bitmap& window);
 
-// Pause, fresh grout, reloaded settings, next picture, in that order.
+// Pause, fresh grout, reloaded settings, next picture, in that order; the
+// grout's rows and the picture's decoding are spread over the pause (see
+// PictureChange.h).
 void FinishPicture(Program& program);
 
 // The centre tile of the circle and rectangle patterns, drawn.

@@ -1,13 +1,17 @@
 #include "core/render/PictureSource.h"
 
+#include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "core/base/Files.h"
 #include "core/base/Strings.h"
 #include "core/codecs/Jpeg.h"
+#include "core/codecs/PictureDecoder.h"
 #include "core/codecs/PictureFile.h"
 #include "core/gfx/Canvas.h"
+#include "core/render/PictureChange.h"
 
 namespace vesmar {
 
@@ -52,6 +56,14 @@ int32_t PictureCount(Program& program) {
 }
 
 void NextPicture(Program& program) {
+  if (std::unique_ptr<PictureDecoder> decoder = StartNextPicture(program)) {
+    PictureLoad load(std::move(decoder));
+    while (!load.Step(program.Work.SourcePicture, std::numeric_limits<int>::max())) {
+    }
+  }
+}
+
+std::unique_ptr<PictureDecoder> StartNextPicture(Program& program) {
   Settings& s = program.Settings;
   WorkArea& w = program.Work;
   if (s.imageCount == 0) s.impat = 0;
@@ -62,9 +74,7 @@ void NextPicture(Program& program) {
       n = program.Random.Random(5) + 1;
     } while (n == w.PictureIndex);
     w.PictureIndex = n;
-    const std::vector<uint8_t> bytes = program.host.ReadResource(n);
-    w.SourcePicture = FramePicture(DecodeJpeg(bytes, "built-in picture " + std::to_string(n)));
-    return;
+    return OpenJpeg(program.host.ReadResource(n), "built-in picture " + std::to_string(n));
   }
 
   // The entries with each folder replaced by its pictures.
@@ -83,17 +93,16 @@ void NextPicture(Program& program) {
 
   // The count and the list agree after loading; guard a record whose list was
   // shortened in memory since.
-  if (w.PictureIndex < 0 || w.PictureIndex >= static_cast<int>(pictures.size())) return;
+  if (w.PictureIndex < 0 || w.PictureIndex >= static_cast<int>(pictures.size())) return nullptr;
   const std::string& path = pictures[static_cast<size_t>(w.PictureIndex)];
-  if (path.empty() || ExtractFileExt(path).empty()) return;
+  if (path.empty() || ExtractFileExt(path).empty()) return nullptr;
   if (!FileExists(path)) {
     DrawMissingFileCard(w.SourcePicture, program.host.Fonts());
-    return;
+    return nullptr;
   }
   // A file of another type is left out.
-  if (PictureFileTypeOf(path) != PictureFileType::Other) {
-    w.SourcePicture = FramePicture(LoadPictureFile(path));
-  }
+  if (PictureFileTypeOf(path) == PictureFileType::Other) return nullptr;
+  return OpenPictureFile(path);
 }
 
 }  // namespace vesmar

@@ -3,6 +3,9 @@
 // in list or random order, centred in a 4:3 frame on white.
 #pragma once
 
+#include <memory>
+
+#include "core/codecs/PictureDecoder.h"
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/FontEngine.h"
 #include "core/render/FramedPicture.h"
@@ -17,6 +20,12 @@ int32_t PictureCount(Program& program);
 // Moves PictureIndex on and fills SourcePicture. A file that exists but
 // cannot be decoded throws, with PictureIndex already moved on.
 void NextPicture(Program& program);
+
+// NextPicture up to the decoding: PictureIndex moved on, what needs no
+// decoding done (the missing-file card; nothing for a file of another type),
+// and the decoder of the picture to show, its header read, or none. Throws
+// as NextPicture for a header that is refused.
+std::unique_ptr<PictureDecoder> StartNextPicture(Program& program);
 
 // `picture` centred in its frame: one side grown to make 4:3, with white
 // bands.

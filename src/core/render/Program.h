@@ -12,6 +12,7 @@
 #include "core/gfx/Colour.h"
 #include "core/render/FramedPicture.h"
 #include "core/render/PatternTables.h"
+#include "core/render/PictureChange.h"
 #include "core/render/PictureCollection.h"
 #include "core/settings/Settings.h"
 #include "host/Host.h"
@@ -104,6 +105,8 @@ class Program {
   PatternState Pattern;
   PatternTables Tables;
   SaverFlags Flags;
+  // The picture change still under way in the pause, if any.
+  PictureChange Change;
 
   // The saver covers the host's screen, unless it runs in a window that is
   // not the screen (a screen locker's): then that window's size.

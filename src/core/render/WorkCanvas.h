@@ -2,8 +2,7 @@
 // every side, covered with speckled grout on which the tiles are laid.
 #pragma once
 
-#include "core/base/Random.h"
-#include "core/gfx/Bitmap.h"
+#include "core/render/Grout.h"
 #include "core/render/Program.h"
 
 namespace vesmar {
@@ -14,10 +13,7 @@ namespace vesmar {
 // the caller can report it and still run.
 void ResetWorkCanvas(Program& program);
 
-// Repaints the whole work canvas with grout: the base colour, then bright
-// speckles with half-bright pixels right of and below them, over the band
-// that the screen shows.
-void GrowGrout(Bitmap& workCanvas, int margin, RandomGenerator& random);
+// Repaints the whole work canvas with grout (see Grout.h).
 inline void GrowGrout(Program& program) {
   GrowGrout(program.Work.WorkCanvas, program.Work.Margin, program.Random);
 }

@@ -77,6 +77,9 @@ bool HeadlessRun::Tick() {
   if (Done()) return false;
   saver_.Tick();
   ++ticks_;
+  // The run's results (its errors, the program's state) are those of a
+  // change done whole: what the pause has left is done now.
+  if (Done()) saver_.FinishPictureChange();
   if (ticks_ % options_.every == 0) EmitFrame();
   return !Done();
 }

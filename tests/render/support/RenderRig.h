@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "RenderHost.h"
 #include "core/gfx/DrawingHelpers.h"
 #include "core/render/PatternEngine.h"
+#include "core/render/PictureChange.h"
 #include "core/render/Program.h"
 #include "core/render/WorkCanvas.h"
 #include "core/settings/Settings.h"
@@ -66,6 +68,13 @@ class RenderRig {
   }
 
   void Tick() { EngineTick(program, window); }
+  // Does what the picture change has left to do in the pause, as a repaint
+  // would; throws the picture's error.
+  void FinishChange() {
+    if (const std::exception_ptr error = FinishPictureChange(program)) {
+      std::rethrow_exception(error);
+    }
+  }
   Bitmap& Window() { return window; }
 
   // Ticks until a picture is finished (PauseCount set); the number of ticks,

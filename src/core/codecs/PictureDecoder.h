@@ -1,0 +1,51 @@
+// A picture decoded a band of rows at a time, so that a large picture can be
+// made over many timer ticks instead of in one.
+//
+// Flow: an opener (OpenJpeg, OpenPictureFile, ...) reads and checks the
+// header and throws what the codec throws for a header it refuses; then each
+// Step decodes about the rows it is given, straight into the target bitmap,
+// until it reports the picture complete.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/codecs/PictureLimits.h"
+#include "core/gfx/Bitmap.h"
+
+namespace vesmar {
+
+class PictureDecoder {
+ public:
+  virtual ~PictureDecoder() = default;
+
+  // The finished picture's size, as the header gives it.
+  virtual PictureSize Size() const = 0;
+
+  // Decodes about `rows` more rows (at least one) into `target`; true once
+  // the whole picture is in it. Until a step writes its first row `target`
+  // stays as it is; that step gives it Size() with SetSizeUnfilled, so its
+  // storage is reused and every pixel is then written by the decoder. Call it
+  // with the same bitmap every time. Throws DecodeError or ReadError; after a
+  // throw `target` is either untouched or holds the rows made so far with
+  // every other pixel white, and the decoder is done.
+  virtual bool Step(Bitmap& target, int rows) = 0;
+
+  // The rows of work still to do, as Step counts them.
+  virtual int64_t RowsLeft() const = 0;
+};
+
+// A decoder over a picture decoded whole already (a codec without row by row
+// decoding): its one step moves the picture into the target.
+std::unique_ptr<PictureDecoder> DecodedPicture(Bitmap picture);
+
+// Runs the decoder to its end in `target`.
+void DecodeWhole(PictureDecoder& decoder, Bitmap& target);
+
+// The decoder for the file, by the loader its extension names (as
+// LoadPictureFile chooses). Throws as LoadPictureFile for a header it refuses
+// or an extension that names no loader.
+std::unique_ptr<PictureDecoder> OpenPictureFile(const std::string& path);
+
+}  // namespace vesmar
