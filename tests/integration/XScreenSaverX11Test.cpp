@@ -166,7 +166,7 @@ TEST_F(XScreenSaverSettings, EveryCommandLineOfTheDescriptionIsOneVesmarTakes) {
     std::vector<std::string> argv{tree / (VESMAR_INSTALL_BINDIR "/vesmar"), "--root"};
     for (const std::string& w : Words(variant)) argv.push_back(w);
     std::string said;
-    EXPECT_EQ(RunToEnd(argv, {"HOME=" + session.Folder(), "PATH=/usr/bin:/bin"},
+    EXPECT_EQ(RunToEnd(argv, session.Environment({"DISPLAY"}),
                        session.Folder() + "/line" + std::to_string(++runs), &said),
               1)
         << variant << ": " << said;
