@@ -84,13 +84,9 @@ class XScreenSaverSettings : public ::testing::Test {
              tool.Stderr().find("scheduling preview \"vesmar --root\"") != std::string::npos;
     })) << tool.Stderr();
     EXPECT_TRUE(tool.Running()) << tool.Stderr();
-    // What the tool says of the description, in its diagnostics.
-    const std::string path = std::string(kToolConfigFolder) + "/vesmar.xml";
-    said = tool.Stderr().find(path + " does not exist") != std::string::npos ? Found::Missing
-           : tool.Stderr().find("reading " + path) != std::string::npos      ? Found::Read
-                                                                             : Found::Unsaid;
     // The right part of the panel under the preview, clear of the warning
-    // that the daemon is not running; measured until two looks agree.
+    // that the daemon is not running; measured until two looks agree on
+    // some text.
     int rows = -1;
     WaitFor(
         [&] {
@@ -100,11 +96,16 @@ class XScreenSaverSettings : public ::testing::Test {
           for (int y = 350; y < 495; ++y) {
             if (CountPixels(shot, Rect{570, y, 757, y + 1}, IsText) > 0) ++now;
           }
-          const bool settled = now == rows;
+          const bool settled = now > 0 && now == rows;
           rows = now;
           return settled;
         },
         20s);
+    // What the tool said of the description in its diagnostics, by now.
+    const std::string path = std::string(kToolConfigFolder) + "/vesmar.xml";
+    said = tool.Stderr().find(path + " does not exist") != std::string::npos ? Found::Missing
+           : tool.Stderr().find("reading " + path) != std::string::npos      ? Found::Read
+                                                                             : Found::Unsaid;
     tool.Signal(SIGTERM);
     tool.WaitExit();
     return rows;
