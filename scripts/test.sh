@@ -3,7 +3,8 @@
 # they are missing; builds vesmar.scr for Windows with its tests and runs
 # those under wine; then configures, builds and runs the whole Linux suite
 # twice, once as shipped (with the tests that run vesmar.scr under wine on
-# Xvfb) and once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Xvfb) and once with AddressSanitizer and UndefinedBehaviorSanitizer; last
+# builds the Debian package, installs it and checks the installed programs.
 # VESMAR_JOBS sets how many compile and test jobs run at once (default: the
 # number of processors, from nproc).
 set -euo pipefail
@@ -27,3 +28,5 @@ run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESMAR_WINDOWS_BUILD="$PWD/b
 echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVESMAR_SANITIZE=ON -DVESMAR_BENCH=OFF
+echo "== Debian package: build, lintian, install into this machine and check =="
+bash scripts/package.sh --check build-deb

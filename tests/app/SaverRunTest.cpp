@@ -88,6 +88,22 @@ TEST(SaverRun, InputReachesTheFormAndEndsTheRun) {
   EXPECT_EQ(view.presents, presents) << "nothing runs once the saver has ended";
 }
 
+TEST(SaverRun, ResetStartCursorPosMeasuresMovesFromWhereThePointerIsNow) {
+  FakeHost host;
+  FakeSaverView view;
+  view.cursor = Point{50, 50};
+  SaverRun run(host, view, 3u);
+  run.Start();
+  run.Paint();
+  // A dialog over another monitor's window had the pointer meanwhile.
+  view.cursor = Point{400, 300};
+  run.ResetStartCursorPos();
+  run.Input(PointerMoved{Point{405, 295}});
+  EXPECT_FALSE(run.Ended()) << "measured from the old position";
+  run.Input(PointerMoved{Point{50, 50}});
+  EXPECT_TRUE(run.Ended());
+}
+
 TEST(SaverRun, StopClosesTheForm) {
   FakeHost host;
   FakeSaverView view;

@@ -15,8 +15,6 @@
 #include <tuple>
 
 #include "XSession.h"
-#include "core/base/Files.h"
-#include "core/codecs/Bmp.h"
 
 namespace vesmar::xtest {
 namespace {
@@ -87,12 +85,6 @@ class X11Test : public ::testing::Test {
   int TilePixels(const Rect& area) {
     const Bitmap shot = server.CaptureScreen();
     return CountPixels(shot, area, [](Colour c) { return !IsGrout(c) && !IsBlack(c); });
-  }
-
-  void ExpectEndsWith(Process& p, int code) {
-    const std::optional<int> exit = p.WaitExit();
-    ASSERT_TRUE(exit.has_value()) << "still running: " << p.Stderr();
-    EXPECT_EQ(*exit, code) << p.Stderr();
   }
 
   XServer server;
@@ -281,29 +273,8 @@ TEST_P(Screenshot, TheSKeySavesWhatTheScreenShowsAndTheSaverRunsOn) {
   EXPECT_TRUE(vesmar->Running());
 
   const std::string path = session.Folder() + "/shot.bmp";
-  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*dialog)}));
-  ASSERT_TRUE(session.Xdotool({"type", "--delay", "30", path}));
-  // The first Return may only close the chooser's completion list: press it
-  // again, but only while the dialog plainly stays open. A Return sent while
-  // the dialog is closing could reach the saver, and a key ends the saver.
-  const std::string dialogId = std::to_string(*dialog);
-  const auto dialogOpen = [&] {
-    return server.WindowExists(*dialog) && server.ScreenRect(*dialog).Width() > 1;
-  };
-  for (int attempt = 0; attempt < 5 && !FileExists(path) && dialogOpen(); ++attempt) {
-    session.Xdotool({"key", "--window", dialogId, "Return"});
-    WaitFor([&] { return FileExists(path) || !dialogOpen(); }, 3s);
-  }
-  std::optional<Bitmap> saved;
-  ASSERT_TRUE(WaitFor([&] {
-    if (!FileExists(path)) return false;
-    try {
-      saved = LoadBmpFile(path);
-      return true;
-    } catch (const std::exception&) {
-      return false;
-    }
-  })) << "nothing was saved";
+  const std::optional<Bitmap> saved = session.SaveInDialog(*dialog, path);
+  ASSERT_TRUE(saved.has_value()) << "nothing was saved";
   ASSERT_EQ(saved->Width(), 1600);
   ASSERT_EQ(saved->Height(), 1200);
   // Outside the dialog the file holds the screen pixel for pixel.

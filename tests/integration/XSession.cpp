@@ -14,12 +14,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "core/base/Files.h"
+#include "core/codecs/Bmp.h"
 
 extern char** environ;
 
@@ -142,6 +146,12 @@ void Process::Signal(int signal) {
   if (Running()) ::kill(pid_, signal);
 }
 
+void ExpectEndsWith(Process& p, int code) {
+  const std::optional<int> exit = p.WaitExit();
+  ASSERT_TRUE(exit.has_value()) << "still running: " << p.Stderr();
+  EXPECT_EQ(*exit, code) << p.Stderr();
+}
+
 std::string Process::Stdout() const { return ReadWholeFile(logStem_ + ".out"); }
 std::string Process::Stderr() const { return ReadWholeFile(logStem_ + ".err"); }
 
@@ -153,10 +163,11 @@ XServer::XServer(const XServerOptions& options) : width_(options.width), height_
   ::close(fds[1]);
   const std::string screen =
       std::to_string(width_) + "x" + std::to_string(height_) + "x" + std::to_string(options.depth);
-  server_ =
-      std::make_unique<Process>(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
-                                                         screen, "-nolisten", "tcp", "-noreset"},
-                                CurrentEnvironment(), dir_.Path() + "/xvfb", writeEnd);
+  server_ = std::make_unique<Process>(
+      options.monitors.empty() ? std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
+                                                          screen, "-nolisten", "tcp", "-noreset"}
+                               : XorgCommand(),
+      CurrentEnvironment(), dir_.Path() + "/xvfb", writeEnd);
   ::close(writeEnd);
   std::string number;
   const auto end = Clock::now() + kDeadline;
@@ -177,7 +188,146 @@ XServer::XServer(const XServerOptions& options) : width_(options.width), height_
   // Xlib's own handler would end the whole test program, leaving the
   // servers and the programs under test running.
   XSetErrorHandler(&FailOnError);
+  if (!options.monitors.empty()) SetUpMonitors(options.monitors);
   if (options.windowManager) StartWindowManager();
+}
+
+bool CanRunMonitorServer(std::string* why) {
+  if (::geteuid() != 0) {
+    *why = "Xorg runs its dummy driver for root only";
+    return false;
+  }
+  for (const char* file : {"/usr/lib/xorg/modules/drivers/dummy_drv.so", "/usr/bin/xrandr"}) {
+    if (!fs::exists(file)) {
+      *why = std::string(file) + " is missing";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> XServer::XorgCommand() {
+  // Room for any layout of a few monitors; no input devices but the
+  // server's own (xdotool's).
+  std::ofstream(dir_.Path() + "/xorg.conf") << R"(Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+EndSection
+Section "Device"
+  Identifier "card"
+  Driver "dummy"
+  VideoRam 131072
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "card"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 4096 2048
+  EndSubSection
+EndSection
+)";
+  fs::create_directories(dir_.Path() + "/xorg.conf.d");
+  return {"Xorg",
+          "-displayfd",
+          "3",
+          "-config",
+          dir_.Path() + "/xorg.conf",
+          "-configdir",
+          dir_.Path() + "/xorg.conf.d",
+          "-noreset",
+          "-nolisten",
+          "tcp",
+          "-logfile",
+          dir_.Path() + "/xorg.log"};
+}
+
+std::optional<std::string> XServer::Xrandr(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"xrandr", "-display", name_};
+  argv.insert(argv.end(), args.begin(), args.end());
+  Process tool(argv, CurrentEnvironment(), dir_.Path() + "/xrandr");
+  if (tool.WaitExit() != 0) return std::nullopt;
+  return tool.Stdout();
+}
+
+std::vector<std::pair<std::string, Rect>> XServer::ListMonitors() {
+  // Lines such as " 1: +DUMMY1 800/212x600/159+1024+0  DUMMY1".
+  std::vector<std::pair<std::string, Rect>> monitors;
+  std::istringstream lines(Xrandr({"--listmonitors"}).value_or(""));
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string number, flags, geometry, name;
+    if (!(words >> number >> flags >> geometry >> name) || number.back() != ':') continue;
+    int w = 0, h = 0, x = 0, y = 0, mmw = 0, mmh = 0;
+    if (std::sscanf(geometry.c_str(), "%d/%dx%d/%d+%d+%d", &w, &mmw, &h, &mmh, &x, &y) == 6) {
+      monitors.emplace_back(name, Rect{x, y, x + w, y + h});
+    }
+  }
+  return monitors;
+}
+
+std::vector<Rect> XServer::Monitors() {
+  std::vector<Rect> areas;
+  for (const auto& [name, area] : ListMonitors()) areas.push_back(area);
+  return areas;
+}
+
+namespace {
+std::string ModeName(const Rect& area) {
+  return std::to_string(area.Width()) + "x" + std::to_string(area.Height());
+}
+std::string Position(const Rect& area) {
+  return std::to_string(area.Left) + "x" + std::to_string(area.Top);
+}
+std::string OutputName(int index) { return "DUMMY" + std::to_string(index); }
+}  // namespace
+
+void XServer::SetMonitor(int index, std::optional<Rect> area) {
+  const std::string output = OutputName(index);
+  if (area) {
+    // The driver's outputs but the first have no modes until given one;
+    // giving it again fails, and changes nothing.
+    Xrandr({"--addmode", output, ModeName(*area)});
+    if (!Xrandr({"--output", output, "--mode", ModeName(*area), "--pos", Position(*area)})) {
+      throw std::runtime_error("xrandr cannot turn " + output + " on at " + ModeName(*area));
+    }
+  } else if (!Xrandr({"--output", output, "--off"})) {
+    throw std::runtime_error("xrandr cannot turn " + output + " off");
+  }
+  const bool reported = WaitFor([&] {
+    for (const auto& [name, now] : ListMonitors()) {
+      if (name == output) {
+        return area && now.Left == area->Left && now.Top == area->Top && now.Right == area->Right &&
+               now.Bottom == area->Bottom;
+      }
+    }
+    return !area;
+  });
+  if (!reported) throw std::runtime_error("RandR never reported the change of " + output);
+}
+
+void XServer::SetUpMonitors(const std::vector<Size>& monitors) {
+  int left = 0;
+  for (size_t i = 0; i < monitors.size(); ++i) {
+    const Rect area{left, 0, left + monitors[i].Width, monitors[i].Height};
+    SetMonitor(static_cast<int>(i), area);
+    left = area.Right;
+  }
+  Xrandr({"--output", OutputName(0), "--primary"});
+  ::Window root = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  XGetGeometry(display_, Root(), &root, &x, &y, &w, &h, &border, &depth);
+  width_ = static_cast<int>(w);
+  height_ = static_cast<int>(h);
 }
 
 void XServer::StartWindowManager() {
@@ -435,6 +585,33 @@ std::optional<Window> Session::FindWindow(const std::string& pattern) {
     return true;
   });
   return found;
+}
+
+std::optional<Bitmap> Session::SaveInDialog(Window dialog, const std::string& path) {
+  if (!Xdotool({"windowfocus", "--sync", std::to_string(dialog)})) return std::nullopt;
+  if (!Xdotool({"type", "--delay", "30", path})) return std::nullopt;
+  // The first Return may only close the chooser's completion list: press it
+  // again, but only while the dialog plainly stays open. A Return sent while
+  // the dialog is closing could reach the saver, and a key ends the saver.
+  const std::string dialogId = std::to_string(dialog);
+  const auto dialogOpen = [&] {
+    return server_.WindowExists(dialog) && server_.ScreenRect(dialog).Width() > 1;
+  };
+  for (int attempt = 0; attempt < 5 && !FileExists(path) && dialogOpen(); ++attempt) {
+    Xdotool({"key", "--window", dialogId, "Return"});
+    WaitFor([&] { return FileExists(path) || !dialogOpen(); }, 3s);
+  }
+  std::optional<Bitmap> saved;
+  WaitFor([&] {
+    if (!FileExists(path)) return false;
+    try {
+      saved = LoadBmpFile(path);
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  });
+  return saved;
 }
 
 void Session::WriteSettings(const std::string& text) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/gfx/Bitmap.h"
@@ -76,7 +77,16 @@ struct XServerOptions {
   int depth = 24;
   // Runs openbox on the server, and waits until it manages the screen.
   bool windowManager = false;
+  // Runs Xorg with its dummy video driver in place of Xvfb (which has one
+  // monitor only), with one RandR output of each size side by side from the
+  // left, the first one primary: monitors as a desktop has them. The sizes
+  // must be modes the driver knows (640x480, 800x600, 1024x768, 1280x1024,
+  // 1600x1200, ...); width and height are then the screen's. Needs root.
+  std::vector<Size> monitors = {};
 };
+
+// Whether monitor servers (XServerOptions::monitors) can run here.
+bool CanRunMonitorServer(std::string* why);
 
 // A private X server on a free display, with a connection of the test's own.
 class XServer {
@@ -115,12 +125,24 @@ class XServer {
   // after every request made so far has been handled.
   int KeyPressesReceived(Window window);
   bool HasWindowManager() const { return windowManager_ != nullptr; }
+  // The monitors as RandR reports them, in its order (the primary first).
+  std::vector<Rect> Monitors();
+  // Of a server with monitors: turns output `index` (from 0) on over `area`,
+  // whose size must be a mode the driver knows, or off, as a monitor plugged
+  // in or out; returns once RandR reports the change.
+  void SetMonitor(int index, std::optional<Rect> area);
   // Ends the server at once, as a crashed or closed session does; the test's
   // own connection goes first.
   void Kill();
 
  private:
   void StartWindowManager();
+  std::vector<std::string> XorgCommand();
+  // The monitors with their names.
+  std::vector<std::pair<std::string, Rect>> ListMonitors();
+  void SetUpMonitors(const std::vector<Size>& monitors);
+  // Runs xrandr on the server to its end; its standard output.
+  std::optional<std::string> Xrandr(const std::vector<std::string>& args);
 
   TempDir dir_;
   std::unique_ptr<Process> server_;
@@ -156,6 +178,9 @@ class Session {
   // The first window whose name matches `pattern` (a regular expression), by
   // xdotool's search, once one is mapped.
   std::optional<Window> FindWindow(const std::string& pattern);
+  // Types `path` into the save dialog `dialog` and confirms it; the bitmap
+  // then saved there, or empty when none was.
+  std::optional<Bitmap> SaveInDialog(Window dialog, const std::string& path);
   // Writes the settings file.
   void WriteSettings(const std::string& text);
 
@@ -164,6 +189,9 @@ class Session {
   TempDir dir_;
   int runs_ = 0;
 };
+
+// Expects `p` to end, within the deadline, with exit code `code`.
+void ExpectEndsWith(Process& p, int code);
 
 // The whole content of a file; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);

@@ -55,6 +55,10 @@ void SaverRun::Reshape(int width, int height) {
   Run([this] { form_.Reshape(); });
 }
 
+void SaverRun::ResetStartCursorPos() {
+  Run([this] { form_.ResetStartCursorPos(); });
+}
+
 void SaverRun::Stop() {
   Run([this] { form_.Close(); });
 }

@@ -6,7 +6,8 @@
 //
 // Flow: Start shows the form (FormShow); Paint repaints it (the first
 // paint starts the timer); Tick is one timer tick; Input is one event of the
-// window; Reshape follows a window that changed size; Stop closes the form.
+// window; Reshape follows a window that changed size; ResetStartCursorPos
+// follows a dialog over another of the saver's windows; Stop closes the form.
 // Every entry but Start reports an error that escapes the form through the
 // host (as the platform's application object would) and carries on; after
 // every entry what the form drew is handed to the window's Present.
@@ -45,6 +46,9 @@ class SaverRun {
   void Input(const InputEvent& event);
   // The window now has this size, which stands for the screen from now on.
   void Reshape(int width, int height);
+  // A modal dialog over another window of the same saver has closed: the
+  // mouse-movement test starts again from where the pointer is now.
+  void ResetStartCursorPos();
   // The host ends the run (its window went away, it was asked to stop).
   void Stop();
 

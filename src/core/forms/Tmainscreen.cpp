@@ -142,10 +142,12 @@ void Tmainscreen::Screenshot() {
     }
   }
   program_.Flags.Saving = false;
-  program_.Flags.StartCursorPos = view_.CursorPos();
+  ResetStartCursorPos();
   view_.ShowCursor(false);
   SetTimer(true);
 }
+
+void Tmainscreen::ResetStartCursorPos() { program_.Flags.StartCursorPos = view_.CursorPos(); }
 
 void Tmainscreen::RequestClose() {
   SaverFlags& f = program_.Flags;

@@ -49,6 +49,10 @@ class Tmainscreen {
   void Timer1Timer();
   void AppMessage(const InputEvent& event);
   void RequestClose();
+  // StartCursorPos = where the pointer is now: after a screenshot, and when
+  // a modal dialog over another window of the same saver (one window per
+  // monitor) has closed, since the pointer was the dialog's meanwhile.
+  void ResetStartCursorPos();
 
   WindowSurface& Surface() { return surface_; }
   const WindowSurface& Surface() const { return surface_; }

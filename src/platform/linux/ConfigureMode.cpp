@@ -1,25 +1,23 @@
 #include "platform/linux/ConfigureMode.h"
 
 #include "core/app/DialogRun.h"
-#include "core/app/SaverRun.h"
 #include "platform/linux/ConfigDialog.h"
 #include "platform/linux/GlibLoop.h"
-#include "platform/linux/SaverWindow.h"
+#include "platform/linux/SaverScreens.h"
 
 namespace vesmar {
 
 int RunConfigureMode(Program& program, Host& host, MainLoop& loop, GtkWindow*& owner,
-                     SaverWindow*& shownSaver) {
-  // The dialog first, then the saver window, hidden until TEST shows it.
+                     SaverScreens*& shownSaver) {
+  // The dialog first, then the saver windows, hidden until TEST shows them
+  // on every monitor, as the saver itself shows.
   ConfigDialog dialogWindow(loop);
   DialogRun dialog(program, dialogWindow);
   dialogWindow.Attach(dialog);
-  SaverWindow saverWindow(host, loop);
-  SaverRun saver(program, saverWindow, /*isMainForm=*/false);
-  saverWindow.Attach(saver);
-  dialogWindow.SetSaverWindow(saverWindow);
+  SaverScreens saver(host, loop, program, /*isMainForm=*/false);
+  dialogWindow.SetSaverWindow(saver.First());
   owner = dialogWindow.Window();
-  shownSaver = &saverWindow;
+  shownSaver = &saver;
   dialogWindow.Show();
   loop.Run();
   shownSaver = nullptr;

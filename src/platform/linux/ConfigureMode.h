@@ -1,7 +1,8 @@
 // The configure mode on Linux: the configuration dialog as the main window,
-// with the saver window of the test run created hidden behind it. Kept apart
-// from the dialog's own header so that the callers that speak Xlib never see
-// the dialog's component names, which Xlib's macros would take.
+// with the saver windows of the test run (one per monitor) created hidden
+// behind it. Kept apart from the dialog's own header so that the callers
+// that speak Xlib never see the dialog's component names, which Xlib's
+// macros would take.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -12,12 +13,12 @@
 namespace vesmar {
 
 class MainLoop;
-class SaverWindow;
+class SaverScreens;
 
 // Runs until the dialog closes, on the program's main loop. `owner` names
 // the dialog's window meanwhile (the owner of the program's message boxes)
-// and `saver` the test run's window; both are null again afterwards.
+// and `saver` the test run's windows; both are null again afterwards.
 int RunConfigureMode(Program& program, Host& host, MainLoop& loop, GtkWindow*& owner,
-                     SaverWindow*& saver);
+                     SaverScreens*& saver);
 
 }  // namespace vesmar

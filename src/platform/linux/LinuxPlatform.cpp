@@ -13,7 +13,7 @@
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/Monitor.h"
 #include "platform/linux/PreviewWindow.h"
-#include "platform/linux/SaverWindow.h"
+#include "platform/linux/SaverScreens.h"
 #include "platform/posix/InstanceLock.h"
 #include "platform/posix/SettingsStore.h"
 #include "platform/resources/EmbeddedResources.h"
@@ -111,6 +111,7 @@ void LinuxPlatform::ShowMessage(const std::string& text) {
 }
 
 void LinuxPlatform::ReportError(const std::string& message) {
+  if (saver_ != nullptr && !saver_->FirstReport(message)) return;
   PrintError(message);
   MessageBox(g_get_application_name(), message, true);
 }
@@ -133,11 +134,9 @@ int LinuxPlatform::RunPreview(Program& program, uint32_t parentWindow) {
 int LinuxPlatform::RunSaver(Program& program) {
   if (locker_) return RunInLockerWindow(program);
   g_set_application_name(ApplicationTitle);
-  SaverWindow view(*this, loop_);
-  SaverRun run(program, view);
-  view.Attach(run);
-  saver_ = &view;
-  view.Show();
+  SaverScreens screens(*this, loop_, program, /*isMainForm=*/true);
+  saver_ = &screens;
+  screens.First().Show();
   loop_.Run();
   saver_ = nullptr;
   return 0;

@@ -24,7 +24,7 @@
 
 namespace vesmar {
 
-class SaverWindow;
+class SaverScreens;
 
 class LinuxPlatform : public AppPlatform {
  public:
@@ -79,8 +79,9 @@ class LinuxPlatform : public AppPlatform {
   std::unique_ptr<SettingsOverrides> profile_;
   std::unique_ptr<FontEngine> fonts_;
   std::optional<HostedArguments> locker_;
-  // The saver window while it runs: message boxes go over it while it shows.
-  SaverWindow* saver_ = nullptr;
+  // The saver's windows while they run: message boxes go over them while
+  // they show.
+  SaverScreens* saver_ = nullptr;
   // The configuration dialog's window while it runs: the owner of message
   // boxes when the saver does not show.
   GtkWindow* owner_ = nullptr;

@@ -7,18 +7,32 @@ GdkMonitor* PrimaryMonitor(GdkDisplay* display) {
   return monitor != nullptr ? monitor : gdk_display_get_monitor(display, 0);
 }
 
-GdkRectangle PrimaryMonitorArea(GdkDisplay* display) {
+GdkRectangle MonitorArea(GdkMonitor* monitor) {
   GdkRectangle area{0, 0, 0, 0};
-  if (GdkMonitor* monitor = PrimaryMonitor(display)) gdk_monitor_get_geometry(monitor, &area);
+  if (monitor != nullptr) gdk_monitor_get_geometry(monitor, &area);
   return area;
 }
 
-int PrimaryMonitorIndex(GdkDisplay* display) {
+GdkRectangle PrimaryMonitorArea(GdkDisplay* display) {
+  return MonitorArea(PrimaryMonitor(display));
+}
+
+std::vector<GdkMonitor*> MonitorsPrimaryFirst(GdkDisplay* display) {
+  std::vector<GdkMonitor*> monitors;
   GdkMonitor* primary = PrimaryMonitor(display);
+  if (primary != nullptr) monitors.push_back(primary);
   for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
-    if (gdk_display_get_monitor(display, i) == primary) return i;
+    GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+    if (monitor != nullptr && monitor != primary) monitors.push_back(monitor);
   }
-  return 0;
+  return monitors;
+}
+
+int MonitorIndex(GdkDisplay* display, GdkMonitor* monitor) {
+  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+    if (gdk_display_get_monitor(display, i) == monitor) return i;
+  }
+  return -1;
 }
 
 }  // namespace vesmar

@@ -1,7 +1,11 @@
-// The primary monitor, which stands for the Windows "screen".
+// The display's monitors: the primary one stands for the Windows "screen"
+// (the screen size that start-up and the dialogs see); the saver covers
+// each of them.
 #pragma once
 
 #include <gdk/gdk.h>
+
+#include <vector>
 
 namespace vesmar {
 
@@ -10,7 +14,12 @@ namespace vesmar {
 GdkMonitor* PrimaryMonitor(GdkDisplay* display);
 // Its place and size on the X screen.
 GdkRectangle PrimaryMonitorArea(GdkDisplay* display);
-// Its number among the display's monitors.
-int PrimaryMonitorIndex(GdkDisplay* display);
+// The place and size of `monitor` on the X screen.
+GdkRectangle MonitorArea(GdkMonitor* monitor);
+// The display's monitors, the primary one first, then the others in the
+// display's order.
+std::vector<GdkMonitor*> MonitorsPrimaryFirst(GdkDisplay* display);
+// The number of `monitor` among the display's monitors; -1 once it is gone.
+int MonitorIndex(GdkDisplay* display, GdkMonitor* monitor);
 
 }  // namespace vesmar

@@ -14,6 +14,7 @@
 #include "platform/linux/KeyMap.h"
 #include "platform/linux/Monitor.h"
 #include "platform/linux/PixelCopy.h"
+#include "platform/linux/SaverScreens.h"
 
 namespace vesmar {
 
@@ -25,9 +26,12 @@ constexpr guint kGrabRetryMs = 50;
 
 }  // namespace
 
-SaverWindow::SaverWindow(Host& host, MainLoop& loop)
+SaverWindow::SaverWindow(Host& host, MainLoop& loop, SaverScreens& screens, SaverWindowRole role,
+                         GdkMonitor* monitor)
     : host_(host),
       loop_(loop),
+      screens_(screens),
+      role_(role),
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       blank_(gdk_cursor_new_for_display(gtk_widget_get_display(window_), GDK_BLANK_CURSOR)),
       timer_([this] {
@@ -40,6 +44,13 @@ SaverWindow::SaverWindow(Host& host, MainLoop& loop)
   gtk_window_set_skip_taskbar_hint(w, TRUE);
   gtk_window_set_skip_pager_hint(w, TRUE);
   gtk_widget_set_app_paintable(window_, TRUE);
+  if (role_ == SaverWindowRole::Other) {
+    // The first window holds the focus for all: no window manager gives it
+    // to another one, whose going away would then take it from the saver.
+    gtk_window_set_accept_focus(w, FALSE);
+    gtk_window_set_focus_on_map(w, FALSE);
+  }
+  Cover(monitor != nullptr ? monitor : PrimaryMonitor(gtk_widget_get_display(window_)));
   gtk_widget_add_events(window_, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
                                      GDK_KEY_PRESS_MASK | GDK_FOCUS_CHANGE_MASK |
                                      GDK_EXPOSURE_MASK);
@@ -74,11 +85,46 @@ bool SaverWindow::IsFocusEvent(const XEvent& e) const {
 SaverWindow::~SaverWindow() {
   timer_.SetEnabled(false);
   ReleaseInput();
+  if (monitor_ != nullptr) {
+    g_signal_handler_disconnect(monitor_, geometryHandler_);
+    g_object_unref(monitor_);
+  }
   if (focusCheck_ != 0) g_source_remove(focusCheck_);
   gdk_window_remove_filter(gtk_widget_get_window(window_), &SaverWindow::OnXEvent, this);
   gtk_widget_destroy(window_);
   if (surface_ != nullptr) cairo_surface_destroy(surface_);
   g_object_unref(blank_);
+}
+
+unsigned long SaverWindow::Xid() const {
+  return gdk_x11_window_get_xid(gtk_widget_get_window(window_));
+}
+
+void SaverWindow::Cover(GdkMonitor* monitor) {
+  if (monitor == monitor_ || monitor == nullptr) return;
+  if (monitor_ != nullptr) {
+    g_signal_handler_disconnect(monitor_, geometryHandler_);
+    g_object_unref(monitor_);
+  }
+  monitor_ = GDK_MONITOR(g_object_ref(monitor));
+  geometryHandler_ =
+      g_signal_connect(monitor_, "notify::geometry", G_CALLBACK(&SaverWindow::OnGeometry), this);
+  if (Running() && Showing()) OnGeometry(nullptr, nullptr, this);
+}
+
+void SaverWindow::OnGeometry(GObject*, GParamSpec*, gpointer self) {
+  auto* view = static_cast<SaverWindow*>(self);
+  if (!view->Running() || !view->Showing()) return;
+  view->screens_.MonitorsChanging();
+  const GdkRectangle area = MonitorArea(view->monitor_);
+  const Program& program = view->run_->GetProgram();
+  if (area.width == program.Work.ScreenWidth && area.height == program.Work.ScreenHeight) {
+    // Moved only: the mosaic goes on where it is.
+    view->Place(0, 0, area.width, area.height);
+  } else {
+    // The run covers the monitor's new size anew, and places the window.
+    view->run_->Reshape(area.width, area.height);
+  }
 }
 
 void SaverWindow::Show() {
@@ -87,20 +133,23 @@ void SaverWindow::Show() {
   // change.
   activated_ = false;
   active_ = true;
+  screens_.Opening(*this);
   // A first picture that cannot be read is reported; the window still shows.
-  Dispatch(host_, [this] { run_->Start(); });
+  const GdkRectangle area = MonitorArea(monitor_);
+  Dispatch(host_, [&] { run_->Start(Size{area.width, area.height}); });
   // The focus and the grab follow once the window is mapped (OnMap).
   gtk_widget_show(window_);
+  screens_.Shown(*this);
 }
 
 gboolean SaverWindow::OnMap(GtkWidget*, GdkEvent*, gpointer self) {
   auto* view = static_cast<SaverWindow*>(self);
-  if (view->modalDepth_ == 0) view->TakeInput();
+  if (!view->screens_.ModalRunning()) view->TakeInput();
   return FALSE;
 }
 
 void SaverWindow::TakeInput() {
-  if (!Running() || loop_.QuitRequested()) return;
+  if (role_ != SaverWindowRole::First || !Running() || loop_.QuitRequested()) return;
   GdkWindow* window = gtk_widget_get_window(window_);
   // A window manager gives the focus to a window presented with a time
   // later than the user's last action elsewhere; without one, GTK sets it.
@@ -125,7 +174,7 @@ bool SaverWindow::TryGrab() {
 
 gboolean SaverWindow::RetryGrab(gpointer self) {
   auto* view = static_cast<SaverWindow*>(self);
-  if (view->TryGrab() || !view->Running() || view->modalDepth_ > 0) {
+  if (view->TryGrab() || !view->Running() || view->screens_.ModalRunning()) {
     view->grabRetry_ = 0;
     return G_SOURCE_REMOVE;
   }
@@ -146,11 +195,10 @@ void SaverWindow::ReleaseInput() {
 }
 
 void SaverWindow::RunModal(const std::function<void(GtkWindow* parent)>& dialog) {
-  ReleaseInput();
-  ++modalDepth_;
-  dialog(GTK_WINDOW(window_));
-  --modalDepth_;
-  if (modalDepth_ > 0) return;
+  screens_.RunModal(*this, dialog);
+}
+
+void SaverWindow::RegainInput() {
   // The dialog took the activation; the window takes it back, as an owner
   // does when its modal dialog closes, and that is no change of its own.
   activated_ = false;
@@ -158,16 +206,19 @@ void SaverWindow::RunModal(const std::function<void(GtkWindow* parent)>& dialog)
   if (gtk_widget_get_mapped(window_)) TakeInput();
 }
 
-void SaverWindow::SetBounds(int left, int top, int width, int height) {
-  const GdkRectangle monitor = PrimaryMonitorArea(gtk_widget_get_display(window_));
+void SaverWindow::Place(int left, int top, int width, int height) {
+  const GdkRectangle monitor = MonitorArea(monitor_);
   GtkWindow* w = GTK_WINDOW(window_);
   gtk_window_move(w, monitor.x + left, monitor.y + top);
   gtk_window_resize(w, std::max(width, 1), std::max(height, 1));
-  if (width == monitor.width && height == monitor.height) {
-    GdkScreen* screen = gtk_widget_get_screen(window_);
-    gtk_window_fullscreen_on_monitor(w, screen,
-                                     PrimaryMonitorIndex(gdk_screen_get_display(screen)));
+  const int index = MonitorIndex(gtk_widget_get_display(window_), monitor_);
+  if (width == monitor.width && height == monitor.height && index >= 0) {
+    gtk_window_fullscreen_on_monitor(w, gtk_widget_get_screen(window_), index);
   }
+}
+
+void SaverWindow::SetBounds(int left, int top, int width, int height) {
+  Place(left, top, width, height);
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (surface_ != nullptr && cairo_image_surface_get_width(surface_) == width &&
@@ -213,10 +264,9 @@ GdkFilterReturn SaverWindow::OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer sel
   if (e->type == Expose && e->xexpose.count == 0) {
     if (view->Running()) view->run_->Paint();
   } else if (view->IsFocusEvent(*e)) {
-    // X reports a change of focus as a series of events that may pass
-    // through states the window never settles in: judge the state once
-    // they are all read.
-    if (view->focusCheck_ == 0) view->focusCheck_ = g_idle_add(&SaverWindow::CheckActivation, view);
+    // The focus moving between the saver's windows is no deactivation: the
+    // first window judges it for all.
+    view->screens_.FocusChanged();
   }
   return GDK_FILTER_CONTINUE;
 }
@@ -226,14 +276,14 @@ gboolean SaverWindow::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self)
   // Screen coordinates, as CursorPos gives them: the window covers the
   // screen from its origin.
   const Point position{Round(event->x_root), Round(event->y_root)};
-  if (view->Running()) view->run_->Input(PointerMoved{position});
+  if (view->Running()) view->screens_.Input(PointerMoved{position});
   return TRUE;
 }
 
 gboolean SaverWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer self) {
   if (event->type != GDK_BUTTON_PRESS) return FALSE;  // not the double-click extras
   auto* view = static_cast<SaverWindow*>(self);
-  if (view->Running()) view->run_->Input(ButtonPressed{});
+  if (view->Running()) view->screens_.Input(ButtonPressed{});
   return TRUE;
 }
 
@@ -265,7 +315,7 @@ gboolean SaverWindow::OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self
     g_free(keyvals);
   }
   const Key key = KeyFromKeysym(PositionKeysym(keyval, groups));
-  if (view->Running()) view->run_->Input(KeyPressed{key});
+  if (view->Running()) view->screens_.Input(KeyPressed{key});
   return TRUE;
 }
 
@@ -273,19 +323,30 @@ bool SaverWindow::HoldsFocus() {
   GdkWindow* own = gtk_widget_get_window(window_);
   GdkDisplay* display = gdk_window_get_display(own);
   ::Display* x = gdk_x11_display_get_xdisplay(display);
-  const ::Window target = gdk_x11_window_get_xid(own);
   gdk_x11_display_error_trap_push(display);
   ::Window focus = None;
   int revert = 0;
   XGetInputFocus(x, &focus, &revert);
   // The focus may be on an inner window of GTK's own (the one it gives the
-  // focus to when a window manager offers it).
+  // focus to when a window manager offers it), and on any of the saver's
+  // windows.
   bool holds = false;
   if (focus != PointerRoot) {
-    for (::Window w = focus; w != None && !holds; w = ParentOf(x, w)) holds = w == target;
+    for (::Window w = focus; w != None && !holds; w = ParentOf(x, w)) {
+      holds = screens_.IsSaverWindow(w);
+    }
   }
   gdk_x11_display_error_trap_pop_ignored(display);
   return holds;
+}
+
+void SaverWindow::CheckActivationSoon() {
+  // X reports a change of focus as a series of events that may pass
+  // through states the window never settles in: judge the state once
+  // they are all read.
+  if (role_ == SaverWindowRole::First && focusCheck_ == 0) {
+    focusCheck_ = g_idle_add(&SaverWindow::CheckActivation, this);
+  }
 }
 
 gboolean SaverWindow::CheckActivation(gpointer self) {
@@ -302,7 +363,7 @@ gboolean SaverWindow::CheckActivation(gpointer self) {
   }
   if (active != view->active_) {
     view->active_ = active;
-    if (view->Running()) view->run_->Input(ActivationChanged{active});
+    if (view->Running()) view->screens_.Input(ActivationChanged{active});
   }
   return G_SOURCE_REMOVE;
 }
@@ -336,12 +397,14 @@ std::optional<std::string> SaverWindow::RunSaveDialog() {
 void SaverWindow::Hide() {
   ReleaseInput();
   gtk_widget_hide(window_);
+  screens_.Hidden(*this);
 }
 
 void SaverWindow::EndApplication() {
   ended_ = true;
   timer_.SetEnabled(false);
   loop_.Quit();
+  screens_.Ended(*this);
 }
 
 }  // namespace vesmar

@@ -1,13 +1,16 @@
-// The saver window on Linux: a borderless, black GTK window that covers the
-// primary monitor above all others, standing for the form Tmainscreen.
+// The saver window on Linux: a borderless, black GTK window that covers one
+// monitor above all others, standing for the form Tmainscreen. The saver has
+// one on every monitor (SaverScreens), each with its own run.
 //
 // Flow: Show starts the saver run and maps the window. Once it is mapped the
-// window takes the focus (presented with the server's time, so that a window
-// manager grants it) and grabs the keyboard and the pointer, as full-screen
-// savers do, so that no key reaches another program while the saver shows;
-// the grab is released while a modal dialog of ours runs (RunModal) and
-// taken back after it. GTK's signals and the window's X events become the
-// run's entry points (Expose, Tick, Input, Stop); what the run presents is
+// first window (the primary monitor's) takes the focus (presented with the
+// server's time, so that a window manager grants it) and grabs the keyboard
+// and the pointer, as full-screen savers do, so that no key reaches another
+// program while the saver shows; the others never take the focus. The grab
+// is released while a modal dialog of ours runs (RunModal) and taken back
+// after it. GTK's signals and the window's X events become the run's entry
+// points (Expose, Tick, Stop); input goes to SaverScreens, which hands it to
+// the run of the monitor under the pointer; what the run presents is
 // copied into an image surface of the window's own kind (shared memory where
 // the server has it) and queued for redrawing, and the draw handler paints
 // from that surface.
@@ -26,9 +29,16 @@
 
 namespace vesmar {
 
+class SaverScreens;
+
+// The first window takes the focus and the grab for all of the saver's.
+enum class SaverWindowRole { First, Other };
+
 class SaverWindow : public SaverWindowView {
  public:
-  SaverWindow(Host& host, MainLoop& loop);
+  // Covers `monitor` (null: the primary monitor).
+  SaverWindow(Host& host, MainLoop& loop, SaverScreens& screens, SaverWindowRole role,
+              GdkMonitor* monitor = nullptr);
   ~SaverWindow() override;
   SaverWindow(const SaverWindow&) = delete;
   SaverWindow& operator=(const SaverWindow&) = delete;
@@ -38,11 +48,22 @@ class SaverWindow : public SaverWindowView {
   // Starts the run and shows the window.
   void Show();
   GtkWindow* Window() const { return GTK_WINDOW(window_); }
+  unsigned long Xid() const;
+  GdkMonitor* Monitor() const { return monitor_; }
+  // Covers `monitor` from now on (the one it covered is gone).
+  void Cover(GdkMonitor* monitor);
 
   // Runs a modal dialog over the window: the keyboard and the pointer are
-  // the dialog's while it runs, and the window takes them (and the focus)
-  // back after it.
+  // the dialog's while it runs, and the first window takes them (and the
+  // focus) back after it.
   void RunModal(const std::function<void(GtkWindow* parent)>& dialog);
+  // The first window: lets the keyboard and the pointer go, and takes them
+  // back once the dialog that had them has closed.
+  void ReleaseInput();
+  void RegainInput();
+  // The first window: judges its activation once the pending X events are
+  // read.
+  void CheckActivationSoon();
   // Whether the window is on the screen (the test run's window is hidden
   // behind the configuration dialog until TEST shows it).
   bool Showing() const { return gtk_widget_get_visible(window_) != FALSE; }
@@ -61,7 +82,9 @@ class SaverWindow : public SaverWindowView {
   bool Running() const { return run_ != nullptr && !ended_; }
   // Presents the window with the server's time and starts grabbing.
   void TakeInput();
-  void ReleaseInput();
+  // Places the window on its monitor, the monitor's origin standing for
+  // the screen's.
+  void Place(int left, int top, int width, int height);
   // One attempt to grab; false when it must be tried again.
   bool TryGrab();
   // Whether the X input focus is on the window or inside it.
@@ -77,9 +100,14 @@ class SaverWindow : public SaverWindowView {
   static gboolean CheckActivation(gpointer self);
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
   static GdkFilterReturn OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer self);
+  static void OnGeometry(GObject*, GParamSpec*, gpointer self);
 
   Host& host_;
   MainLoop& loop_;
+  SaverScreens& screens_;
+  SaverWindowRole role_;
+  GdkMonitor* monitor_ = nullptr;
+  gulong geometryHandler_ = 0;
   SaverRun* run_ = nullptr;
   GtkWidget* window_;
   GdkCursor* blank_;
@@ -91,8 +119,6 @@ class SaverWindow : public SaverWindowView {
   bool grabbed_ = false;
   guint grabRetry_ = 0;
   gint64 grabDeadline_ = 0;
-  // How deep modal dialogs of ours are nested over the window.
-  int modalDepth_ = 0;
   // Whether the window has held the focus since it was shown (or since the
   // last modal dialog closed), and the activation state the form last saw.
   bool activated_ = false;
