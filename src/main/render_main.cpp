@@ -153,7 +153,7 @@ int Run(const std::vector<std::string>& args) {
   if (command.dumpSettings) {
     IniFileStore store(settingsPath);
     SettingsOverrides overrides(store);
-    ApplyOverrides(overrides, command.run);
+    overrides.Apply(command.run);
     Settings settings;
     LoadSettings(overrides, settings);
     std::cout << DumpSettings(settings);
@@ -166,7 +166,7 @@ int Run(const std::vector<std::string>& args) {
     return UsageFailure(e.what());
   }
   if (auto problem = OutputProblem(command.output)) return Fail(*problem);
-  if (command.run.picture) {
+  if (command.run.picture && command.pictureIsFile) {
     try {
       CheckPicture(*command.run.picture);
     } catch (const ReadError& e) {

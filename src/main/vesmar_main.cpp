@@ -1,7 +1,8 @@
 // The Linux program: the Windows screen-saver arguments (/S, /C, /P N, /A)
 // go to the core's start-up; XScreenSaver's and XSecureLock's options
 // (--root, --window-id N) in first place run the saver in the locker's
-// window; --help and --version answer before anything else.
+// window, with the settings options after them in front of the settings
+// file; --help and --version answer before anything else.
 //
 // A run that SIGTERM or SIGINT ended cleans up and then ends by that signal,
 // so that the locker that sent it sees the saver stopped, not failed.
@@ -12,43 +13,60 @@
 #include <vector>
 
 #include "core/app/Startup.h"
+#include "core/base/Errors.h"
+#include "core/settings/SettingsOptions.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/HostedSaver.h"
 #include "platform/linux/LinuxPlatform.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: vesmar [/S | /C | /P N | /A N]\n"
-    "       vesmar --root | --window-id N\n"
-    "A tile-mosaic screen saver.\n"
-    "\n"
-    "Screen-saver arguments (in either case, with - or / or the letter alone):\n"
-    "  /S             the saver, full screen on the primary monitor (also any\n"
-    "                 argument not listed here)\n"
-    "  /C, or none    the settings dialog (not in this build)\n"
-    "  /P N           the preview, drawn into the X window with decimal id N\n"
-    "  /A N           change the password (nothing to do: the locker keeps it)\n"
-    "\n"
-    "Screen lockers' options, as the first argument:\n"
-    "  --root         draw into the window named by XSCREENSAVER_WINDOW, or into\n"
-    "                 the root window when it is not set\n"
-    "  --window-id N  draw into window N (decimal, or hexadecimal with 0x); wins\n"
-    "                 over --root and XSCREENSAVER_WINDOW\n"
-    "\n"
-    "  --help         show this text\n"
-    "  --version      show the version\n"
-    "\n"
-    "The settings are read from $XDG_CONFIG_HOME/vesmar/control.ini\n"
-    "(~/.config/vesmar/control.ini by default).\n";
+std::string Usage() {
+  return std::string(
+             "Usage: vesmar [/S | /C | /P N | /A N]\n"
+             "       vesmar --root | --window-id N  [OPTIONS]\n"
+             "A tile-mosaic screen saver.\n"
+             "\n"
+             "Screen-saver arguments (in either case, with - or / or the letter alone):\n"
+             "  /S             the saver, full screen on the primary monitor (also any\n"
+             "                 argument not listed here)\n"
+             "  /C, or none    the settings dialog\n"
+             "  /P N           the preview, drawn into the X window with decimal id N\n"
+             "  /A N           change the password (nothing to do: the locker keeps it)\n"
+             "\n"
+             "Screen lockers' options, as the first argument:\n"
+             "  --root         draw into the window named by XSCREENSAVER_WINDOW, or into\n"
+             "                 the root window when it is not set\n"
+             "  --window-id N  draw into window N (decimal, or hexadecimal with 0x); wins\n"
+             "                 over --root and XSCREENSAVER_WINDOW\n"
+             "\n"
+             "After either of them, these OPTIONS set a setting for this run only (the\n"
+             "settings file is left as it is); one dash or \"--name=VALUE\" will do too:\n") +
+         vesmar::SettingsOptionsHelp(17) +
+         "                 (in the order the settings file sets, fixed or random)\n"
+         "\n"
+         "  --help         show this text\n"
+         "  --version      show the version\n"
+         "\n"
+         "The settings are read from $XDG_CONFIG_HOME/vesmar/control.ini\n"
+         "(~/.config/vesmar/control.ini by default).\n"
+         "\n"
+         "Exit status: 0 done, or ended by the locker; 1 an error (no display, no such\n"
+         "window); 2 a bad command line.\n";
+}
+
+// A command line that cannot be run: said on standard error, exit code 2.
+int UsageFailure(const std::string& message) {
+  std::fprintf(stderr, "vesmar: %s\nTry 'vesmar --help' for more.\n", message.c_str());
+  return 2;
+}
 
 int Run(const std::vector<std::string>& args, vesmar::LinuxPlatform& platform) {
   if (!vesmar::IsHostedCommandLine(args)) return vesmar::RunVesmar(args, platform);
   try {
-    platform.UseLockerWindow(vesmar::FindHostedArguments(args));
-  } catch (const std::exception& e) {
-    platform.ShowApplicationError(e.what());
-    return 1;
+    platform.UseLockerWindow(vesmar::ParseHostedCommandLine(args));
+  } catch (const vesmar::UsageError& e) {
+    return UsageFailure(e.what());
   }
   return vesmar::RunVesmar(args, platform, {.seed = std::nullopt, .lockerWindow = true});
 }
@@ -58,7 +76,7 @@ int Run(const std::vector<std::string>& args, vesmar::LinuxPlatform& platform) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "--help") {
-    std::fputs(kUsage, stdout);
+    std::fputs(Usage().c_str(), stdout);
     return 0;
   }
   if (!args.empty() && args[0] == "--version") {

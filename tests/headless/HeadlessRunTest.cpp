@@ -1,7 +1,6 @@
 // The headless back end, checked as a person would look at the screen: grout
 // first, the centre tile after one tick, the picture in its colours once the
-// pattern is done. Then its pieces: the host, the window fake and the
-// settings overrides.
+// pattern is done. Then its pieces: the host and the window fake.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -17,7 +16,6 @@
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/HeadlessRun.h"
 #include "platform/headless/HeadlessSaverView.h"
-#include "platform/headless/SettingsOverrides.h"
 #include "support/ErrorMessage.h"
 #include "support/OtherUser.h"
 
@@ -470,51 +468,6 @@ TEST(HeadlessSaverViewTest, TheSaverWindowClosesThroughIt) {
   EXPECT_TRUE(view.ApplicationEnded());
   EXPECT_FALSE(view.TimerEnabled());
   EXPECT_TRUE(run->Done());
-}
-
-TEST(SettingsOverridesTest, AnswersItsKeysAndPassesTheRestThrough) {
-  MemoryProfileStore inner("[Vesmar]\nsize=20\nspeed=3\ndir=/d\n[Other]\nsize=5\n");
-  SettingsOverrides store(inner);
-  store.OverrideTileSize(8);
-  EXPECT_EQ(store.ReadString("Vesmar", "size", "x"), "8");
-  EXPECT_EQ(store.ReadString("vesmar", "SIZE", "x"), "8");
-  EXPECT_EQ(store.ReadString("Vesmar", "speed", "x"), "3");
-  EXPECT_EQ(store.ReadString("Vesmar", "missing", "x"), "x");
-  EXPECT_EQ(store.ReadString("Other", "size", "x"), "5");
-  EXPECT_TRUE(store.IsOverridden("Size"));
-  EXPECT_FALSE(store.IsOverridden("speed"));
-
-  store.WriteString("Vesmar", "size", "12");
-  EXPECT_EQ(inner.ReadString("Vesmar", "size", ""), "12");
-  EXPECT_EQ(store.ReadString("Vesmar", "size", ""), "8");
-  EXPECT_EQ(store.FileName(), inner.FileName());
-}
-
-TEST(SettingsOverridesTest, PictureReplacesThePickedListForLoadSettings) {
-  // The file lists its keys, and has no "image#1": the override must still
-  // be read.
-  MemoryProfileStore inner(
-      "[Vesmar]\nimpat=0\nnumber of images=3\nimage#2=/b.jpg\nimage#3=/c.jpg\norder=1\n");
-  SettingsOverrides store(inner);
-  store.OverridePicture("/only.bmp");
-  store.OverridePattern(pmWaves);
-  store.OverrideSpeed(7);
-  Settings s;
-  LoadSettings(store, s);
-  EXPECT_EQ(s.impat, 1);
-  EXPECT_EQ(s.imageCount, 1);
-  EXPECT_EQ(s.images, std::vector<std::string>{"/only.bmp"});
-  EXPECT_EQ(s.patmode, pmWaves);
-  EXPECT_EQ(s.speed, 7);
-  EXPECT_FALSE(s.fixedOrder);
-
-  const auto names = store.ReadKeyNames("Vesmar");
-  ASSERT_TRUE(names.has_value());
-  EXPECT_EQ(std::count(names->begin(), names->end(), "image#1"), 1);
-  EXPECT_EQ(std::count_if(names->begin(), names->end(),
-                          [](const std::string& n) { return n == "impat"; }),
-            1)
-      << "a key the file has is not listed twice";
 }
 
 }  // namespace

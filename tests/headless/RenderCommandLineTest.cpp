@@ -97,6 +97,30 @@ TEST(RenderCommandLineTest, RefusesBadCommandLines) {
   }
 }
 
+// --images takes a folder, as vesmar's does, and the settings options are
+// refused with the messages vesmar gives.
+TEST(RenderCommandLineTest, ImagesTakesAnExistingFolderOnly) {
+  const TempFolder dir;
+  const RenderCommand c = ParseRenderCommandLine({"--images", Root(dir), "o.png"});
+  EXPECT_EQ(c.run.picture, dir.Path().string());
+  EXPECT_FALSE(c.pictureIsFile) << "a folder is no file to open before the run";
+  EXPECT_TRUE(
+      ParseRenderCommandLine({"--images", Root(dir), "--picture", "p.bmp", "o.png"}).pictureIsFile);
+  const std::string file = dir / "p.bmp";
+  WriteText(file, "x");
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"--images", file, "o.png"}, "--images needs an existing folder, not '" + file + "'"},
+      {{"--speed=13", "o.png"}, "--speed needs a whole number from 0 to 12, not '13'"},
+      {{"--pattern", "Waves", "o.png"},
+       "--pattern needs random, circle, rectangle or waves, not 'Waves'"},
+      {{"o.png", "--tile-size"}, "--tile-size needs a value"},
+  };
+  for (const auto& [args, message] : refused) {
+    EXPECT_EQ(MessageOf<UsageError>([&] { ParseRenderCommandLine(args); }), message)
+        << args.front();
+  }
+}
+
 // The screen may be as large as a picture may be, and no side longer than
 // 16384 pixels.
 TEST(RenderCommandLineTest, TheScreenLimitIsThePictureLimit) {

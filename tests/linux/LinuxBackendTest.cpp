@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "platform/linux/PixelCopy.h"
 #include "platform/posix/InstanceLock.h"
 #include "platform/posix/SettingsStore.h"
+#include "support/ErrorMessage.h"
+#include "support/TempFolder.h"
 
 namespace vesmar {
 namespace {
@@ -124,18 +127,107 @@ TEST(HostedArguments, OnlyALockerOptionInFirstPlaceChoosesTheLockersWindow) {
   }
 }
 
-TEST(HostedArguments, FindsTheLockerOptions) {
+// The command lines a locker, its settings tool or a user writes, and what
+// each one asks for.
+TEST(HostedArguments, ReadsTheWindowAndTheSettingsOfTheRun) {
   using T = HostedArguments::Target;
-  EXPECT_EQ(FindHostedArguments({"/S"}).target, T::Unset);
-  EXPECT_EQ(FindHostedArguments({"--root"}).target, T::Root);
-  EXPECT_EQ(FindHostedArguments({"-root"}).target, T::Root);
-  const HostedArguments w = FindHostedArguments({"-window-id", "0x1e00004"});
-  EXPECT_EQ(w.target, T::WindowId);
-  EXPECT_EQ(w.windowId, "0x1e00004");
-  // A window id wins over --root, in either order.
-  EXPECT_EQ(FindHostedArguments({"--root", "--window-id", "7"}).target, T::WindowId);
-  EXPECT_EQ(FindHostedArguments({"--window-id", "7", "--root"}).target, T::WindowId);
-  EXPECT_THROW(FindHostedArguments({"--window-id"}), Error);
+  const TempFolder pictures;
+  const std::string dir = pictures.Path().string();
+  struct Case {
+    std::vector<std::string> args;
+    T target;
+    std::string windowId;
+    OverriddenSettings settings;
+  };
+  const Case cases[] = {
+      {{"--root"}, T::Root, "", {}},
+      {{"-root"}, T::Root, "", {}},
+      {{"-window-id", "0x1e00004"}, T::WindowId, "0x1e00004", {}},
+      {{"--window-id=77"}, T::WindowId, "77", {}},
+      // A window id wins over --root, in either order.
+      {{"--root", "--window-id", "7"}, T::WindowId, "7", {}},
+      {{"--window-id", "7", "--root"}, T::WindowId, "7", {}},
+      {{"--root", "--speed", "12", "--tile-size", "8", "--pattern", "waves", "--images", dir},
+       T::Root,
+       "",
+       {.speed = 12, .tileSize = 8, .pattern = pmWaves, .picture = dir}},
+      // One dash, as XScreenSaver's users write its options, and "=VALUE".
+      {{"-root", "-speed", "0", "-tile-size=24", "-pattern", "rectangle"},
+       T::Root,
+       "",
+       {.speed = 0, .tileSize = 24, .pattern = pmRectangle}},
+      {{"--window-id", "0x5", "--pattern=random", "--images=" + dir + "/"},
+       T::WindowId,
+       "0x5",
+       {.pattern = pmRandom, .picture = dir}},
+      // The last of an option given twice counts.
+      {{"--root", "--speed", "3", "--speed", "5", "--pattern", "circle"},
+       T::Root,
+       "",
+       {.speed = 5, .pattern = pmCircle}},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const std::string& a : c.args) label += a + " ";
+    const HostedArguments found = ParseHostedCommandLine(c.args);
+    EXPECT_EQ(found.target, c.target) << label;
+    EXPECT_EQ(found.windowId, c.windowId) << label;
+    EXPECT_EQ(found.settings, c.settings) << label;
+  }
+}
+
+TEST(HostedArguments, RefusesWhatItCannotRunNamingTheArgument) {
+  const TempFolder pictures;
+  const std::string file = pictures / "photo.jpg";
+  std::ofstream(file) << "x";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--window-id"}, "--window-id needs a value"},
+      {{"--root", "--speed"}, "--speed needs a value"},
+      {{"--root", "-pattern"}, "--pattern needs a value"},
+      {{"--root", "--speed", "13"}, "--speed needs a whole number from 0 to 12, not '13'"},
+      {{"--root", "--speed", "-1"}, "--speed needs a whole number from 0 to 12, not '-1'"},
+      {{"--root", "-speed", "fast"}, "--speed needs a whole number from 0 to 12, not 'fast'"},
+      {{"--root", "--tile-size", "7"}, "--tile-size needs a whole number from 8 to 24, not '7'"},
+      {{"--root", "--tile-size", "25"}, "--tile-size needs a whole number from 8 to 24, not '25'"},
+      {{"--root", "--tile-size="}, "--tile-size needs a whole number from 8 to 24, not ''"},
+      {{"--root", "--pattern", "spiral"},
+       "--pattern needs random, circle, rectangle or waves, not 'spiral'"},
+      {{"--root", "--pattern", "Waves"},
+       "--pattern needs random, circle, rectangle or waves, not 'Waves'"},
+      {{"--root", "--images", file}, "--images needs an existing folder, not '" + file + "'"},
+      {{"--root", "--images", pictures / "missing"},
+       "--images needs an existing folder, not '" + pictures / "missing" + "'"},
+      {{"--root", "--images", ""}, "--images needs an existing folder, not ''"},
+      {{"--root", "--fps"}, "unknown option '--fps'"},
+      {{"--root", "-s"}, "unknown option '-s'"},
+      {{"--root", "--ROOT"}, "unknown option '--ROOT'"},
+      {{"--root", "/S"}, "unexpected argument '/S'"},
+      {{"--root", "12"}, "unexpected argument '12'"},
+      {{"--root", "-"}, "unexpected argument '-'"},
+      {{"--root=1"}, "--root takes no value"},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const std::string& a : c.args) label += a + " ";
+    EXPECT_EQ(MessageOf<UsageError>([&] { ParseHostedCommandLine(c.args); }), c.message) << label;
+  }
+}
+
+// A relative folder is kept as an absolute one: the saver may run from
+// another working folder than the tool that wrote the command line.
+TEST(HostedArguments, AFolderOfPicturesIsKeptAsAnAbsolutePath) {
+  const TempFolder pictures;
+  std::filesystem::create_directory(pictures.Path() / "photos");
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(pictures.Path());
+  const std::string expected = (std::filesystem::current_path() / "photos").string();
+  const HostedArguments found = ParseHostedCommandLine({"--root", "--images", "./photos/"});
+  std::filesystem::current_path(was);
+  EXPECT_EQ(found.settings.picture, expected);
 }
 
 // The unshifted symbol of one key in each group of the keymap.

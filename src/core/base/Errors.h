@@ -37,6 +37,13 @@ class ConvertError : public Error {
   using Error::Error;
 };
 
+// A command line that cannot be run: an unknown option, a missing or
+// malformed value. The message names the option.
+class UsageError : public Error {
+ public:
+  using Error::Error;
+};
+
 // No usable font, or another failure of the text renderer.
 class FontError : public Error {
  public:

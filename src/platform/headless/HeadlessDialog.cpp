@@ -3,14 +3,14 @@
 #include "core/app/DialogRun.h"
 #include "core/app/Startup.h"
 #include "core/base/Errors.h"
+#include "core/settings/SettingsOverrides.h"
 #include "platform/headless/HeadlessHost.h"
-#include "platform/headless/SettingsOverrides.h"
 
 namespace vesmar {
 
 Bitmap RenderDialog(const RenderOptions& options, ProfileStore& settings) {
   SettingsOverrides overrides(settings);
-  ApplyOverrides(overrides, options);
+  overrides.Apply(options);
   HeadlessHost host(options.screenWidth, options.screenHeight, overrides);
   host.SetEchoToStderr(false);
   Program program(host);

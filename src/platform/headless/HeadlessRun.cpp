@@ -12,13 +12,6 @@
 
 namespace vesmar {
 
-void ApplyOverrides(SettingsOverrides& overrides, const RenderOptions& options) {
-  if (options.picture) overrides.OverridePicture(*options.picture);
-  if (options.pattern) overrides.OverridePattern(*options.pattern);
-  if (options.tileSize) overrides.OverrideTileSize(*options.tileSize);
-  if (options.speed) overrides.OverrideSpeed(*options.speed);
-}
-
 void MakeFramesFolder(const std::string& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -42,7 +35,7 @@ HeadlessRun::HeadlessRun(RenderOptions options, std::unique_ptr<ProfileStore> se
       host_(options_.screenWidth, options_.screenHeight, overrides_),
       saver_(host_, view_, options_.seed) {
   if (options_.every < 1) throw Error("Frames are written every 1 or more ticks.");
-  ApplyOverrides(overrides_, options_);
+  overrides_.Apply(options_);
   GetProgram().OnPictureFinished = [this] { pictureFinished_ = true; };
 }
 

@@ -23,22 +23,19 @@
 #include "core/gfx/Bitmap.h"
 #include "core/render/Program.h"
 #include "core/settings/ProfileStore.h"
+#include "core/settings/SettingsOverrides.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/HeadlessSaverView.h"
-#include "platform/headless/SettingsOverrides.h"
 
 namespace vesmar {
 
-struct RenderOptions {
+// The settings it overrides (which hold for the whole run, see
+// SettingsOverrides), and the run's own options.
+struct RenderOptions : OverriddenSettings {
   int screenWidth = 1024;
   int screenHeight = 768;
   // The generator's state; none: from the clock.
   std::optional<uint32_t> seed;
-  // Overrides that hold for the whole run (see SettingsOverrides).
-  std::optional<std::string> picture;
-  std::optional<uint8_t> pattern;
-  std::optional<int32_t> tileSize;
-  std::optional<int32_t> speed;
   // Stop after this many ticks (0: the first paint only); none: at the tick
   // that finishes the first picture.
   std::optional<int64_t> ticks;
@@ -49,9 +46,6 @@ struct RenderOptions {
   int64_t every = 1;
   std::function<void(int64_t number, const Bitmap& screen)> onFrame;
 };
-
-// Puts the options' overrides into `overrides`.
-void ApplyOverrides(SettingsOverrides& overrides, const RenderOptions& options);
 
 // Makes the frames folder and the folders above it where they are missing.
 // Throws WriteError "Unable to create the folder <folder>: <reason>".

@@ -2,28 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <filesystem>
 #include <limits>
 #include <sstream>
 #include <string_view>
 
 #include "core/codecs/PictureLimits.h"
+#include "core/settings/SettingsOptions.h"
 
 namespace vesmar {
 namespace {
-
-// A whole decimal number in lo..hi, or UsageError naming the option.
-long long ParseNumber(std::string_view option, std::string_view text, long long lo, long long hi) {
-  long long value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || value < lo || value > hi) {
-    throw UsageError(std::string(option) + " needs a whole number from " + std::to_string(lo) +
-                     " to " + std::to_string(hi) + ", not '" + std::string(text) + "'");
-  }
-  return value;
-}
 
 void ParseScreen(std::string_view text, RenderOptions& run) {
   const size_t x = text.find_first_of("xX");
@@ -36,23 +24,14 @@ void ParseScreen(std::string_view text, RenderOptions& run) {
   long long w = 0;
   long long h = 0;
   try {
-    w = ParseNumber("--screen", text.substr(0, x), 1, MaxRenderSide);
-    h = ParseNumber("--screen", text.substr(x + 1), 1, MaxRenderSide);
+    w = ReadWholeNumber("--screen", text.substr(0, x), 1, MaxRenderSide);
+    h = ReadWholeNumber("--screen", text.substr(x + 1), 1, MaxRenderSide);
   } catch (const UsageError&) {
     throw bad();
   }
   if (w * h > MaxPicturePixels) throw bad();
   run.screenWidth = static_cast<int>(w);
   run.screenHeight = static_cast<int>(h);
-}
-
-uint8_t ParsePattern(std::string_view text) {
-  if (text == "random") return pmRandom;
-  if (text == "circle") return pmCircle;
-  if (text == "rectangle") return pmRectangle;
-  if (text == "waves") return pmWaves;
-  throw UsageError("--pattern needs random, circle, rectangle or waves, not '" + std::string(text) +
-                   "'");
 }
 
 // A name the frames are written under: "frame-" digits ".png".
@@ -128,45 +107,36 @@ RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     // Every other option takes a value, as "--name VALUE" or "--name=VALUE".
-    std::string name(arg);
-    std::string value;
-    if (const size_t eq = name.find('='); eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name.resize(eq);
-    } else {
-      const bool known = name == "--screen" || name == "--seed" || name == "--settings" ||
-                         name == "--picture" || name == "--pattern" || name == "--tile-size" ||
-                         name == "--speed" || name == "--ticks" || name == "--frames" ||
-                         name == "--every";
-      if (!known) throw UsageError("unknown option '" + name + "'");
-      if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
-      value = args[++i];
-    }
+    const OptionArgument option = SplitOption(arg);
+    const std::string& name = option.name;
+    const bool known = name == "--screen" || name == "--seed" || name == "--settings" ||
+                       name == "--picture" || name == "--ticks" || name == "--frames" ||
+                       name == "--every" || IsSettingsOption(name);
+    if (!known) throw UsageError("unknown option '" + name + "'");
+    const std::string value = OptionValue(option, args, i);
 
-    if (name == "--screen") {
+    if (IsSettingsOption(name)) {
+      ReadSettingsOption(name, value, run);
+      if (name == ImagesOption) command.pictureIsFile = false;
+    } else if (name == "--screen") {
       ParseScreen(value, run);
     } else if (name == "--seed") {
-      run.seed =
-          static_cast<uint32_t>(ParseNumber(name, value, 0, std::numeric_limits<uint32_t>::max()));
+      run.seed = static_cast<uint32_t>(
+          ReadWholeNumber(name, value, 0, std::numeric_limits<uint32_t>::max()));
     } else if (name == "--settings") {
       if (value.empty()) throw UsageError("--settings needs a file name");
       command.settingsPath = value;
     } else if (name == "--picture") {
       if (value.empty()) throw UsageError("--picture needs a file name");
       run.picture = value;
-    } else if (name == "--pattern") {
-      run.pattern = ParsePattern(value);
-    } else if (name == "--tile-size") {
-      run.tileSize = static_cast<int32_t>(ParseNumber(name, value, 8, 24));
-    } else if (name == "--speed") {
-      run.speed = static_cast<int32_t>(ParseNumber(name, value, 0, 12));
+      command.pictureIsFile = true;
     } else if (name == "--ticks") {
-      run.ticks = ParseNumber(name, value, 0, std::numeric_limits<int64_t>::max());
+      run.ticks = ReadWholeNumber(name, value, 0, std::numeric_limits<int64_t>::max());
     } else if (name == "--frames") {
       if (value.empty()) throw UsageError("--frames needs a folder name");
       run.framesDir = value;
     } else if (name == "--every") {
-      run.every = ParseNumber(name, value, 1, std::numeric_limits<int64_t>::max());
+      run.every = ReadWholeNumber(name, value, 1, std::numeric_limits<int64_t>::max());
       everyGiven = true;
     } else {
       throw UsageError("unknown option '" + name + "'");
@@ -189,17 +159,16 @@ RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string RenderUsage() {
-  return "Usage: vesmar-render [OPTIONS] OUTPUT.png\n"
-         "Runs the saver without a display and writes the screen as a PNG file;\n"
-         "an OUTPUT of - writes it to standard output.\n"
-         "\n"
-         "  --screen WxH         screen size in pixels (default 1024x768)\n"
-         "  --seed N             random generator state, 0..4294967295 (default: the clock)\n"
-         "  --settings FILE      settings file to read (default: the user's control.ini)\n"
-         "  --picture FILE       tile this BMP, JPEG or PNG file only\n"
-         "  --pattern P          random, circle, rectangle or waves\n"
-         "  --tile-size N        tile size in pixels, 8..24\n"
-         "  --speed N            speed, 0..12\n"
+  return std::string(
+             "Usage: vesmar-render [OPTIONS] OUTPUT.png\n"
+             "Runs the saver without a display and writes the screen as a PNG file;\n"
+             "an OUTPUT of - writes it to standard output.\n"
+             "\n"
+             "  --screen WxH         screen size in pixels (default 1024x768)\n"
+             "  --seed N             random generator state, 0..4294967295 (default: the clock)\n"
+             "  --settings FILE      settings file to read (default: the user's control.ini)\n"
+             "  --picture FILE       tile this BMP, JPEG or PNG file only\n") +
+         SettingsOptionsHelp(23) +
          "  --ticks N            stop after N timer ticks; 0 shows the first paint\n"
          "                       (default: stop when the first picture is finished)\n"
          "  --frames DIR         also write the screen as DIR/frame-00001.png, ...\n"

@@ -12,13 +12,6 @@
 
 namespace vesmar {
 
-// A command line that cannot be run: an unknown option, a missing or
-// malformed value, no output file. The message names the option.
-class UsageError : public Error {
- public:
-  using Error::Error;
-};
-
 struct RenderCommand {
   RenderOptions run;
   // The settings file; none: DefaultSettingsPath().
@@ -26,6 +19,9 @@ struct RenderCommand {
   // The PNG to write, "-" for standard output; may be empty only with help
   // or dumpSettings.
   std::string output;
+  // Whether run.picture came from --picture (a file, to be checked before
+  // the run) rather than from --images (a folder, checked already).
+  bool pictureIsFile = false;
   bool dumpSettings = false;
   // Write the configuration dialog's client area instead of the saver's screen.
   bool dialog = false;

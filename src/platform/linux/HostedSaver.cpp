@@ -4,6 +4,7 @@
 
 #include "core/base/Errors.h"
 #include "core/base/Strings.h"
+#include "core/settings/SettingsOptions.h"
 #include "host/Dispatch.h"
 
 namespace vesmar {
@@ -13,22 +14,37 @@ namespace {
 bool IsWindowIdOption(const std::string& a) { return a == "--window-id" || a == "-window-id"; }
 bool IsRootOption(const std::string& a) { return a == "--root" || a == "-root"; }
 
+// "-speed" stands for "--speed", as XScreenSaver's own savers take both.
+std::string DoubleDash(const std::string& name) {
+  return name.size() > 1 && name[0] == '-' && name[1] != '-' ? "-" + name : name;
+}
+
 }  // namespace
 
 bool IsHostedCommandLine(const std::vector<std::string>& args) {
   return !args.empty() && (IsWindowIdOption(args[0]) || IsRootOption(args[0]));
 }
 
-HostedArguments FindHostedArguments(const std::vector<std::string>& args) {
+HostedArguments ParseHostedCommandLine(const std::vector<std::string>& args) {
   HostedArguments found;
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (IsWindowIdOption(a)) {
-      if (i + 1 >= args.size()) throw Error("The option " + a + " needs a window id.");
+    if (args[i].size() < 2 || args[i][0] != '-') {
+      throw UsageError("unexpected argument '" + args[i] + "'");
+    }
+    OptionArgument option = SplitOption(args[i]);
+    option.name = DoubleDash(option.name);
+    if (option.name == "--root") {
+      if (option.value) throw UsageError("--root takes no value");
+      if (found.target != HostedArguments::Target::WindowId) {
+        found.target = HostedArguments::Target::Root;
+      }
+    } else if (option.name == "--window-id") {
+      found.windowId = OptionValue(option, args, i);
       found.target = HostedArguments::Target::WindowId;
-      found.windowId = args[++i];
-    } else if (IsRootOption(a) && found.target != HostedArguments::Target::WindowId) {
-      found.target = HostedArguments::Target::Root;
+    } else if (IsSettingsOption(option.name)) {
+      ReadSettingsOption(option.name, OptionValue(option, args, i), found.settings);
+    } else {
+      throw UsageError("unknown option '" + args[i] + "'");
     }
   }
   return found;

@@ -16,16 +16,19 @@
 #include <vector>
 
 #include "core/app/SaverRun.h"
+#include "core/settings/SettingsOverrides.h"
 #include "platform/linux/ForeignWindow.h"
 #include "platform/linux/GlibLoop.h"
 
 namespace vesmar {
 
-// Which window the command line asks for, before the environment is read.
+// What a locker's command line asks for: the window, before the environment
+// is read, and the settings it sets for this run.
 struct HostedArguments {
   enum class Target { Unset, Root, WindowId };
   Target target = Target::Unset;
   std::string windowId;  // the value after --window-id
+  OverriddenSettings settings;
 };
 
 // Whether the command line asks for a run in a locker's window: its first
@@ -34,12 +37,13 @@ struct HostedArguments {
 // "/c -root" is still the settings.
 bool IsHostedCommandLine(const std::vector<std::string>& args);
 
-// For a hosted command line: finds "--root"/"-root" and "--window-id N"/
-// "-window-id N" anywhere on it, since a locker's settings tool may pass
-// both ("--root --window-id 0x..."); a window id wins over --root.
-// Target::Unset when neither is there. Throws Error when --window-id has no
-// value.
-HostedArguments FindHostedArguments(const std::vector<std::string>& args);
+// Reads a hosted command line: "--root", "--window-id N" and the settings
+// options (SettingsOptions.h) in any order, each also with one dash, as
+// XScreenSaver's users write them, and with "=VALUE" in place of the next
+// argument. A locker's settings tool may pass both "--root" and
+// "--window-id"; the window id wins. The last of an option given twice
+// counts. Throws UsageError for anything else, a missing value or a bad one.
+HostedArguments ParseHostedCommandLine(const std::vector<std::string>& args);
 
 // A window id in decimal or in hexadecimal after "0x"; empty when the text is
 // neither or does not fit an X id (29 bits).

@@ -70,7 +70,11 @@ GdkDisplay* LinuxPlatform::Display() {
 }
 
 ProfileStore& LinuxPlatform::Profile() {
-  if (!profile_) profile_ = OpenSettingsStore();
+  if (!profile_) {
+    settingsFile_ = OpenSettingsStore();
+    profile_ = std::make_unique<SettingsOverrides>(*settingsFile_);
+    if (locker_) profile_->Apply(locker_->settings);
+  }
   return *profile_;
 }
 

@@ -18,6 +18,7 @@
 #include "core/app/Startup.h"
 #include "core/gfx/FontEngine.h"
 #include "core/settings/ProfileStore.h"
+#include "core/settings/SettingsOverrides.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/HostedSaver.h"
 
@@ -58,8 +59,9 @@ class LinuxPlatform : public AppPlatform {
   void ShowApplicationError(const std::string& message) override;
 
   // From now on the saver runs in the screen locker's window that `locker`
-  // names (--root, --window-id), and no message box is ever shown: behind
-  // the locker nobody could answer it.
+  // names (--root, --window-id), with the settings it sets in front of the
+  // file's, and no message box is ever shown: behind the locker nobody could
+  // answer it. Called before the settings are first read.
   void UseLockerWindow(const HostedArguments& locker) { locker_ = locker; }
 
   // The signal (SIGTERM, SIGHUP, SIGINT) that ended the run, or 0.
@@ -72,7 +74,9 @@ class LinuxPlatform : public AppPlatform {
   MainLoop loop_;
   bool displayTried_ = false;
   GdkDisplay* display_ = nullptr;
-  std::unique_ptr<ProfileStore> profile_;
+  std::unique_ptr<ProfileStore> settingsFile_;
+  // The file under the command line's settings (none outside a locker).
+  std::unique_ptr<SettingsOverrides> profile_;
   std::unique_ptr<FontEngine> fonts_;
   std::optional<HostedArguments> locker_;
   // The saver's windows while they run: message boxes go over them while

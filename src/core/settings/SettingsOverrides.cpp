@@ -1,6 +1,7 @@
-#include "platform/headless/SettingsOverrides.h"
+#include "core/settings/SettingsOverrides.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/base/Strings.h"
 #include "core/settings/Settings.h"
@@ -29,6 +30,13 @@ void SettingsOverrides::OverridePattern(uint8_t patmode) {
 void SettingsOverrides::OverrideTileSize(int32_t size) { Override(SizeKey, std::to_string(size)); }
 
 void SettingsOverrides::OverrideSpeed(int32_t speed) { Override(SpeedKey, std::to_string(speed)); }
+
+void SettingsOverrides::Apply(const OverriddenSettings& settings) {
+  if (settings.picture) OverridePicture(*settings.picture);
+  if (settings.pattern) OverridePattern(*settings.pattern);
+  if (settings.tileSize) OverrideTileSize(*settings.tileSize);
+  if (settings.speed) OverrideSpeed(*settings.speed);
+}
 
 bool SettingsOverrides::IsOverridden(std::string_view key) const {
   return values_.contains(UpperCase(key));

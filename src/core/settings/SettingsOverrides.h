@@ -2,7 +2,9 @@
 // store. Reads of an overridden key of the "Vesmar" section are answered
 // here; every other read, and every write, goes to the wrapped store. Since
 // the saver re-reads its settings at each picture change, overriding at the
-// store (instead of in the loaded record) keeps the values for the whole run.
+// store (instead of in the loaded record) keeps the values for the whole run,
+// and the file itself never changes. Both programs' command lines set their
+// settings for one run this way (SettingsOptions.h reads them).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,19 @@
 #include "core/settings/ProfileStore.h"
 
 namespace vesmar {
+
+// The settings a command line sets for one run; each one left empty is the
+// file's. (Each is initialised, so that a designated initializer may leave it
+// out.)
+struct OverriddenSettings {
+  std::optional<int32_t> speed = std::nullopt;
+  std::optional<int32_t> tileSize = std::nullopt;
+  std::optional<uint8_t> pattern = std::nullopt;
+  // The one entry of the picked list: a picture file or a folder of them.
+  std::optional<std::string> picture = std::nullopt;
+
+  friend bool operator==(const OverriddenSettings&, const OverriddenSettings&) = default;
+};
 
 class SettingsOverrides : public ProfileStore {
  public:
@@ -29,6 +44,8 @@ class SettingsOverrides : public ProfileStore {
   void OverridePattern(uint8_t patmode);
   void OverrideTileSize(int32_t size);
   void OverrideSpeed(int32_t speed);
+  // Each value that `settings` holds, through the four above.
+  void Apply(const OverriddenSettings& settings);
   bool IsOverridden(std::string_view key) const;
 
   std::string ReadString(std::string_view section, std::string_view key,
