@@ -133,10 +133,26 @@ fi
 owned "$hack" && [ -x "$hack" ] || fail "$hack (XScreenSaver's folder of hacks) is not installed by the package"
 [ "$("$hack" --version)" = "vesmar $version" ] || fail "$hack --version does not print 'vesmar $version'"
 echo "ok: the hack's command vesmar is in XScreenSaver's folder of hacks"
-if dpkg-query -L vesmar | grep -qxF "$xml"; then
-  [ -f "$xml" ] || fail "$xml is missing"
-  tr '\n' ' ' <"$xml" | grep -Eq '<screensaver[^>]*[[:space:]]name="vesmar"' || fail "$xml does not describe the hack vesmar"
-  echo "ok: XScreenSaver finds the hack description $xml"
+dpkg-query -L vesmar | grep -qxF "$xml" || fail "the package has no $xml (XScreenSaver's hack description)"
+[ -f "$xml" ] || fail "$xml is missing"
+tr '\n' ' ' <"$xml" | grep -Eq '<screensaver[^>]*[[:space:]]name="vesmar"' || fail "$xml does not describe the hack vesmar"
+echo "ok: the package installs the hack description $xml"
+# XScreenSaver's own settings tool, on a private X server, reads it when the
+# user's list of hacks names vesmar.
+if command -v xscreensaver-settings >/dev/null && command -v xvfb-run >/dev/null; then
+  printf 'mode:\t\tone\nselected:\t0\nprograms:\t\t\\\n\t\t\t\tvesmar --root\t\\n\\\n' >"$home/.xscreensaver"
+  # In a session of its own, so that the tool and its server end together.
+  HOME=$home setsid timeout 30 xvfb-run -a xscreensaver-settings --debug >"$tmp/settings.log" 2>&1 &
+  tool=$!
+  for _ in $(seq 1 100); do
+    grep -qF "reading $xml" "$tmp/settings.log" && break
+    sleep 0.2
+  done
+  kill -TERM -- "-$tool" 2>/dev/null || true
+  wait "$tool" 2>/dev/null || true
+  grep -qF "reading $xml" "$tmp/settings.log" ||
+    { cat "$tmp/settings.log" >&2; fail "xscreensaver-settings did not read $xml"; }
+  echo "ok: XScreenSaver's settings tool reads the hack description $xml"
 else
-  echo "SKIPPED: the package has no $xml (XScreenSaver's hack description) yet"
+  echo "note: xscreensaver-settings or xvfb-run is not installed; the settings tool's check is left out"
 fi
