@@ -1,19 +1,22 @@
 // The Linux back end's pieces that need no display: the pixel copies into X
 // formats, the key codes and layouts, the locker options, the settings
-// without a folder and the single-instance lock.
+// without a folder, the single-instance lock and the tick statistics.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/base/Errors.h"
 #include "platform/linux/Dialogs.h"
+#include "platform/linux/GlibLoop.h"
 #include "platform/linux/HostedSaver.h"
 #include "platform/linux/KeyMap.h"
 #include "platform/linux/PixelCopy.h"
@@ -345,6 +348,24 @@ TEST(InstanceLockPath, PrefersTheRuntimeFolderAndKeepsUsersApartInTmp) {
             "/var/tmp/VesmarSemaphore-1000");
   EXPECT_EQ(InstanceLockPathFor("VesmarSemaphore", "relative", nullptr, 7),
             "/tmp/VesmarSemaphore-7");
+}
+
+TEST(TickStats, KeepsThePictureChangeTicksApartFromTheOthers) {
+  using std::chrono::milliseconds;
+  const TempFolder dir;
+  const std::string path = (dir.Path() / "ticks").string();
+  {
+    TickStats stats(path.c_str());
+    ASSERT_TRUE(stats.Active());
+    stats.Record(milliseconds(9), false);  // e.g. the first tick after start-up
+    stats.Record(milliseconds(4), true);
+    stats.Record(milliseconds(6), true);
+    stats.Record(milliseconds(1), false);
+  }
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text,
+            "ticks 4\nmax_ms 9.000\nmean_ms 5.000\nchange_ticks 2\nchange_max_ms 6.000\n");
 }
 
 }  // namespace

@@ -59,6 +59,9 @@ class SaverRun {
   // True once the form has closed as the main form: nothing more runs.
   bool Ended() const { return form_.ApplicationEnded(); }
 
+  // Whether the pause after a finished picture runs, during which the next
+  // picture is prepared.
+  bool Pausing() const { return program_.Pattern.PauseCount > 0; }
   Program& GetProgram() { return program_; }
   const Program& GetProgram() const { return program_; }
   Tmainscreen& Form() { return form_; }

@@ -79,12 +79,17 @@ TickStats::~TickStats() {
   if (f == nullptr) return;
   using Ms = std::chrono::duration<double, std::milli>;
   const double mean = count_ > 0 ? Ms(total_).count() / static_cast<double>(count_) : 0.0;
-  std::fprintf(f, "ticks %ld\nmax_ms %.3f\nmean_ms %.3f\n", count_, Ms(max_).count(), mean);
+  std::fprintf(f, "ticks %ld\nmax_ms %.3f\nmean_ms %.3f\nchange_ticks %ld\nchange_max_ms %.3f\n",
+               count_, Ms(max_).count(), mean, changeCount_, Ms(changeMax_).count());
   std::fclose(f);
 }
 
-void TickStats::Record(std::chrono::steady_clock::duration tick) {
+void TickStats::Record(std::chrono::steady_clock::duration tick, bool pictureChange) {
   if (tick > max_) max_ = tick;
+  if (pictureChange) {
+    if (tick > changeMax_) changeMax_ = tick;
+    ++changeCount_;
+  }
   total_ += tick;
   ++count_;
 }
@@ -125,8 +130,11 @@ gboolean TimerSource::OnTick(gpointer self) {
   auto* timer = static_cast<TimerSource*>(self);
   const guint running = g_source_get_id(g_main_current_source());
   const auto start = std::chrono::steady_clock::now();
+  timer->changeTick_ = false;
   timer->tick_();
-  if (timer->stats_.Active()) timer->stats_.Record(std::chrono::steady_clock::now() - start);
+  if (timer->stats_.Active()) {
+    timer->stats_.Record(std::chrono::steady_clock::now() - start, timer->changeTick_);
+  }
   // The tick may have stopped or restarted the timer; a stopped source has
   // already been removed, and a restarted one is a different source.
   return running == timer->id_ ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;

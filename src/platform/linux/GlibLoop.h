@@ -74,8 +74,10 @@ class MainLoop {
 // Returns only when the signal does not end the process.
 void EndBySignal(int signal);
 
-// The longest and the mean duration of the timer ticks, written to a file
-// when the run ends. Inactive (and free) unless a file name is given.
+// The longest and the mean duration of the timer ticks, and the longest of
+// the ticks of a picture change (the tick that finishes a picture and the
+// ticks of the pause after it), written to a file when the run ends.
+// Inactive (and free) unless a file name is given.
 class TickStats {
  public:
   // `path` null or empty: inactive.
@@ -85,11 +87,13 @@ class TickStats {
   TickStats& operator=(const TickStats&) = delete;
 
   bool Active() const { return !path_.empty(); }
-  void Record(std::chrono::steady_clock::duration tick);
+  void Record(std::chrono::steady_clock::duration tick, bool pictureChange);
 
  private:
   std::string path_;
   std::chrono::steady_clock::duration max_{};
+  std::chrono::steady_clock::duration changeMax_{};
+  long changeCount_ = 0;
   std::chrono::steady_clock::duration total_{};
   long count_ = 0;
 };
@@ -104,6 +108,9 @@ class TimerSource {
   TimerSource(const TimerSource&) = delete;
   TimerSource& operator=(const TimerSource&) = delete;
 
+  // Counts the tick that runs now among the ticks of a picture change.
+  void MarkPictureChange() { changeTick_ = true; }
+
   // A new interval restarts a running timer, as a VCL timer does.
   void SetInterval(int milliseconds);
   void SetEnabled(bool enabled);
@@ -117,6 +124,7 @@ class TimerSource {
   TickStats stats_;
   int interval_ = 1000;
   bool enabled_ = false;
+  bool changeTick_ = false;
   guint id_ = 0;
 };
 

@@ -50,7 +50,11 @@ SaverWindow::SaverWindow(Host& host, MainLoop& loop, SaverScreens& screens, Save
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       blank_(gdk_cursor_new_for_display(gtk_widget_get_display(window_), GDK_BLANK_CURSOR)),
       timer_([this] {
-        if (Running()) run_->Tick();
+        // The tick that finishes a picture, and those of the pause after it.
+        if (!Running()) return;
+        const bool pausing = run_->Pausing();
+        run_->Tick();
+        if (pausing || (Running() && run_->Pausing())) timer_.MarkPictureChange();
       }) {
   GtkWindow* w = GTK_WINDOW(window_);
   gtk_window_set_title(w, "mainscreen");
