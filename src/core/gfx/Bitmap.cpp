@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "core/base/Errors.h"
 
@@ -73,18 +74,21 @@ void Bitmap::SetSize(int width, int height, Colour fill) {
   const int keepW = std::min(width, width_);
   const int keepH = std::min(height, height_);
   const size_t newRow = static_cast<size_t>(width) * 3;
+  // One row of the fill colour, made once, that the new area is copied from.
+  std::vector<uint8_t> fillRow(newRow);
+  for (size_t i = 0; i < newRow; i += 3) {
+    fillRow[i] = b;
+    fillRow[i + 1] = g;
+    fillRow[i + 2] = r;
+  }
   for (int y = 0; y < height; ++y) {
     uint8_t* row = next.data() + y * newRow;
-    int from = 0;
+    size_t from = 0;
     if (y < keepH && keepW > 0) {
-      std::memcpy(row, ScanLine(y), static_cast<size_t>(keepW) * 3);
-      from = keepW;
+      from = static_cast<size_t>(keepW) * 3;
+      std::memcpy(row, ScanLine(y), from);
     }
-    for (int x = from; x < width; ++x) {
-      row[3 * x] = b;
-      row[3 * x + 1] = g;
-      row[3 * x + 2] = r;
-    }
+    if (from < newRow) std::memcpy(row + from, fillRow.data() + from, newRow - from);
   }
   pixels_ = std::move(next);
   width_ = width;

@@ -5,6 +5,7 @@
 
 #include "core/gfx/Canvas.h"
 #include "core/gfx/DrawingHelpers.h"
+#include "core/gfx/Raster.h"
 
 namespace vesmar {
 
@@ -65,29 +66,30 @@ void DrawTile(Program& program, const TileQuad& tile, Colour colour, Bitmap& tar
   const int cy = (tile.y1 + tile.y2 + tile.y3 + tile.y4) / 4;
   const int pw = w.TileSize >= 16 ? 2 : 1;
 
-  Canvas canvas(w.WorkCanvas);
-  canvas.pen.Width = pw;
   const Point p1{Inset(tile.x1, cx, pw), Inset(tile.y1, cy, pw)};
   const Point p2{Inset(tile.x2, cx, pw), Inset(tile.y2, cy, pw)};
   const Point p3{Inset(tile.x3, cx, pw), Inset(tile.y3, cy, pw)};
   const Point p4{Inset(tile.x4, cx, pw), Inset(tile.y4, cy, pw)};
 
-  canvas.pen.Color = TileOutlineColour;
-  canvas.brush.Color = colour;
+  // The face, filled, then its outline as four edges, each shaded as if lit
+  // from the top left: the shade is twice the offset of the edge's midpoint
+  // from the centre, so top and left edges come out lighter. The edges are
+  // the outline's own segments, in its order and with its pen, so they cover
+  // every pixel an outline in TileOutlineColour would, and it is not drawn
+  // first. The changes are recorded as the outlined face and the four lines.
+  Bitmap& canvas = w.WorkCanvas;
   const std::array<Point, 4> outline{p1, p2, p4, p3};
-  canvas.Polygon(outline);
-
-  // Edges lit from the top left: the shade is twice the offset of the edge's
-  // midpoint from the centre, so top and left edges come out lighter.
-  canvas.MoveTo(p1.X, p1.Y);
-  const std::array<Point, 4> ends{p2, p4, p3, p1};
-  Point from = p1;
-  for (const Point& to : ends) {
+  Rect face = raster::FillPolygon(canvas, outline, colour);
+  std::array<Rect, 4> edges;
+  for (size_t k = 0; k < outline.size(); ++k) {
+    const Point& from = outline[k];
+    const Point& to = outline[(k + 1) % outline.size()];
     const int shade = (from.X + to.X - 2 * cx) + (from.Y + to.Y - 2 * cy);
-    canvas.pen.Color = Shaded(colour, shade);
-    canvas.LineTo(to.X, to.Y);
-    from = to;
+    edges[k] = raster::StrokeLine(canvas, from, to, pw, Shaded(colour, shade));
+    face = Union(face, edges[k]);
   }
+  canvas.MarkChanged(face);
+  for (const Rect& edge : edges) canvas.MarkChanged(edge);
 
   const int h = w.TileBox / 2;
   const Rect square{cx - h, cy - h, cx - h + w.TileBox, cy - h + w.TileBox};
