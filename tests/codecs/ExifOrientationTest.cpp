@@ -14,12 +14,14 @@
 #include "core/base/Files.h"
 #include "core/codecs/Jpeg.h"
 #include "core/codecs/PictureFile.h"
+#include "support/ExifJpeg.h"
 #include "support/TempFolder.h"
 
 namespace vesmar {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using testing::WithApp1;
 
 struct IfdEntry {
   uint16_t tag = 0x0112;
@@ -152,19 +154,6 @@ TEST(ExifOrientation, OnlyAnExifHeaderMakesAnExifBlock) {
   mixedOrder[7] = 'M';  // "IM"
   EXPECT_EQ(ExifOrientation(mixedOrder), Orientation::Normal);
   EXPECT_FALSE(IsExifSegment(Bytes{'E', 'x', 'i', 'f', 0}));
-}
-
-// A JPEG with APP1 segments right after its start.
-Bytes WithApp1(const Bytes& jpeg, const std::vector<Bytes>& segments) {
-  Bytes out(jpeg.begin(), jpeg.begin() + 2);
-  for (const Bytes& s : segments) {
-    const size_t length = s.size() + 2;
-    out.insert(out.end(),
-               {0xFF, 0xE1, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)});
-    out.insert(out.end(), s.begin(), s.end());
-  }
-  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
-  return out;
 }
 
 // 40 x 24 in four coloured quarters, broad enough for JPEG to keep them:

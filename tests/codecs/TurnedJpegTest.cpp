@@ -13,6 +13,7 @@
 #include "core/codecs/Jpeg.h"
 #include "core/codecs/PictureDecoder.h"
 #include "core/gfx/Orientation.h"
+#include "support/ExifJpeg.h"
 #include "support/FailingJpeg.h"
 #include "support/TempFolder.h"
 
@@ -20,21 +21,7 @@ namespace vesmar {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// `jpeg` with an APP1 EXIF block right after its start marker whose
-// orientation tag (little-endian TIFF, one directory entry) is `value`.
-Bytes WithOrientation(const Bytes& jpeg, uint8_t value) {
-  const Bytes exif = {'E',  'x', 'i', 'f', 0, 0, 'I', 'I', 42,    0, 8, 0, 0, 0, 1, 0,
-                      0x12, 1,   3,   0,   1, 0, 0,   0,   value, 0, 0, 0, 0, 0, 0, 0};
-  const uint8_t marker[4] = {0xFF, 0xE1, 0, static_cast<uint8_t>(exif.size() + 2)};
-  Bytes out;
-  out.reserve(jpeg.size() + sizeof marker + exif.size());
-  out.insert(out.end(), jpeg.begin(), jpeg.begin() + 2);
-  out.insert(out.end(), marker, marker + sizeof marker);
-  out.insert(out.end(), exif.begin(), exif.end());
-  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
-  return out;
-}
+using testing::WithOrientation;
 
 Bytes Asymmetric() {
   Bitmap picture(37, 21);

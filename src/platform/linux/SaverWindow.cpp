@@ -151,7 +151,7 @@ void SaverWindow::OnGeometry(GObject*, GParamSpec*, gpointer self) {
   const Program& program = view->run_->GetProgram();
   if (area.width == program.Work.ScreenWidth && area.height == program.Work.ScreenHeight) {
     // Moved only: the mosaic goes on where it is.
-    view->Place(0, 0, area.width, area.height);
+    view->SetBounds(0, 0, area.width, area.height);
   } else {
     // The run covers the monitor's new size anew, and places the window.
     view->run_->Reshape(area.width, area.height);
@@ -239,7 +239,8 @@ void SaverWindow::RegainInput() {
   if (gtk_widget_get_mapped(window_)) TakeInput();
 }
 
-void SaverWindow::Place(int left, int top, int width, int height) {
+// The monitor's origin stands for the screen's.
+void SaverWindow::SetBounds(int left, int top, int width, int height) {
   const GdkRectangle monitor = MonitorArea(monitor_);
   GtkWindow* w = GTK_WINDOW(window_);
   gtk_window_move(w, monitor.x + left, monitor.y + top);
@@ -248,10 +249,6 @@ void SaverWindow::Place(int left, int top, int width, int height) {
   if (width == monitor.width && height == monitor.height && index >= 0) {
     gtk_window_fullscreen_on_monitor(w, gtk_widget_get_screen(window_), index);
   }
-}
-
-void SaverWindow::SetBounds(int left, int top, int width, int height) {
-  Place(left, top, width, height);
 }
 
 void SaverWindow::Present(const Bitmap& pixels, std::span<const Rect> changed) {

@@ -84,9 +84,6 @@ class SaverWindow : public SaverWindowView {
   bool Running() const { return run_ != nullptr && !ended_; }
   // Presents the window with the server's time and starts grabbing.
   void TakeInput();
-  // Places the window on its monitor, the monitor's origin standing for
-  // the screen's.
-  void Place(int left, int top, int width, int height);
   // One attempt to grab; false when it must be tried again.
   bool TryGrab();
   // Whether the X input focus is on the window or inside it.
