@@ -2,9 +2,9 @@
 # Builds vesmar.scr for 32-bit Windows with mingw-w64, with its tests, into a
 # build folder (default build-win32). Installs the Debian packages it needs
 # when they are missing (the cross compiler, nasm, zlib for Windows, wine32 for
-# the tests), and cross-builds libjpeg-turbo and libpng from Debian's own
-# source packages into <build>/deps once: a later build finds them there and
-# does not rebuild them.
+# the tests), and cross-builds libjpeg-turbo, libpng and libdeflate from
+# Debian's own source packages into <build>/deps once: a later build finds
+# them there and does not rebuild them.
 # VESMAR_JOBS sets the number of compile jobs (default: nproc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,6 +38,26 @@ enable_deb_src() {
   as_root apt-get update -qq
 }
 
+# Unpacks the newest version of a Debian source package whose source can be
+# fetched (a security update's source may be listed before the mirror serves
+# it) into $deps/src; sets fetched_version and fetched_source (its folder).
+fetch_source() {
+  local package=$1 v
+  fetched_version="" fetched_source=""
+  for v in $(apt-cache showsrc "$package" | sed -n 's/^Version: //p' | sort -rV); do
+    rm -rf "$deps/src"
+    mkdir -p "$deps/src"
+    if (cd "$deps/src" && apt-get source -qq "$package=$v" >/dev/null 2>&1); then
+      fetched_version=$v
+      fetched_source=$(find "$deps/src" -maxdepth 1 -mindepth 1 -type d | head -1)
+      return 0
+    fi
+  done
+  rm -rf "$deps/src"
+  echo "error: no source of $package could be fetched" >&2
+  return 1
+}
+
 build_libjpeg() {
   enable_deb_src
   local version
@@ -47,11 +67,10 @@ build_libjpeg() {
     return 0
   fi
   echo "== libjpeg-turbo $version for Windows =="
-  rm -rf "$deps/src" "$deps/jpeg-build" "$deps/jpeg"
-  mkdir -p "$deps/src"
-  (cd "$deps/src" && apt-get source -qq "libjpeg-turbo=$version" >/dev/null)
-  local source
-  source=$(find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name 'libjpeg-turbo-*' | head -1)
+  rm -rf "$deps/jpeg-build" "$deps/jpeg"
+  fetch_source libjpeg-turbo
+  local source=$fetched_source
+  version=$fetched_version
   cmake -S "$source" -B "$deps/jpeg-build" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$deps/jpeg" \
@@ -73,26 +92,10 @@ build_libpng() {
   if [ -f "$stamp" ] && [ -f "$deps/png/lib/libpng16.a" ]; then
     return 0
   fi
-  # The newest version whose source can be fetched: a security update's
-  # source may be listed before the mirror serves it.
-  local version=""
-  rm -rf "$deps/src" "$deps/png-build" "$deps/png"
-  local v
-  for v in $(apt-cache showsrc libpng1.6 | sed -n 's/^Version: //p' | sort -rV); do
-    mkdir -p "$deps/src"
-    if (cd "$deps/src" && apt-get source -qq "libpng1.6=$v" >/dev/null 2>&1); then
-      version=$v
-      break
-    fi
-    rm -rf "$deps/src"
-  done
-  if [ -z "$version" ]; then
-    echo "error: no source of libpng1.6 could be fetched" >&2
-    return 1
-  fi
+  rm -rf "$deps/png-build" "$deps/png"
+  fetch_source libpng1.6
+  local version=$fetched_version source=$fetched_source
   echo "== libpng $version for Windows =="
-  local source
-  source=$(find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name 'libpng1.6-*' | head -1)
   cmake -S "$source" -B "$deps/png-build" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$deps/png" \
@@ -104,11 +107,33 @@ build_libpng() {
   echo "$version" >"$stamp"
 }
 
+# libdeflate compresses the PNGs the tests write; its Makefile knows
+# mingw-w64 and names the static archive libdeflatestatic.lib there.
+build_libdeflate() {
+  enable_deb_src
+  local stamp=$deps/libdeflate.stamp
+  if [ -f "$stamp" ] && [ -f "$deps/deflate/lib/libdeflate.a" ]; then
+    return 0
+  fi
+  rm -rf "$deps/deflate"
+  fetch_source libdeflate
+  echo "== libdeflate $fetched_version for Windows =="
+  make -C "$fetched_source" -j "$jobs" CC=i686-w64-mingw32-gcc AR=i686-w64-mingw32-ar \
+    CFLAGS=-O2 libdeflatestatic.lib >/dev/null
+  mkdir -p "$deps/deflate/include" "$deps/deflate/lib"
+  cp "$fetched_source/libdeflate.h" "$deps/deflate/include/"
+  cp "$fetched_source/libdeflatestatic.lib" "$deps/deflate/lib/libdeflate.a"
+  rm -rf "$deps/src"
+  echo "$fetched_version" >"$stamp"
+}
+
 build_libjpeg
 build_libpng
+build_libdeflate
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESMAR_WERROR=ON -DVESMAR_TESTS=ON \
   -DJPEG_INCLUDE_DIR="$deps/jpeg/include" -DJPEG_LIBRARY="$deps/jpeg/lib/libjpeg.a" \
   -DPNG_PNG_INCLUDE_DIR="$deps/png/include" -DPNG_LIBRARY="$deps/png/lib/libpng16.a" \
-  -DZLIB_INCLUDE_DIR=/usr/i686-w64-mingw32/include -DZLIB_LIBRARY="$zlib"
+  -DZLIB_INCLUDE_DIR=/usr/i686-w64-mingw32/include -DZLIB_LIBRARY="$zlib" \
+  -DLIBDEFLATE_INCLUDE_DIR="$deps/deflate/include" -DLIBDEFLATE_LIBRARY="$deps/deflate/lib/libdeflate.a"
 cmake --build "$build" -j "$jobs"

@@ -1,7 +1,7 @@
 # Debian packages the project needs, and a helper that installs the missing
 # ones (as root, or through sudo). Sourced by the other scripts.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
-  libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-liberation
+  libjpeg62-turbo-dev libpng-dev libdeflate-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libgtk-3-dev libx11-dev libxext-dev)
 # The X11 tests also run a window manager and switch keyboard layouts; the
 # monitor tests run Xorg's dummy driver with two outputs set by xrandr. The
@@ -15,11 +15,11 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11
 # The Debian package (scripts/package.sh): dpkg-buildpackage, debhelper, lintian.
 PACKAGE_PACKAGES=(dpkg-dev debhelper lintian)
 # The Windows build: the cross compiler, nasm for libjpeg-turbo's SIMD code,
-# zlib for libpng and dpkg-dev to unpack their Debian source packages; the
-# Windows tests run the programs under wine (32-bit, from the i386
-# architecture) on Xvfb, and build GoogleTest from the source that
-# libgtest-dev ships.
-WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-i686 nasm dpkg-dev cmake ninja-build libz-mingw-w64-dev)
+# make for libdeflate, zlib for libpng and dpkg-dev to unpack their Debian
+# source packages; the Windows tests run the programs under wine (32-bit,
+# from the i386 architecture) on Xvfb, and build GoogleTest from the source
+# that libgtest-dev ships.
+WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-i686 nasm make dpkg-dev cmake ninja-build libz-mingw-w64-dev)
 WINDOWS_TEST_PACKAGES=(wine wine32:i386 fonts-wine libgtest-dev xvfb xauth xdotool)
 
 as_root() {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <png.h>
@@ -43,30 +44,39 @@ uint32_t Be32(const std::vector<uint8_t>& b, size_t at) {
          b[at + 3];
 }
 
-TEST(PngEncode, DecodesToTheSamePixels) {
-  const Bitmap original = Noise(67, 23, 9);
+// Odd widths and single rows or columns show a wrong row length or order.
+class PngEncodeSizes : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(PngEncodeSizes, DecodesToTheSamePixels) {
+  const auto [width, height] = GetParam();
+  const Bitmap original = Noise(width, height, 9);
   const std::vector<uint8_t> png = EncodePng(original);
 
   // IHDR: 8 bits per channel, colour type 2 (RGB), not interlaced.
   ASSERT_GT(png.size(), 33u);
   EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
-  EXPECT_EQ(Be32(png, 16), 67u);
-  EXPECT_EQ(Be32(png, 20), 23u);
+  EXPECT_EQ(Be32(png, 16), static_cast<uint32_t>(width));
+  EXPECT_EQ(Be32(png, 20), static_cast<uint32_t>(height));
   EXPECT_EQ(png[24], 8);
   EXPECT_EQ(png[25], 2);
   EXPECT_EQ(png[28], 0);
 
+  // libpng checks every chunk's CRC and the stream's checksum as it reads.
   const DecodedPng decoded = ReadPng(png);
   ASSERT_TRUE(decoded.ok);
-  ASSERT_EQ(decoded.width, 67u);
-  ASSERT_EQ(decoded.height, 23u);
-  for (int y = 0; y < 23; ++y) {
-    for (int x = 0; x < 67; ++x) {
-      const uint8_t* p = &decoded.rgb[(static_cast<size_t>(y) * 67 + x) * 3];
+  ASSERT_EQ(decoded.width, static_cast<uint32_t>(width));
+  ASSERT_EQ(decoded.height, static_cast<uint32_t>(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = &decoded.rgb[(static_cast<size_t>(y) * width + x) * 3];
       ASSERT_EQ(Rgb(p[0], p[1], p[2]), original.GetPixel(x, y)) << x << ", " << y;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PngEncodeSizes,
+                         ::testing::Values(std::pair{67, 23}, std::pair{1, 1}, std::pair{1, 300},
+                                           std::pair{2001, 2}, std::pair{640, 480}));
 
 TEST(PngEncode, RefusesAnEmptyBitmap) { EXPECT_THROW(EncodePng(Bitmap()), WriteError); }
 

@@ -1,89 +1,71 @@
 #include "core/png/Png.h"
 
-#include <csetjmp>
-#include <cstdio>
-#include <new>
+#include <cstring>
+#include <limits>
+#include <memory>
 
-#include <png.h>
+#include <libdeflate.h>
 
 #include "core/base/Errors.h"
 #include "core/base/Files.h"
-
-// libpng reports errors by calling our error function, which must not
-// return; it leaves with png_longjmp to the setjmp in RunWrite. RunWrite and
-// the callbacks touch only the plain job struct, so no object with a
-// destructor lives in a frame that the jump can skip.
 
 namespace vesmar {
 
 namespace {
 
-struct PngJob {
-  const uint8_t* pixels;
-  size_t rowBytes;
-  uint32_t width;
-  uint32_t height;
-  std::vector<uint8_t>* out;
-  char message[256];
+// Headless runs write many frames, and grout grain compresses poorly: the
+// time goes into deflate. Measured on a 1080p render, libdeflate's level 1
+// takes half the time of zlib's level 1 for a file 9 % larger; the row
+// filters turn the repeated grout and tile colours into noise, so rows are
+// left unfiltered.
+constexpr int CompressionLevel = 1;
+struct CompressorFree {
+  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
+using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
 
-[[noreturn]] void OnError(png_structp png, png_const_charp message) {
-  auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
-  std::snprintf(job->message, sizeof job->message, "%s", message);
-  png_longjmp(png, 1);
+void PutBe32(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v >> 24);
+  p[1] = static_cast<uint8_t>(v >> 16);
+  p[2] = static_cast<uint8_t>(v >> 8);
+  p[3] = static_cast<uint8_t>(v);
 }
 
-void OnWarning(png_structp, png_const_charp) {}
-
-bool Append(std::vector<uint8_t>& out, const uint8_t* data, size_t size) noexcept {
-  try {
-    out.insert(out.end(), data, data + size);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+// Appends one chunk: its length, type, data and the CRC of type and data.
+void PutChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* data, size_t size) {
+  uint8_t head[8];
+  PutBe32(head, static_cast<uint32_t>(size));
+  std::memcpy(head + 4, type, 4);
+  out.insert(out.end(), head, head + 8);
+  if (size > 0) out.insert(out.end(), data, data + size);
+  uint32_t crc = libdeflate_crc32(0, head + 4, 4);
+  if (size > 0) crc = libdeflate_crc32(crc, data, size);
+  uint8_t tail[4];
+  PutBe32(tail, crc);
+  out.insert(out.end(), tail, tail + 4);
 }
 
-void OnWrite(png_structp png, png_bytep data, size_t size) {
-  auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
-  if (!Append(*job->out, data, size)) png_error(png, "out of memory");
-}
+// A buffer left uninitialised: every byte is written before it is read, and
+// zeroing megabytes per frame first would only cost time.
+using Buffer = std::unique_ptr<uint8_t[]>;
 
-void OnFlush(png_structp) {}
-
-bool RunWrite(PngJob* job) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, job, OnError, OnWarning);
-  if (png == nullptr) {
-    std::snprintf(job->message, sizeof job->message, "libpng could not start");
-    return false;
+// The image data as PNG filters it: each row a filter byte (0, none) and
+// its pixels in red, green, blue order.
+Buffer FilteredRows(const Bitmap& bitmap, size_t size) {
+  const size_t width = static_cast<size_t>(bitmap.Width());
+  const size_t line = 1 + 3 * width;
+  Buffer rows(new uint8_t[size]);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    uint8_t* out = rows.get() + line * static_cast<size_t>(y);
+    const uint8_t* in = bitmap.ScanLine(y);  // blue, green, red
+    *out++ = 0;
+    for (size_t x = 0; x < width; ++x, in += 3, out += 3) {
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+    }
   }
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    std::snprintf(job->message, sizeof job->message, "libpng could not start");
-    return false;
-  }
-  // png and info are not changed after this point, so they are still valid
-  // when the error path comes back here.
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, job, OnWrite, OnFlush);
-  png_set_IHDR(png, info, job->width, job->height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // Headless runs write many frames, and grout grain compresses poorly.
-  // Measured on 1080p and 4K renders: level 1 with no row filter is about
-  // three times as fast as level 3 with adaptive filters, and its files are
-  // smaller (the filters turn the repeated grout and tile colours into noise).
-  png_set_compression_level(png, 1);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_write_info(png, info);
-  png_set_bgr(png);  // our rows are blue, green, red
-  for (uint32_t y = 0; y < job->height; ++y) png_write_row(png, job->pixels + y * job->rowBytes);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  return rows;
 }
 
 }  // namespace
@@ -92,17 +74,42 @@ std::vector<uint8_t> EncodePng(const Bitmap& bitmap) {
   if (bitmap.Width() <= 0 || bitmap.Height() <= 0) {
     throw WriteError("Cannot write an empty picture as PNG");
   }
+  // PNG's chunk lengths are 31-bit, and the whole stream goes in one chunk.
+  const uint64_t rawBytes =
+      (1 + 3 * static_cast<uint64_t>(bitmap.Width())) * static_cast<uint64_t>(bitmap.Height());
+  if (rawBytes > uint64_t{std::numeric_limits<int32_t>::max()}) {
+    throw WriteError("Cannot encode the picture as PNG: it is too large");
+  }
+  const size_t rowsBytes = static_cast<size_t>(rawBytes);
+  const Buffer rows = FilteredRows(bitmap, rowsBytes);
+
+  const Compressor compressor(libdeflate_alloc_compressor(CompressionLevel));
+  if (!compressor) throw WriteError("Cannot encode the picture as PNG: out of memory");
+  const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rowsBytes);
+  const Buffer deflated(new uint8_t[bound]);
+  const size_t deflatedBytes =
+      libdeflate_zlib_compress(compressor.get(), rows.get(), rowsBytes, deflated.get(), bound);
+  if (deflatedBytes == 0) throw WriteError("Cannot encode the picture as PNG: deflate failed");
+  if (deflatedBytes > size_t{std::numeric_limits<int32_t>::max()}) {
+    throw WriteError("Cannot encode the picture as PNG: it is too large");
+  }
+
+  static constexpr uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   std::vector<uint8_t> out;
-  // Filtered, compressed data is rarely much above a third of the raw size.
-  out.reserve(bitmap.RowBytes() * bitmap.Height() / 3 + 1024);
-  PngJob job{};
-  job.pixels = bitmap.ScanLine(0);
-  job.rowBytes = bitmap.RowBytes();
-  job.width = static_cast<uint32_t>(bitmap.Width());
-  job.height = static_cast<uint32_t>(bitmap.Height());
-  job.out = &out;
-  if (!RunWrite(&job))
-    throw WriteError(std::string("Cannot encode the picture as PNG: ") + job.message);
+  out.reserve(sizeof Signature + 25 + 12 + deflatedBytes + 12);
+  out.insert(out.end(), Signature, Signature + sizeof Signature);
+  uint8_t header[13];
+  PutBe32(header, static_cast<uint32_t>(bitmap.Width()));
+  PutBe32(header + 4, static_cast<uint32_t>(bitmap.Height()));
+  header[8] = 8;   // bits per channel
+  header[9] = 2;   // colour type: RGB
+  header[10] = 0;  // deflate
+  header[11] = 0;  // adaptive filtering (each row names its filter)
+  header[12] = 0;  // not interlaced
+  PutChunk(out, "IHDR", header, sizeof header);
+  // One IDAT chunk holds the whole stream, as the checks above allow.
+  PutChunk(out, "IDAT", deflated.get(), deflatedBytes);
+  PutChunk(out, "IEND", nullptr, 0);
   return out;
 }
 

@@ -1,4 +1,5 @@
-// PNG writing through libpng, for headless output.
+// PNG writing for headless output: the rows deflated with libdeflate, in
+// PNG's chunks.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 namespace vesmar {
 
 // An 8-bit RGB PNG of the bitmap. Throws WriteError for an empty bitmap or
-// when libpng fails.
+// one too large for the encoder.
 std::vector<uint8_t> EncodePng(const Bitmap& bitmap);
 // Throws WriteError when the file cannot be written.
 void SavePngFile(const Bitmap& bitmap, const std::string& path);
