@@ -1,0 +1,265 @@
+#include "core/render/GroutKernels.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VESMAR_GROUT_X86 1
+#endif
+
+#include "core/base/Random.h"
+#include "core/render/Program.h"
+
+namespace vesmar {
+
+GeneratorJump GeneratorJump::Times(uint32_t n) {
+  // Square-and-multiply over the affine step; its powers commute.
+  GeneratorJump result;
+  GeneratorJump power{Multiplier, 1u};
+  for (; n != 0; n >>= 1) {
+    if (n & 1u) result = {result.mul * power.mul, result.add * power.mul + power.add};
+    power = {power.mul * power.mul, power.add * power.mul + power.add};
+  }
+  return result;
+}
+
+namespace {
+
+constexpr int FirstLift = 32;
+constexpr int FirstStep = 2;
+constexpr GeneratorJump OneStep{GeneratorJump::Multiplier, 1u};
+
+uint32_t LayPortable(uint32_t state, int from, int end, uint8_t* upper, uint8_t* lower) {
+  if (from >= end) return state;
+  const bool write = upper != nullptr;
+  if (write) {
+    std::memset(upper + from, 0, static_cast<size_t>(end + 1 - from));
+    std::memset(lower + from, 0, static_cast<size_t>(end + 1 - from));
+  }
+  for (int x = from; x < end;) {
+    state = OneStep.From(state);
+    const int f = RandomGenerator::Scale(state, 64) + FirstLift;
+    state = OneStep.From(state);
+    if (write) {
+      upper[x] = static_cast<uint8_t>(f);
+      upper[x + 1] = static_cast<uint8_t>(f / 2);
+      lower[x] = static_cast<uint8_t>(f / 2);
+    }
+    x += RandomGenerator::Scale(state, 3) + FirstStep;
+  }
+  return state;
+}
+
+void PaintPortable(const uint8_t* upper, const uint8_t* lower, int width, uint8_t* row) {
+  const auto blue = static_cast<uint8_t>(BlueOf(GroutColour));
+  const auto green = static_cast<uint8_t>(GreenOf(GroutColour));
+  const auto red = static_cast<uint8_t>(RedOf(GroutColour));
+  for (int x = 0; x < width; ++x, row += 3) {
+    const uint8_t lift = upper[x] != 0 ? upper[x] : lower[x];
+    row[0] = static_cast<uint8_t>(blue + lift);
+    row[1] = static_cast<uint8_t>(green + lift);
+    row[2] = static_cast<uint8_t>(red + lift);
+  }
+}
+
+#ifdef VESMAR_GROUT_X86
+
+// The vector form draws a chunk of speckles at a time, eight a vector, each
+// as a word: f in byte 0, f / 2 in byte 1, the step in byte 3, and in byte 2
+// the pattern of steps of the group of four it belongs to. A group is laid
+// with one byte shuffle a row, by the pattern's table entry.
+constexpr int Lanes = 8;
+constexpr int Chunk = 64;  // speckles drawn at a time; those past a row's end are drawn again
+constexpr int Vectors = Chunk / Lanes;
+constexpr int GroupSize = 4;
+constexpr int Patterns = 81;  // 3^4 step patterns
+
+// The state jumps from a chunk's start to its speckles' lift and step draws.
+struct ChunkJumps {
+  alignas(32) uint32_t liftMul[Chunk];
+  alignas(32) uint32_t liftAdd[Chunk];
+  alignas(32) uint32_t stepMul[Chunk];
+  alignas(32) uint32_t stepAdd[Chunk];
+
+  ChunkJumps() {
+    for (int n = 0; n < Chunk; ++n) {
+      const GeneratorJump lift = GeneratorJump::Times(2 * n + 1);
+      const GeneratorJump step = GeneratorJump::Times(2 * n + 2);
+      liftMul[n] = lift.mul, liftAdd[n] = lift.add;
+      stepMul[n] = step.mul, stepAdd[n] = step.add;
+    }
+  }
+};
+
+// For each pattern of four steps (the first the lowest base-3 digit): the
+// shuffles that pick a group's upper and lower lifts out of its four words,
+// and how many pixels the group spans.
+struct GroupTables {
+  alignas(16) uint8_t upper[Patterns][16];
+  alignas(16) uint8_t lower[Patterns][16];
+  uint8_t span[Patterns];
+
+  GroupTables() {
+    constexpr uint8_t Zero = 0x80;  // a shuffle index that gives 0
+    for (int p = 0; p < Patterns; ++p) {
+      std::memset(upper[p], Zero, 16);
+      std::memset(lower[p], Zero, 16);
+      int at = 0;
+      for (int k = 0, digits = p; k < GroupSize; ++k, digits /= 3) {
+        const auto word = static_cast<uint8_t>(4 * k);
+        upper[p][at] = word;           // f
+        upper[p][at + 1] = word + 1;   // f / 2
+        lower[p][at] = word + 1;       // f / 2
+        at += FirstStep + digits % 3;
+      }
+      span[p] = static_cast<uint8_t>(at);
+    }
+  }
+};
+
+const ChunkJumps& Jumps() {
+  static const ChunkJumps jumps;  // constant tables, made once
+  return jumps;
+}
+
+const GroupTables& Groups() {
+  static const GroupTables groups;  // constant tables, made once
+  return groups;
+}
+
+__attribute__((target("avx2"))) inline __m256i Load(const uint32_t* p) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// The words of the Chunk speckles drawn from `state`.
+__attribute__((target("avx2"))) inline void DrawChunk(uint32_t state, const ChunkJumps& j,
+                                                      uint32_t* words) {
+  const __m256i s = _mm256_set1_epi32(static_cast<int>(state));
+  // Random(3) is 1 from a state of 0x55555556 and 2 from 0xAAAAAAAB: two
+  // unsigned comparisons, made signed by flipping the top bit.
+  const __m256i top = _mm256_set1_epi32(INT32_MIN);
+  const __m256i one = _mm256_set1_epi32(static_cast<int>(0x55555555u ^ 0x80000000u));
+  const __m256i two = _mm256_set1_epi32(static_cast<int>(0xAAAAAAAAu ^ 0x80000000u));
+  const __m256i firstStep = _mm256_set1_epi32(FirstStep);
+  const __m256i firstLift = _mm256_set1_epi32(FirstLift);
+  const __m256i weights = _mm256_setr_epi32(1, 3, 9, 27, 1, 3, 9, 27);
+  for (int v = 0; v < Vectors; ++v) {
+    const int n = v * Lanes;
+    const __m256i lift =
+        _mm256_add_epi32(_mm256_mullo_epi32(s, Load(j.liftMul + n)), Load(j.liftAdd + n));
+    const __m256i step =
+        _mm256_add_epi32(_mm256_mullo_epi32(s, Load(j.stepMul + n)), Load(j.stepAdd + n));
+    const __m256i f = _mm256_add_epi32(_mm256_srli_epi32(lift, 26), firstLift);
+    const __m256i flipped = _mm256_xor_si256(step, top);
+    // A true comparison is -1: subtracting it counts it.
+    const __m256i digit = _mm256_sub_epi32(
+        _mm256_sub_epi32(_mm256_setzero_si256(), _mm256_cmpgt_epi32(flipped, one)),
+        _mm256_cmpgt_epi32(flipped, two));
+    // Each group of four is one half of the vector: sum its weighted digits.
+    __m256i pattern = _mm256_mullo_epi32(digit, weights);
+    pattern = _mm256_add_epi32(pattern, _mm256_shuffle_epi32(pattern, _MM_SHUFFLE(2, 3, 0, 1)));
+    pattern = _mm256_add_epi32(pattern, _mm256_shuffle_epi32(pattern, _MM_SHUFFLE(1, 0, 3, 2)));
+    const __m256i word = _mm256_or_si256(
+        _mm256_or_si256(f, _mm256_slli_epi32(_mm256_srli_epi32(f, 1), 8)),
+        _mm256_or_si256(_mm256_slli_epi32(pattern, 16),
+                        _mm256_slli_epi32(_mm256_add_epi32(digit, firstStep), 24)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(words + n), word);
+  }
+}
+
+template <bool Write>
+__attribute__((target("avx2"))) uint32_t LayGroups(uint32_t state, int from, int end,
+                                                   uint8_t* upper, uint8_t* lower) {
+  const ChunkJumps& jumps = Jumps();
+  const GroupTables& groups = Groups();
+  static const GeneratorJump chunkJump = GeneratorJump::Times(2 * Chunk);
+  alignas(32) uint32_t words[Chunk];
+  int x = from;
+  for (;;) {
+    DrawChunk(state, jumps, words);
+    for (int g = 0; g < Chunk; g += GroupSize) {
+      const uint32_t* w = words + g;
+      const int pattern = static_cast<int>((w[0] >> 16) & 0xFF);
+      if constexpr (Write) {
+        // Each group's zeros past its span are covered by the next group.
+        const __m128i four = _mm_load_si128(reinterpret_cast<const __m128i*>(w));
+        const auto* up = reinterpret_cast<const __m128i*>(groups.upper[pattern]);
+        const auto* low = reinterpret_cast<const __m128i*>(groups.lower[pattern]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(upper + x), _mm_shuffle_epi8(four, *up));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lower + x), _mm_shuffle_epi8(four, *low));
+      }
+      const int span = groups.span[pattern];
+      if (x + span >= end) {
+        // The row ends in this group: at its first speckle that steps to end.
+        int k = 0;
+        do {
+          x += static_cast<int>(w[k++] >> 24);
+        } while (x < end);
+        if constexpr (Write) {
+          // Clear what the group's speckles past the row's last laid.
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(upper + x), _mm_setzero_si128());
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(lower + x), _mm_setzero_si128());
+        }
+        return GeneratorJump::Times(2u * static_cast<uint32_t>(g + k)).From(state);
+      }
+      x += span;
+    }
+    state = chunkJump.From(state);
+  }
+}
+
+uint32_t LayAvx2(uint32_t state, int from, int end, uint8_t* upper, uint8_t* lower) {
+  if (from >= end) return state;
+  if (upper == nullptr) return LayGroups<false>(state, from, end, upper, lower);
+  return LayGroups<true>(state, from, end, upper, lower);
+}
+
+// Sixteen pixels a step: the lift bytes chosen, spread three times each by a
+// byte shuffle and added to the repeating grout bytes.
+__attribute__((target("ssse3"))) void PaintSsse3(const uint8_t* upper, const uint8_t* lower,
+                                                 int width, uint8_t* row) {
+  const auto b = static_cast<char>(BlueOf(GroutColour));
+  const auto g = static_cast<char>(GreenOf(GroutColour));
+  const auto r = static_cast<char>(RedOf(GroutColour));
+  const __m128i spread0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+  const __m128i spread1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+  const __m128i spread2 =
+      _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+  const __m128i grout0 = _mm_setr_epi8(b, g, r, b, g, r, b, g, r, b, g, r, b, g, r, b);
+  const __m128i grout1 = _mm_setr_epi8(g, r, b, g, r, b, g, r, b, g, r, b, g, r, b, g);
+  const __m128i grout2 = _mm_setr_epi8(r, b, g, r, b, g, r, b, g, r, b, g, r, b, g, r);
+  int x = 0;
+  for (; x + 16 <= width; x += 16, row += 48) {
+    const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x));
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x));
+    const __m128i l =
+        _mm_or_si128(up, _mm_and_si128(_mm_cmpeq_epi8(up, _mm_setzero_si128()), low));
+    auto* out = reinterpret_cast<__m128i*>(row);
+    _mm_storeu_si128(out, _mm_add_epi8(_mm_shuffle_epi8(l, spread0), grout0));
+    _mm_storeu_si128(out + 1, _mm_add_epi8(_mm_shuffle_epi8(l, spread1), grout1));
+    _mm_storeu_si128(out + 2, _mm_add_epi8(_mm_shuffle_epi8(l, spread2), grout2));
+  }
+  PaintPortable(upper + x, lower + x, width - x, row);
+}
+
+#endif
+
+GroutKernels Choose() {
+  GroutKernels k = GroutKernels::Portable();
+#ifdef VESMAR_GROUT_X86
+  if (__builtin_cpu_supports("avx2")) k.lay = LayAvx2;
+  if (__builtin_cpu_supports("ssse3")) k.paint = PaintSsse3;
+#endif
+  return k;
+}
+
+}  // namespace
+
+GroutKernels GroutKernels::Portable() { return {LayPortable, PaintPortable}; }
+
+const GroutKernels& GroutKernels::Fastest() {
+  static const GroutKernels kernels = Choose();
+  return kernels;
+}
+
+}  // namespace vesmar
