@@ -64,17 +64,18 @@ void PaintPortable(const uint8_t* upper, const uint8_t* lower, int width, uint8_
 
 #ifdef VESMAR_GROUT_X86
 
-// The vector form draws a chunk of speckles at a time, eight a vector, each
-// as a word: f in byte 0, f / 2 in byte 1, the step in byte 3, and in byte 2
-// the pattern of steps of the group of four it belongs to. A group is laid
-// with one byte shuffle a row, by the pattern's table entry.
+// The vector form draws eight speckles a vector, each as a word: f in byte
+// 0, f / 2 in byte 1 and, in byte 2, the pattern of steps of the group of
+// four it belongs to (a half of the vector). A group is laid with one byte
+// shuffle a row, by its pattern's table entry.
 constexpr int Lanes = 8;
-constexpr int Chunk = 64;  // speckles drawn at a time; those past a row's end are drawn again
+constexpr int Chunk = 64;  // speckles drawn from one state; those past a row's end are drawn again
 constexpr int Vectors = Chunk / Lanes;
 constexpr int GroupSize = 4;
 constexpr int Patterns = 81;  // 3^4 step patterns
 
-// The state jumps from a chunk's start to its speckles' lift and step draws.
+// The state jumps from a chunk's start to its speckles' lift and step draws;
+// the step draws with the top bit flipped, ready for a signed comparison.
 struct ChunkJumps {
   alignas(32) uint32_t liftMul[Chunk];
   alignas(32) uint32_t liftAdd[Chunk];
@@ -86,18 +87,18 @@ struct ChunkJumps {
       const GeneratorJump lift = GeneratorJump::Times(2 * n + 1);
       const GeneratorJump step = GeneratorJump::Times(2 * n + 2);
       liftMul[n] = lift.mul, liftAdd[n] = lift.add;
-      stepMul[n] = step.mul, stepAdd[n] = step.add;
+      stepMul[n] = step.mul, stepAdd[n] = step.add ^ 0x80000000u;
     }
   }
 };
 
 // For each pattern of four steps (the first the lowest base-3 digit): the
 // shuffles that pick a group's upper and lower lifts out of its four words,
-// and how many pixels the group spans.
+// and how far the group has stepped after each of its speckles.
 struct GroupTables {
   alignas(16) uint8_t upper[Patterns][16];
   alignas(16) uint8_t lower[Patterns][16];
-  uint8_t span[Patterns];
+  uint8_t reach[Patterns][GroupSize];
 
   GroupTables() {
     constexpr uint8_t Zero = 0x80;  // a shuffle index that gives 0
@@ -107,14 +108,15 @@ struct GroupTables {
       int at = 0;
       for (int k = 0, digits = p; k < GroupSize; ++k, digits /= 3) {
         const auto word = static_cast<uint8_t>(4 * k);
-        upper[p][at] = word;           // f
-        upper[p][at + 1] = word + 1;   // f / 2
-        lower[p][at] = word + 1;       // f / 2
+        upper[p][at] = word;          // f
+        upper[p][at + 1] = word + 1;  // f / 2
+        lower[p][at] = word + 1;      // f / 2
         at += FirstStep + digits % 3;
+        reach[p][k] = static_cast<uint8_t>(at);
       }
-      span[p] = static_cast<uint8_t>(at);
     }
   }
+  int Span(int pattern) const { return reach[pattern][GroupSize - 1]; }
 };
 
 const ChunkJumps& Jumps() {
@@ -131,40 +133,32 @@ __attribute__((target("avx2"))) inline __m256i Load(const uint32_t* p) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-// The words of the Chunk speckles drawn from `state`.
-__attribute__((target("avx2"))) inline void DrawChunk(uint32_t state, const ChunkJumps& j,
-                                                      uint32_t* words) {
-  const __m256i s = _mm256_set1_epi32(static_cast<int>(state));
+// The words of speckles n..n+7 of the chunk drawn from the state `s` (in
+// every lane).
+__attribute__((target("avx2"))) inline __m256i DrawEight(__m256i s, const ChunkJumps& j, int n) {
   // Random(3) is 1 from a state of 0x55555556 and 2 from 0xAAAAAAAB: two
-  // unsigned comparisons, made signed by flipping the top bit.
-  const __m256i top = _mm256_set1_epi32(INT32_MIN);
+  // unsigned comparisons, made signed by the flipped top bit.
   const __m256i one = _mm256_set1_epi32(static_cast<int>(0x55555555u ^ 0x80000000u));
   const __m256i two = _mm256_set1_epi32(static_cast<int>(0xAAAAAAAAu ^ 0x80000000u));
-  const __m256i firstStep = _mm256_set1_epi32(FirstStep);
-  const __m256i firstLift = _mm256_set1_epi32(FirstLift);
+  const __m256i liftBase = _mm256_set1_epi32(FirstLift | (FirstLift / 2) << 8);
   const __m256i weights = _mm256_setr_epi32(1, 3, 9, 27, 1, 3, 9, 27);
-  for (int v = 0; v < Vectors; ++v) {
-    const int n = v * Lanes;
-    const __m256i lift =
-        _mm256_add_epi32(_mm256_mullo_epi32(s, Load(j.liftMul + n)), Load(j.liftAdd + n));
-    const __m256i step =
-        _mm256_add_epi32(_mm256_mullo_epi32(s, Load(j.stepMul + n)), Load(j.stepAdd + n));
-    const __m256i f = _mm256_add_epi32(_mm256_srli_epi32(lift, 26), firstLift);
-    const __m256i flipped = _mm256_xor_si256(step, top);
-    // A true comparison is -1: subtracting it counts it.
-    const __m256i digit = _mm256_sub_epi32(
-        _mm256_sub_epi32(_mm256_setzero_si256(), _mm256_cmpgt_epi32(flipped, one)),
-        _mm256_cmpgt_epi32(flipped, two));
-    // Each group of four is one half of the vector: sum its weighted digits.
-    __m256i pattern = _mm256_mullo_epi32(digit, weights);
-    pattern = _mm256_add_epi32(pattern, _mm256_shuffle_epi32(pattern, _MM_SHUFFLE(2, 3, 0, 1)));
-    pattern = _mm256_add_epi32(pattern, _mm256_shuffle_epi32(pattern, _MM_SHUFFLE(1, 0, 3, 2)));
-    const __m256i word = _mm256_or_si256(
-        _mm256_or_si256(f, _mm256_slli_epi32(_mm256_srli_epi32(f, 1), 8)),
-        _mm256_or_si256(_mm256_slli_epi32(pattern, 16),
-                        _mm256_slli_epi32(_mm256_add_epi32(digit, firstStep), 24)));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(words + n), word);
-  }
+  const __m256i lift =
+      _mm256_add_epi32(_mm256_mullo_epi32(s, Load(j.liftMul + n)), Load(j.liftAdd + n));
+  const __m256i step =
+      _mm256_add_epi32(_mm256_mullo_epi32(s, Load(j.stepMul + n)), Load(j.stepAdd + n));
+  // A true comparison is -1: subtracting it counts it.
+  const __m256i digit = _mm256_sub_epi32(
+      _mm256_sub_epi32(_mm256_setzero_si256(), _mm256_cmpgt_epi32(step, one)),
+      _mm256_cmpgt_epi32(step, two));
+  // Each group of four is one half of the vector: sum its weighted digits.
+  __m256i pattern = _mm256_mullo_epi32(digit, weights);
+  pattern = _mm256_add_epi32(pattern, _mm256_shuffle_epi32(pattern, _MM_SHUFFLE(2, 3, 0, 1)));
+  pattern = _mm256_add_epi32(pattern, _mm256_shuffle_epi32(pattern, _MM_SHUFFLE(1, 0, 3, 2)));
+  // f - 32 is the top six bits of the state, (f - 32) / 2 the top five.
+  const __m256i lifts = _mm256_add_epi32(
+      _mm256_or_si256(_mm256_srli_epi32(lift, 26), _mm256_slli_epi32(_mm256_srli_epi32(lift, 27), 8)),
+      liftBase);
+  return _mm256_or_si256(lifts, _mm256_slli_epi32(pattern, 16));
 }
 
 template <bool Write>
@@ -173,38 +167,39 @@ __attribute__((target("avx2"))) uint32_t LayGroups(uint32_t state, int from, int
   const ChunkJumps& jumps = Jumps();
   const GroupTables& groups = Groups();
   static const GeneratorJump chunkJump = GeneratorJump::Times(2 * Chunk);
-  alignas(32) uint32_t words[Chunk];
   int x = from;
-  for (;;) {
-    DrawChunk(state, jumps, words);
-    for (int g = 0; g < Chunk; g += GroupSize) {
-      const uint32_t* w = words + g;
-      const int pattern = static_cast<int>((w[0] >> 16) & 0xFF);
-      if constexpr (Write) {
-        // Each group's zeros past its span are covered by the next group.
-        const __m128i four = _mm_load_si128(reinterpret_cast<const __m128i*>(w));
-        const auto* up = reinterpret_cast<const __m128i*>(groups.upper[pattern]);
-        const auto* low = reinterpret_cast<const __m128i*>(groups.lower[pattern]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(upper + x), _mm_shuffle_epi8(four, *up));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(lower + x), _mm_shuffle_epi8(four, *low));
-      }
-      const int span = groups.span[pattern];
-      if (x + span >= end) {
-        // The row ends in this group: at its first speckle that steps to end.
-        int k = 0;
-        do {
-          x += static_cast<int>(w[k++] >> 24);
-        } while (x < end);
+  for (;; state = chunkJump.From(state)) {
+    const __m256i s = _mm256_set1_epi32(static_cast<int>(state));
+    for (int n = 0; n < Chunk; n += Lanes) {
+      const __m256i eight = DrawEight(s, jumps, n);
+      for (int half = 0; half < 2; ++half) {
+        const __m128i four =
+            half == 0 ? _mm256_castsi256_si128(eight) : _mm256_extracti128_si256(eight, 1);
+        const int pattern = (_mm_cvtsi128_si32(four) >> 16) & 0xFF;
         if constexpr (Write) {
-          // Clear what the group's speckles past the row's last laid.
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(upper + x), _mm_setzero_si128());
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(lower + x), _mm_setzero_si128());
+          // Each group's zeros past its span are covered by the next group.
+          const auto* up = reinterpret_cast<const __m128i*>(groups.upper[pattern]);
+          const auto* low = reinterpret_cast<const __m128i*>(groups.lower[pattern]);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(upper + x), _mm_shuffle_epi8(four, *up));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(lower + x), _mm_shuffle_epi8(four, *low));
         }
-        return GeneratorJump::Times(2u * static_cast<uint32_t>(g + k)).From(state);
+        const int span = groups.Span(pattern);
+        if (x + span >= end) {
+          // The row ends in this group: at its first speckle that steps to end.
+          int k = 0;
+          while (x + groups.reach[pattern][k] < end) ++k;
+          x += groups.reach[pattern][k];
+          if constexpr (Write) {
+            // Clear what the group's speckles past the row's last laid.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(upper + x), _mm_setzero_si128());
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(lower + x), _mm_setzero_si128());
+          }
+          const int taken = n + half * GroupSize + k + 1;
+          return GeneratorJump::Times(2u * static_cast<uint32_t>(taken)).From(state);
+        }
+        x += span;
       }
-      x += span;
     }
-    state = chunkJump.From(state);
   }
 }
 
@@ -242,6 +237,43 @@ __attribute__((target("ssse3"))) void PaintSsse3(const uint8_t* upper, const uin
   PaintPortable(upper + x, lower + x, width - x, row);
 }
 
+// Thirty-two pixels a step, as the SSSE3 form: the shuffles stay within
+// 16-byte lanes, so each output vector takes the lane pair of lifts it needs.
+__attribute__((target("avx2"))) void PaintAvx2(const uint8_t* upper, const uint8_t* lower,
+                                               int width, uint8_t* row) {
+  const auto b = static_cast<char>(BlueOf(GroutColour));
+  const auto g = static_cast<char>(GreenOf(GroutColour));
+  const auto r = static_cast<char>(RedOf(GroutColour));
+  const __m256i spread0 = _mm256_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5,  //
+                                           5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+  const __m256i spread1 = _mm256_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14,
+                                           15, 15, 15,  //
+                                           0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+  const __m256i spread2 = _mm256_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10,  //
+                                           10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14,
+                                           15, 15, 15);
+  const __m256i grout0 = _mm256_setr_epi8(b, g, r, b, g, r, b, g, r, b, g, r, b, g, r, b,  //
+                                          g, r, b, g, r, b, g, r, b, g, r, b, g, r, b, g);
+  const __m256i grout1 = _mm256_setr_epi8(r, b, g, r, b, g, r, b, g, r, b, g, r, b, g, r,  //
+                                          b, g, r, b, g, r, b, g, r, b, g, r, b, g, r, b);
+  const __m256i grout2 = _mm256_setr_epi8(g, r, b, g, r, b, g, r, b, g, r, b, g, r, b, g,  //
+                                          r, b, g, r, b, g, r, b, g, r, b, g, r, b, g, r);
+  int x = 0;
+  for (; x + 32 <= width; x += 32, row += 96) {
+    const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + x));
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + x));
+    const __m256i l =
+        _mm256_or_si256(up, _mm256_and_si256(_mm256_cmpeq_epi8(up, _mm256_setzero_si256()), low));
+    const __m256i first = _mm256_permute4x64_epi64(l, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256i second = _mm256_permute4x64_epi64(l, _MM_SHUFFLE(3, 2, 3, 2));
+    auto* out = reinterpret_cast<__m256i*>(row);
+    _mm256_storeu_si256(out, _mm256_add_epi8(_mm256_shuffle_epi8(first, spread0), grout0));
+    _mm256_storeu_si256(out + 1, _mm256_add_epi8(_mm256_shuffle_epi8(l, spread1), grout1));
+    _mm256_storeu_si256(out + 2, _mm256_add_epi8(_mm256_shuffle_epi8(second, spread2), grout2));
+  }
+  PaintSsse3(upper + x, lower + x, width - x, row);
+}
+
 #endif
 
 GroutKernels Choose() {
@@ -249,6 +281,7 @@ GroutKernels Choose() {
 #ifdef VESMAR_GROUT_X86
   if (__builtin_cpu_supports("avx2")) k.lay = LayAvx2;
   if (__builtin_cpu_supports("ssse3")) k.paint = PaintSsse3;
+  if (__builtin_cpu_supports("avx2")) k.paint = PaintAvx2;
 #endif
   return k;
 }
