@@ -129,7 +129,8 @@ const GroupTables& Groups() {
   return groups;
 }
 
-__attribute__((target("avx2"))) inline __m256i Load(const uint32_t* p) {
+template <class T>
+__attribute__((target("avx2"))) inline __m256i Load(const T* p) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
 }
 
@@ -209,59 +210,41 @@ uint32_t LayAvx2(uint32_t state, int from, int end, uint8_t* upper, uint8_t* low
   return LayGroups<true>(state, from, end, upper, lower);
 }
 
-// Sixteen pixels a step: the lift bytes chosen, spread three times each by a
-// byte shuffle and added to the repeating grout bytes.
-__attribute__((target("ssse3"))) void PaintSsse3(const uint8_t* upper, const uint8_t* lower,
-                                                 int width, uint8_t* row) {
-  const auto b = static_cast<char>(BlueOf(GroutColour));
-  const auto g = static_cast<char>(GreenOf(GroutColour));
-  const auto r = static_cast<char>(RedOf(GroutColour));
-  const __m128i spread0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
-  const __m128i spread1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
-  const __m128i spread2 =
-      _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
-  const __m128i grout0 = _mm_setr_epi8(b, g, r, b, g, r, b, g, r, b, g, r, b, g, r, b);
-  const __m128i grout1 = _mm_setr_epi8(g, r, b, g, r, b, g, r, b, g, r, b, g, r, b, g);
-  const __m128i grout2 = _mm_setr_epi8(r, b, g, r, b, g, r, b, g, r, b, g, r, b, g, r);
-  int x = 0;
-  for (; x + 16 <= width; x += 16, row += 48) {
-    const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x));
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x));
-    const __m128i l =
-        _mm_or_si128(up, _mm_and_si128(_mm_cmpeq_epi8(up, _mm_setzero_si128()), low));
-    auto* out = reinterpret_cast<__m128i*>(row);
-    _mm_storeu_si128(out, _mm_add_epi8(_mm_shuffle_epi8(l, spread0), grout0));
-    _mm_storeu_si128(out + 1, _mm_add_epi8(_mm_shuffle_epi8(l, spread1), grout1));
-    _mm_storeu_si128(out + 2, _mm_add_epi8(_mm_shuffle_epi8(l, spread2), grout2));
+// Thirty-two pixels a step: the lift bytes chosen, spread three times each by
+// byte shuffles and added to the repeating grout bytes. The shuffles stay
+// within 16-byte lanes, so each output vector is given the lifts of its lanes.
+struct PaintTables {
+  alignas(32) uint8_t spread[3][32];  // for each output vector, the lift each byte takes
+  alignas(32) uint8_t grout[96];
+
+  PaintTables() {
+    const uint8_t colour[3] = {static_cast<uint8_t>(BlueOf(GroutColour)),
+                               static_cast<uint8_t>(GreenOf(GroutColour)),
+                               static_cast<uint8_t>(RedOf(GroutColour))};
+    for (int i = 0; i < 96; ++i) {
+      grout[i] = colour[i % 3];
+      // Byte i shows pixel i / 3; its lane holds lifts from 16 * (i / 48).
+      spread[i / 32][i % 32] = static_cast<uint8_t>(i / 3 % 16);
+    }
   }
-  PaintPortable(upper + x, lower + x, width - x, row);
+};
+
+const PaintTables& Paints() {
+  static const PaintTables paints;  // constant tables, made once
+  return paints;
 }
 
-// Thirty-two pixels a step, as the SSSE3 form: the shuffles stay within
-// 16-byte lanes, so each output vector takes the lane pair of lifts it needs.
 __attribute__((target("avx2"))) void PaintAvx2(const uint8_t* upper, const uint8_t* lower,
                                                int width, uint8_t* row) {
-  const auto b = static_cast<char>(BlueOf(GroutColour));
-  const auto g = static_cast<char>(GreenOf(GroutColour));
-  const auto r = static_cast<char>(RedOf(GroutColour));
-  const __m256i spread0 = _mm256_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5,  //
-                                           5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
-  const __m256i spread1 = _mm256_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14,
-                                           15, 15, 15,  //
-                                           0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
-  const __m256i spread2 = _mm256_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10,  //
-                                           10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14,
-                                           15, 15, 15);
-  const __m256i grout0 = _mm256_setr_epi8(b, g, r, b, g, r, b, g, r, b, g, r, b, g, r, b,  //
-                                          g, r, b, g, r, b, g, r, b, g, r, b, g, r, b, g);
-  const __m256i grout1 = _mm256_setr_epi8(r, b, g, r, b, g, r, b, g, r, b, g, r, b, g, r,  //
-                                          b, g, r, b, g, r, b, g, r, b, g, r, b, g, r, b);
-  const __m256i grout2 = _mm256_setr_epi8(g, r, b, g, r, b, g, r, b, g, r, b, g, r, b, g,  //
-                                          r, b, g, r, b, g, r, b, g, r, b, g, r, b, g, r);
+  const PaintTables& t = Paints();
+  const __m256i spread0 = Load(t.spread[0]), spread1 = Load(t.spread[1]),
+                spread2 = Load(t.spread[2]);
+  const __m256i grout0 = Load(t.grout), grout1 = Load(t.grout + 32), grout2 = Load(t.grout + 64);
   int x = 0;
   for (; x + 32 <= width; x += 32, row += 96) {
     const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + x));
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + x));
+    // Pixels 0-15 in both lanes, 0-15 and 16-31, 16-31 in both.
     const __m256i l =
         _mm256_or_si256(up, _mm256_and_si256(_mm256_cmpeq_epi8(up, _mm256_setzero_si256()), low));
     const __m256i first = _mm256_permute4x64_epi64(l, _MM_SHUFFLE(1, 0, 1, 0));
@@ -271,7 +254,7 @@ __attribute__((target("avx2"))) void PaintAvx2(const uint8_t* upper, const uint8
     _mm256_storeu_si256(out + 1, _mm256_add_epi8(_mm256_shuffle_epi8(l, spread1), grout1));
     _mm256_storeu_si256(out + 2, _mm256_add_epi8(_mm256_shuffle_epi8(second, spread2), grout2));
   }
-  PaintSsse3(upper + x, lower + x, width - x, row);
+  PaintPortable(upper + x, lower + x, width - x, row);
 }
 
 #endif
@@ -279,9 +262,7 @@ __attribute__((target("avx2"))) void PaintAvx2(const uint8_t* upper, const uint8
 GroutKernels Choose() {
   GroutKernels k = GroutKernels::Portable();
 #ifdef VESMAR_GROUT_X86
-  if (__builtin_cpu_supports("avx2")) k.lay = LayAvx2;
-  if (__builtin_cpu_supports("ssse3")) k.paint = PaintSsse3;
-  if (__builtin_cpu_supports("avx2")) k.paint = PaintAvx2;
+  if (__builtin_cpu_supports("avx2")) k = {LayAvx2, PaintAvx2};
 #endif
   return k;
 }
