@@ -29,7 +29,7 @@ GroutGrower::GroutGrower(Bitmap& workCanvas, int margin, uint32_t state,
       kernels_(kernels),
       state_(state),
       liftStride_(static_cast<size_t>(std::max(width_, 0)) + GroutKernels::Slack),
-      lifts_(4 * liftStride_) {}
+      lifts_(3 * liftStride_) {}
 
 bool GroutGrower::Unchanged() const {
   return canvas_.Width() == width_ && canvas_.Height() == height_;
@@ -53,15 +53,14 @@ bool GroutGrower::Grow(int rows) {
   // Row 0 lies in the margin and is never speckled: it is the plain row the
   // others are copied from. Each pair lays its own lifts, and a row the
   // speckles reach is painted once its last pair is laid, from that pair's
-  // upper lifts over the lower ones of the pair above, as the later writes
-  // win; so the canvas is written once.
+  // lifts over the lower ones of the pair above, as the later writes win; so
+  // the canvas is written once.
   if (row_ == 0) raster::FillRect(canvas_, Rect{0, 0, W, 1}, GroutColour);
   const uint8_t* plain = canvas_.ScanLine(0);
   const size_t rowBytes = canvas_.RowBytes();
   const int last = H - M - 1;  // the last row that starts a speckle pair
   const int end = SpanEnd(W, M);
-  uint8_t* const none = Lifts(0);
-  uint8_t* const upper = Lifts(1);
+  const uint8_t* const none = Lifts(0);
   const int stop = static_cast<int>(std::min<int64_t>(H, static_cast<int64_t>(row_) + rows));
   for (; row_ < stop; ++row_) {
     const int y = row_;
@@ -70,13 +69,13 @@ bool GroutGrower::Grow(int rows) {
     // and the lower row of pair y - 2.
     if (Reached(y - 1)) {
       const bool pair = y - 1 <= last;
-      if (pair) state_ = kernels_.lay(state_, M, end, upper, Lower(y - 1));
-      kernels_.paint(pair ? upper : none, Lower(y - 2), W, canvas_.ScanLine(y - 1));
+      if (pair) state_ = kernels_.lay(state_, M, end, PairLifts(y - 1));
+      kernels_.paint(pair ? PairLifts(y - 1) : none, PairLifts(y - 2), W, canvas_.ScanLine(y - 1));
     }
     if (!Reached(y)) std::memcpy(canvas_.ScanLine(y), plain, rowBytes);
   }
   // The last row made, as far as the pairs laid reach it.
-  if (Reached(row_ - 1)) kernels_.paint(none, Lower(row_ - 2), W, canvas_.ScanLine(row_ - 1));
+  if (Reached(row_ - 1)) kernels_.paint(none, PairLifts(row_ - 2), W, canvas_.ScanLine(row_ - 1));
   if (row_ < H) return false;
   canvas_.MarkChanged(canvas_.Bounds());
   return true;
@@ -87,7 +86,7 @@ uint32_t GroutDrawsEnd(int width, int height, int margin, uint32_t state) {
   const GroutKernels::LayFn lay = GroutKernels::Fastest().lay;
   const int end = SpanEnd(width, margin);
   for (int y = margin; y <= height - margin - 1; ++y) {
-    state = lay(state, margin, end, nullptr, nullptr);
+    state = lay(state, margin, end, nullptr);
   }
   return state;
 }

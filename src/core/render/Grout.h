@@ -42,10 +42,10 @@ class GroutGrower {
   bool Unchanged() const;
   // Whether the speckles reach row y: such rows are painted from lifts.
   bool Reached(int y) const;
-  // Lift rows: 0 stays zero, 1 takes each pair's upper row and 2 + (y & 1)
-  // pair y's lower row, kept until the row below it is painted.
+  // Lift rows: 0 stays zero, 1 + (y & 1) holds pair y's, kept until the row
+  // below it is painted.
   uint8_t* Lifts(int which) { return lifts_.data() + static_cast<size_t>(which) * liftStride_; }
-  uint8_t* Lower(int pair) { return Lifts(2 + (pair & 1)); }
+  uint8_t* PairLifts(int pair) { return Lifts(1 + (pair & 1)); }
 
   Bitmap& canvas_;
   int width_;
