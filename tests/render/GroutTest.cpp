@@ -77,8 +77,8 @@ TEST_P(GroutKernelForms, GiveTheBytesAndDrawsOfTheSpecklesWrittenOneByOne) {
   const SizeCase c = GetParam();
   for (uint32_t seed : {1u, 0xDEADBEEFu, 0x80000000u}) {
     RandomGenerator byHand(seed);
-    const Bitmap expected = SpeckledByHand(c.width, c.height, c.margin, c.height - c.margin - 1,
-                                           byHand);
+    const Bitmap expected =
+        SpeckledByHand(c.width, c.height, c.margin, c.height - c.margin - 1, byHand);
     for (const Form& form : Forms) {
       const Grown g = GrowWith(form.kernels, c.width, c.height, c.margin, seed);
       EXPECT_EQ(FirstDifferentRow(g.canvas, expected, c.height), "none")

@@ -148,13 +148,19 @@ __attribute__((target("avx2"))) inline Eight DrawEight(__m256i s, const ChunkJum
       _mm256_add_epi32(_mm256_mullo_epi32(s, Load(j.liftMul + n)), Load(j.liftAdd + n));
   const __m256i step =
       _mm256_add_epi32(_mm256_mullo_epi32(s, Load(j.stepMul + n)), Load(j.stepAdd + n));
-  const int past2 = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(step, one)));
-  const int past3 = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(step, two)));
+  const __m256i past2 = _mm256_cmpgt_epi32(step, one);
+  const __m256i past3 = _mm256_cmpgt_epi32(step, two);
+  // Each group's two masks side by side, one bit a speckle.
+  const int first =
+      _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_permute2x128_si256(past2, past3, 0x20)));
+  const int second =
+      _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_permute2x128_si256(past2, past3, 0x31)));
   // f - 32 is the top six bits of the state, (f - 32) / 2 the top five.
-  const __m256i words = _mm256_add_epi32(
-      _mm256_or_si256(_mm256_srli_epi32(lift, 26), _mm256_slli_epi32(_mm256_srli_epi32(lift, 27), 8)),
-      liftBase);
-  return {words, {(past2 & 15) | (past3 & 15) << 4, past2 >> 4 | (past3 & 0xF0)}};
+  const __m256i words =
+      _mm256_add_epi32(_mm256_or_si256(_mm256_srli_epi32(lift, 26),
+                                       _mm256_slli_epi32(_mm256_srli_epi32(lift, 27), 8)),
+                       liftBase);
+  return {words, {first, second}};
 }
 
 template <bool Write>

@@ -1,8 +1,8 @@
 // The two inner loops of the grout: laying one row pair's speckles as lift
 // bytes (one a pixel, the amount each channel rises above the grout colour),
-// and painting a row of pixels from those of the two pairs that reach it. Each has a portable form and, where
-// the processor running has the instructions, a vector form that gives the
-// same bytes and draws.
+// and painting a row of pixels from those of the two pairs that reach it. Each has a portable form
+// and, where the processor running has the instructions, a vector form that gives the same bytes
+// and draws.
 #pragma once
 
 #include <cstdint>
