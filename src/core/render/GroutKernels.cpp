@@ -12,22 +12,11 @@
 
 namespace vesmar {
 
-GeneratorJump GeneratorJump::Times(uint32_t n) {
-  // Square-and-multiply over the affine step; its powers commute.
-  GeneratorJump result;
-  GeneratorJump power{Multiplier, 1u};
-  for (; n != 0; n >>= 1) {
-    if (n & 1u) result = {result.mul * power.mul, result.add * power.mul + power.add};
-    power = {power.mul * power.mul, power.add * power.mul + power.add};
-  }
-  return result;
-}
-
 namespace {
 
 constexpr int FirstLift = 32;
 constexpr int FirstStep = 2;
-constexpr GeneratorJump OneStep{GeneratorJump::Multiplier, 1u};
+constexpr GeneratorJump OneStep = GeneratorJump::Times(1);
 
 uint32_t LayPortable(uint32_t state, int from, int end, uint8_t* lifts) {
   if (from >= end) return state;
@@ -90,9 +79,8 @@ struct ChunkJumps {
   }
 };
 
-// For each pattern of four steps: the
-// shuffle that picks a group's lifts out of its four words, and how far the
-// group has stepped after each of its speckles.
+// For each pattern of four steps: the shuffle that picks a group's lifts out
+// of its four words, and how far the group has stepped after each speckle.
 struct GroupTables {
   alignas(16) uint8_t lifts[Patterns][16];
   uint8_t reach[Patterns][GroupSize];
@@ -129,9 +117,9 @@ __attribute__((target("avx2"))) inline __m256i Load(const T* p) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-// Speckles n..n+7 of the chunk drawn from the state `s` (in every lane): their
-// words, f marked bright in byte 0 and f / 2 in byte 1, and the step patterns of the two
-// groups of four.
+// Speckles n..n+7 of the chunk drawn from the state `s` (in every lane):
+// their words, f marked bright in byte 0 and f / 2 in byte 1, and the step
+// patterns of the two groups of four.
 struct Eight {
   __m256i words;
   int patterns[2];
@@ -168,7 +156,7 @@ __attribute__((target("avx2"))) uint32_t LayGroups(uint32_t state, int from, int
                                                    uint8_t* lifts) {
   const ChunkJumps& jumps = Jumps();
   const GroupTables& groups = Groups();
-  static const GeneratorJump chunkJump = GeneratorJump::Times(2 * Chunk);
+  constexpr GeneratorJump chunkJump = GeneratorJump::Times(2 * Chunk);
   int x = from;
   for (;; state = chunkJump.From(state)) {
     const __m256i s = _mm256_set1_epi32(static_cast<int>(state));

@@ -1,8 +1,8 @@
 // The two inner loops of the grout: laying one row pair's speckles as lift
 // bytes (one a pixel, the amount each channel rises above the grout colour),
-// and painting a row of pixels from those of the two pairs that reach it. Each has a portable form
-// and, where the processor running has the instructions, a vector form that gives the same bytes
-// and draws.
+// and painting a row of pixels from those of the two pairs that reach it.
+// Each has a portable form and, where the processor running has the
+// instructions, a vector form that gives the same bytes and draws.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,17 @@ struct GeneratorJump {
   uint32_t mul = 1;
   uint32_t add = 0;
 
-  static GeneratorJump Times(uint32_t n);
-  uint32_t From(uint32_t state) const { return state * mul + add; }
+  static constexpr GeneratorJump Times(uint32_t n) {
+    // Square-and-multiply over the affine step; its powers commute.
+    GeneratorJump result;
+    GeneratorJump power{Multiplier, 1u};
+    for (; n != 0; n >>= 1) {
+      if (n & 1u) result = {result.mul * power.mul, result.add * power.mul + power.add};
+      power = {power.mul * power.mul, power.add * power.mul + power.add};
+    }
+    return result;
+  }
+  constexpr uint32_t From(uint32_t state) const { return state * mul + add; }
 };
 
 struct GroutKernels {
