@@ -253,6 +253,7 @@ __attribute__((target("avx2"))) void PaintAvx2(const uint8_t* lifts, const uint8
 GroutKernels Choose() {
   GroutKernels k = GroutKernels::Portable();
 #ifdef VESMAR_GROUT_X86
+  __builtin_cpu_init();  // in case this runs before the library's own constructors
   if (__builtin_cpu_supports("avx2")) k = {LayAvx2, PaintAvx2};
 #endif
   return k;
