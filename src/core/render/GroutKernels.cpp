@@ -1,5 +1,6 @@
 #include "core/render/GroutKernels.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -228,7 +229,12 @@ __attribute__((target("avx2"))) void PaintAvx2(const uint8_t* lifts, const uint8
   const __m256i grout0 = Load(t.grout), grout1 = Load(t.grout + 32), grout2 = Load(t.grout + 64);
   const __m256i zero = _mm256_setzero_si256();
   const __m256i mark = _mm256_set1_epi8(static_cast<char>(GroutKernels::Bright));
-  int x = 0;
+  // From the first pixel whose bytes start on a 32-byte boundary (3 * 11 is
+  // 1 modulo 32), so that no store straddles two cache lines.
+  const auto misalign = static_cast<int>(reinterpret_cast<uintptr_t>(row) & 31u);
+  int x = std::min(width, (32 - misalign) % 32 * 11 % 32);
+  PaintPortable(lifts, above, x, row);
+  row += 3 * x;
   for (; x + 32 <= width; x += 32, row += 96) {
     const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lifts + x));
     const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + x));
