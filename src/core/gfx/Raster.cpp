@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -212,6 +213,29 @@ class SmallBuffer {
   T* data_;
 };
 
+// The crossings of row y with the edges that cover it, sorted, each of those
+// edges stepped on to the next row; the number of crossings.
+template <typename Edge, typename Value>
+size_t CrossRow(Edge* edges, size_t edgeCount, Value y, Value* crossings) {
+  size_t n = 0;
+  for (size_t k = 0; k < edgeCount; ++k) {
+    Edge& e = edges[k];
+    if (y < e.y0 || y >= e.y1) continue;
+    // Insertion keeps the few crossings sorted.
+    size_t at = n++;
+    for (; at > 0 && crossings[at - 1] > e.q; --at) crossings[at] = crossings[at - 1];
+    crossings[at] = e.q;
+    // num grows by dx: q by dq and a carry, r shrinks by dr.
+    e.q += e.dq;
+    e.r -= e.dr;
+    if (e.r < 0) {
+      e.r += e.dy;
+      e.q += 1;
+    }
+  }
+  return n;
+}
+
 }  // namespace
 
 Rect ClipToBitmap(const Bitmap& target, int64_t left, int64_t top, int64_t right, int64_t bottom) {
@@ -339,22 +363,7 @@ Rect FillPolygon(Bitmap& target, std::span<const Point> points, Colour colour) {
   Rect touched;
   SmallBuffer<int64_t, 8> crossings(edgeCount);
   for (int64_t y = rowFrom; y < rowTo; ++y) {
-    size_t n = 0;
-    for (size_t k = 0; k < edgeCount; ++k) {
-      Edge& e = edges[k];
-      if (y < e.y0 || y >= e.y1) continue;
-      // Insertion keeps the few crossings sorted.
-      size_t at = n++;
-      for (; at > 0 && crossings[at - 1] > e.q; --at) crossings[at] = crossings[at - 1];
-      crossings[at] = e.q;
-      // num grows by dx: q by dq and a carry, r shrinks by dr.
-      e.q += e.dq;
-      e.r -= e.dr;
-      if (e.r < 0) {
-        e.r += e.dy;
-        e.q += 1;
-      }
-    }
+    const size_t n = CrossRow(edges.data(), edgeCount, y, crossings.data());
     for (size_t k = 0; k + 1 < n; k += 2) {
       const int64_t x0 = std::clamp<int64_t>(crossings[k], 0, width);
       const int64_t x1 = std::clamp<int64_t>(crossings[k + 1], 0, width);
@@ -363,6 +372,126 @@ Rect FillPolygon(Bitmap& target, std::span<const Point> points, Colour colour) {
       FillSpan(target, row, static_cast<int>(x0), static_cast<int>(x1), c);
       touched = Union(touched, Rect{static_cast<int>(x0), row, static_cast<int>(x1), row + 1});
     }
+  }
+  return touched;
+}
+
+namespace {
+
+// The quad's interior by the rules of FillPolygon, for corners on the
+// bitmap: every edge starts at its upper end, where its crossing is the
+// end's own x (remainder 0), and every crossing lies between two corners'
+// x, so nothing needs clipping and 32 bits hold every value.
+Rect FillQuadOnBitmap(Bitmap& target, const std::array<Point, 4>& points, Bgr c) {
+  struct Edge {
+    int y0, y1, dy, dq, dr, q, r;
+  };
+  std::array<Edge, 4> edges;
+  size_t edgeCount = 0;
+  int yMin = points[0].Y;
+  int yMax = points[0].Y;
+  for (size_t k = 0; k < points.size(); ++k) {
+    const Point& a = points[k];
+    const Point& b = points[(k + 1) % points.size()];
+    yMin = std::min(yMin, a.Y);
+    yMax = std::max(yMax, a.Y);
+    if (a.Y == b.Y) continue;
+    const Point& top = a.Y < b.Y ? a : b;
+    const Point& bottom = a.Y < b.Y ? b : a;
+    const int dx = bottom.X - top.X;
+    const int dy = bottom.Y - top.Y;
+    const int dq = static_cast<int>(FloorDiv(dx, dy));
+    edges[edgeCount++] = Edge{top.Y, bottom.Y, dy, dq, dx - dq * dy, top.X, 0};
+  }
+  int left = 0, right = 0, top = 0, bottom = 0;  // of the spans drawn, once one is
+  bool any = false;
+  for (int y = yMin; y < yMax; ++y) {
+    std::array<int, 4> crossings;
+    const size_t n = CrossRow(edges.data(), edgeCount, y, crossings.data());
+    for (size_t k = 0; k + 1 < n; k += 2) {
+      const int x0 = crossings[k];
+      const int x1 = crossings[k + 1];
+      if (x0 >= x1) continue;
+      FillSpan(target, y, x0, x1, c);
+      if (!any) {
+        left = x0;
+        right = x1;
+        top = y;
+        any = true;
+      }
+      left = std::min(left, x0);
+      right = std::max(right, x1);
+      bottom = y + 1;
+    }
+  }
+  return any ? Rect{left, top, right, bottom} : Rect{};
+}
+
+// A line by the rules of StrokeLine whose every stamp lies on the bitmap:
+// all steps drawn, each run of one minor coordinate as one rectangle.
+Rect StrokeOnBitmap(Bitmap& target, Point from, Point to, int w, Bgr c) {
+  const int dx = to.X - from.X;
+  const int dy = to.Y - from.Y;
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const int n = xMajor ? std::abs(dx) : std::abs(dy);
+  if (n == 0) return Rect{};
+  const int major0 = xMajor ? from.X : from.Y;
+  const int minor0 = xMajor ? from.Y : from.X;
+  const int step = xMajor ? (dx > 0 ? 1 : -1) : (dy > 0 ? 1 : -1);
+  const int minorStep = xMajor ? (dy > 0) - (dy < 0) : (dx > 0) - (dx < 0);
+  const int dm = xMajor ? std::abs(dy) : std::abs(dx);
+  const int half = w / 2;
+  // Minor offset at step i: floor((2 i dm + n) / 2n), carried incrementally.
+  const int twoN = 2 * n;
+  int acc = n;
+  int minorOffset = 0;
+  int runStart = 0;
+  Rect touched;
+  for (int i = 0; i < n; ++i) {
+    if (i + 1 < n) {
+      acc += 2 * dm;
+      if (acc < twoN) continue;
+      acc -= twoN;
+    }
+    const int a = major0 + step * runStart;
+    const int b = major0 + step * i;
+    const int majorLo = std::min(a, b) - half;
+    const int majorHi = std::max(a, b) - half + w;
+    const int minorLo = minor0 + minorStep * minorOffset - half;
+    const Rect r = xMajor ? Rect{majorLo, minorLo, majorHi, minorLo + w}
+                          : Rect{minorLo, majorLo, minorLo + w, majorHi};
+    FillClipped(target, r, c);
+    touched = Union(touched, r);
+    ++minorOffset;
+    runStart = i + 1;
+  }
+  return touched;
+}
+
+}  // namespace
+
+Rect FillBevelledQuad(Bitmap& target, const std::array<Point, 4>& outline, int width,
+                      Colour face, const std::array<Colour, 4>& edges) {
+  const int w = std::max(width, 1);
+  const int half = w / 2;
+  // A stamp at m covers [m - half, m - half + w): on the bitmap for every
+  // point between the corners when the corners are.
+  const auto onBitmap = [&](const Point& p) {
+    return p.X >= half && p.Y >= half && static_cast<int64_t>(p.X) - half + w <= target.Width() &&
+           static_cast<int64_t>(p.Y) - half + w <= target.Height();
+  };
+  if (!std::all_of(outline.begin(), outline.end(), onBitmap)) {
+    Rect touched = FillPolygon(target, outline, face);
+    for (size_t k = 0; k < outline.size(); ++k) {
+      touched = Union(touched, StrokeLine(target, outline[k], outline[(k + 1) % outline.size()],
+                                          w, edges[k]));
+    }
+    return touched;
+  }
+  Rect touched = FillQuadOnBitmap(target, outline, ToBgr(face));
+  for (size_t k = 0; k < outline.size(); ++k) {
+    touched = Union(touched, StrokeOnBitmap(target, outline[k],
+                                            outline[(k + 1) % outline.size()], w, ToBgr(edges[k])));
   }
   return touched;
 }
