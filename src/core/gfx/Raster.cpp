@@ -11,26 +11,51 @@ namespace vesmar::raster {
 
 namespace {
 
-struct Bgr {
-  uint8_t b, g, r;
+// A colour as the bytes of a run of pixels, blue, green, red over and over:
+// the bytes from offset o % 3 on are those of any run from its byte o on, so
+// a span is written in a few wide stores instead of three a pixel.
+struct ColourRun {
+  std::array<uint8_t, 24> bytes;
 };
 
-Bgr ToBgr(Colour c) {
-  return Bgr{static_cast<uint8_t>(BlueOf(c)), static_cast<uint8_t>(GreenOf(c)),
-             static_cast<uint8_t>(RedOf(c))};
+ColourRun ToRun(Colour c) {
+  ColourRun run;
+  for (size_t i = 0; i < run.bytes.size(); i += 3) {
+    run.bytes[i] = static_cast<uint8_t>(BlueOf(c));
+    run.bytes[i + 1] = static_cast<uint8_t>(GreenOf(c));
+    run.bytes[i + 2] = static_cast<uint8_t>(RedOf(c));
+  }
+  return run;
 }
 
-void FillSpan(Bitmap& target, int y, int x0, int x1, Bgr c) {
+// Stores `size` bytes of the run at byte `at` of the span from p.
+template <size_t size>
+void StoreRun(uint8_t* p, size_t at, const ColourRun& c) {
+  std::memcpy(p + at, c.bytes.data() + at % 3, size);
+}
+
+void FillSpan(Bitmap& target, int y, int x0, int x1, const ColourRun& c) {
+  if (x0 >= x1) return;
   uint8_t* p = target.ScanLine(y) + 3 * static_cast<size_t>(x0);
-  for (int x = x0; x < x1; ++x, p += 3) {
-    p[0] = c.b;
-    p[1] = c.g;
-    p[2] = c.r;
+  const size_t n = 3 * static_cast<size_t>(x1 - x0);
+  // Overlapping stores at both ends, 16 bytes at a time in between.
+  if (n >= 16) {
+    for (size_t at = 0; at + 16 < n; at += 16) StoreRun<16>(p, at, c);
+    StoreRun<16>(p, n - 16, c);
+  } else if (n >= 8) {
+    StoreRun<8>(p, 0, c);
+    StoreRun<8>(p, n - 8, c);
+  } else if (n >= 4) {
+    StoreRun<4>(p, 0, c);
+    StoreRun<4>(p, n - 4, c);
+  } else {
+    StoreRun<2>(p, 0, c);
+    StoreRun<1>(p, 2, c);
   }
 }
 
 // Fills an already clipped rectangle.
-void FillClipped(Bitmap& target, const Rect& r, Bgr c) {
+void FillClipped(Bitmap& target, const Rect& r, const ColourRun& c) {
   for (int y = r.Top; y < r.Bottom; ++y) FillSpan(target, y, r.Left, r.Right, c);
 }
 
@@ -187,7 +212,7 @@ class FilteredRows {
 
 // Draws the pen's squares along a run of points that share the minor
 // coordinate, as the one rectangle they cover, clipped.
-void StampRun(Bitmap& target, int64_t left, int64_t top, int64_t right, int64_t bottom, Bgr c,
+void StampRun(Bitmap& target, int64_t left, int64_t top, int64_t right, int64_t bottom, const ColourRun& c,
               Rect& touched) {
   const Rect r = ClipToBitmap(target, left, top, right, bottom);
   if (r.IsEmpty()) return;
@@ -249,7 +274,7 @@ Rect ClipToBitmap(const Bitmap& target, int64_t left, int64_t top, int64_t right
 
 Rect FillRect(Bitmap& target, const Rect& r, Colour colour) {
   const Rect c = ClipToBitmap(target, r.Left, r.Top, r.Right, r.Bottom);
-  FillClipped(target, c, ToBgr(colour));
+  FillClipped(target, c, ToRun(colour));
   return c;
 }
 
@@ -284,7 +309,7 @@ Rect StrokeLine(Bitmap& target, Point from, Point to, int width, Colour colour) 
   int64_t acc = 2 * first * dm + n;
   int64_t q = acc / twoN;
   acc %= twoN;
-  const Bgr c = ToBgr(colour);
+  const ColourRun c = ToRun(colour);
   Rect touched;
   // Consecutive points with the same minor coordinate form one run, whose
   // squares make one rectangle: from its first point's major coordinate - half
@@ -358,7 +383,7 @@ Rect FillPolygon(Bitmap& target, std::span<const Point> points, Colour colour) {
     e.r = e.q * e.dy - num;
     edges[edgeCount++] = e;
   }
-  const Bgr c = ToBgr(colour);
+  const ColourRun c = ToRun(colour);
   const int64_t width = target.Width();
   Rect touched;
   SmallBuffer<int64_t, 8> crossings(edgeCount);
@@ -382,7 +407,7 @@ namespace {
 // bitmap: every edge starts at its upper end, where its crossing is the
 // end's own x (remainder 0), and every crossing lies between two corners'
 // x, so nothing needs clipping and 32 bits hold every value.
-Rect FillQuadOnBitmap(Bitmap& target, const std::array<Point, 4>& points, Bgr c) {
+Rect FillQuadOnBitmap(Bitmap& target, const std::array<Point, 4>& points, const ColourRun& c) {
   struct Edge {
     int y0, y1, dy, dq, dr, q, r;
   };
@@ -429,7 +454,7 @@ Rect FillQuadOnBitmap(Bitmap& target, const std::array<Point, 4>& points, Bgr c)
 
 // A line by the rules of StrokeLine whose every stamp lies on the bitmap:
 // all steps drawn, each run of one minor coordinate as one rectangle.
-Rect StrokeOnBitmap(Bitmap& target, Point from, Point to, int w, Bgr c) {
+Rect StrokeOnBitmap(Bitmap& target, Point from, Point to, int w, const ColourRun& c) {
   const int dx = to.X - from.X;
   const int dy = to.Y - from.Y;
   const bool xMajor = std::abs(dx) >= std::abs(dy);
@@ -488,10 +513,10 @@ Rect FillBevelledQuad(Bitmap& target, const std::array<Point, 4>& outline, int w
     }
     return touched;
   }
-  Rect touched = FillQuadOnBitmap(target, outline, ToBgr(face));
+  Rect touched = FillQuadOnBitmap(target, outline, ToRun(face));
   for (size_t k = 0; k < outline.size(); ++k) {
     touched = Union(touched, StrokeOnBitmap(target, outline[k],
-                                            outline[(k + 1) % outline.size()], w, ToBgr(edges[k])));
+                                            outline[(k + 1) % outline.size()], w, ToRun(edges[k])));
   }
   return touched;
 }

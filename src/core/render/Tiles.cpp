@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "core/gfx/DrawingHelpers.h"
 #include "core/gfx/Raster.h"
@@ -22,15 +23,21 @@ Colour SampleTileColour(Program& program, const TileQuad& q) {
   const int px = Clamp(static_cast<int>(static_cast<int64_t>(cx) * PW / sw), 1, PW - 1);
   const int py = Clamp(static_cast<int>(static_cast<int64_t>(cy) * PH / sh), 1, PH - 1);
 
+  // The pixels on the picture, row by row, each drawing red, green and blue
+  // jitter in turn: their draws are known beforehand and taken as one block.
+  const int x0 = std::max(px - 1, 0), x1 = std::min(px + 1, PW - 1);
+  const int y0 = std::max(py - 1, 0), y1 = std::min(py + 1, PH - 1);
+  const int pixels = std::max(x1 - x0 + 1, 0) * std::max(y1 - y0 + 1, 0);
+  std::array<uint32_t, 27> draws;
+  program.Random.NextStates(std::span<uint32_t>(draws.data(), 3 * static_cast<size_t>(pixels)));
+  const auto jitter = [&](int k) { return RandomGenerator::Scale(draws[k], 3) - 1; };
   int red = 0, green = 0, blue = 0, count = 0;
-  for (int y = py - 1; y <= py + 1; ++y) {
-    for (int x = px - 1; x <= px + 1; ++x) {
-      if (x < 0 || y < 0 || x >= PW || y >= PH) continue;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x, ++count) {
       const Colour c = pic.GetPixel(x, y);
-      red += RedOf(c) - 1 + program.Random.Random(3);
-      green += GreenOf(c) - 1 + program.Random.Random(3);
-      blue += BlueOf(c) - 1 + program.Random.Random(3);
-      ++count;
+      red += RedOf(c) + jitter(3 * count);
+      green += GreenOf(c) + jitter(3 * count + 1);
+      blue += BlueOf(c) + jitter(3 * count + 2);
     }
   }
   if (count == 0) count = 1;
@@ -97,6 +104,52 @@ void CarrySquare(const Bitmap& canvas, const Rect& square, Bitmap& buffer, Bitma
   target.MarkChanged(out);
 }
 
+// Asks for the cache lines of the square and of its place on the target, to
+// be written: tiles that go round rings land on rows, and pages, that are
+// seldom still in cache.
+void PrefetchSquare(const Bitmap& canvas, const Rect& square, const Bitmap& target, int x, int y) {
+  const auto ask = [](const Bitmap& b, const Rect& r) {
+    const Rect c = raster::ClipToBitmap(b, r.Left, r.Top, r.Right, r.Bottom);
+    if (c.IsEmpty()) return;
+    const size_t from = 3 * static_cast<size_t>(c.Left);
+    const size_t to = 3 * static_cast<size_t>(c.Right) - 1;
+    for (int row = c.Top; row < c.Bottom; ++row) {
+      const uint8_t* line = b.ScanLine(row);
+      for (size_t at = from; at < to; at += 64) __builtin_prefetch(line + at, 1);
+      __builtin_prefetch(line + to, 1);
+    }
+  };
+  ask(canvas, square);
+  ask(target, Rect{x, y, x + square.Width(), y + square.Height()});
+}
+
+// Whether all four corners lie on the work canvas, edges included.
+bool OnWorkCanvas(const WorkArea& w, const TileQuad& tile) {
+  const int W = w.WorkCanvas.Width();
+  const int H = w.WorkCanvas.Height();
+  const std::array<int, 4> xs{tile.x1, tile.x2, tile.x3, tile.x4};
+  const std::array<int, 4> ys{tile.y1, tile.y2, tile.y3, tile.y4};
+  for (int i = 0; i < 4; ++i) {
+    if (xs[i] < 0 || xs[i] > W || ys[i] < 0 || ys[i] > H) return false;
+  }
+  return true;
+}
+
+// The tile's square on the work canvas, and where its top-left lands on the
+// target.
+struct CarriedSquare {
+  Rect square;
+  int x, y;
+};
+
+CarriedSquare SquareOf(const WorkArea& w, Point centre) {
+  const int h = w.TileBox / 2;
+  const int left = centre.X - h;
+  const int top = centre.Y - h;
+  return CarriedSquare{Rect{left, top, left + w.TileBox, top + w.TileBox}, left - w.Margin,
+                       top - w.Margin};
+}
+
 }  // namespace
 
 TileBevel BevelOf(const TileQuad& tile, int tileSize, Colour colour) {
@@ -123,26 +176,25 @@ TileBevel BevelOf(const TileQuad& tile, int tileSize, Colour colour) {
 
 void DrawTile(Program& program, const TileQuad& tile, Colour colour, Bitmap& target) {
   WorkArea& w = program.Work;
-  const int W = w.WorkCanvas.Width();
-  const int H = w.WorkCanvas.Height();
-  const std::array<int, 4> xs{tile.x1, tile.x2, tile.x3, tile.x4};
-  const std::array<int, 4> ys{tile.y1, tile.y2, tile.y3, tile.y4};
-  for (int i = 0; i < 4; ++i) {
-    if (xs[i] < 0 || xs[i] > W || ys[i] < 0 || ys[i] > H) return;
-  }
+  if (!OnWorkCanvas(w, tile)) return;
   program.Pattern.TileDrawn = true;
 
-  // The change is recorded as the outlined face, which holds the four lines.
   const TileBevel bevel = BevelOf(tile, w.TileSize, colour);
   Bitmap& canvas = w.WorkCanvas;
+  const CarriedSquare carried = SquareOf(w, bevel.centre);
+  PrefetchSquare(canvas, carried.square, target, carried.x, carried.y);
+
+  // The change is recorded as the outlined face, which holds the four lines.
   canvas.MarkChanged(
       raster::FillBevelledQuad(canvas, bevel.outline, bevel.pen, bevel.face, bevel.shades));
+  CarrySquare(canvas, carried.square, w.TileBuffer, target, carried.x, carried.y);
+}
 
-  const int h = w.TileBox / 2;
-  const int cx = bevel.centre.X;
-  const int cy = bevel.centre.Y;
-  const Rect square{cx - h, cy - h, cx - h + w.TileBox, cy - h + w.TileBox};
-  CarrySquare(canvas, square, w.TileBuffer, target, cx - h - w.Margin, cy - h - w.Margin);
+void PrefetchTile(const Program& program, const TileQuad& q, const Bitmap& target) {
+  if (!OnWorkCanvas(program.Work, q)) return;
+  const CarriedSquare carried =
+      SquareOf(program.Work, Point{(q.x1 + q.x2 + q.x3 + q.x4) / 4, (q.y1 + q.y2 + q.y3 + q.y4) / 4});
+  PrefetchSquare(program.Work.WorkCanvas, carried.square, target, carried.x, carried.y);
 }
 
 }  // namespace vesmar
