@@ -3,7 +3,6 @@
 #include "core/base/Rounding.h"
 #include "core/gfx/DrawingHelpers.h"
 #include "core/render/PatternEngine.h"
-#include "core/render/Tiles.h"
 
 namespace vesmar {
 
@@ -77,7 +76,6 @@ void CircleStep(Program& program, Bitmap& window) {
       q.y4 = (p4.Y + q.y4) / 2;
     }
   }
-  PrefetchTile(program, q, window);
   LayTile(program, q, window);
 
   p.PatternIndex += 1;

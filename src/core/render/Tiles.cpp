@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
-#include <span>
 
 #include "core/gfx/DrawingHelpers.h"
 #include "core/gfx/Raster.h"
@@ -23,21 +22,15 @@ Colour SampleTileColour(Program& program, const TileQuad& q) {
   const int px = Clamp(static_cast<int>(static_cast<int64_t>(cx) * PW / sw), 1, PW - 1);
   const int py = Clamp(static_cast<int>(static_cast<int64_t>(cy) * PH / sh), 1, PH - 1);
 
-  // The pixels on the picture, row by row, each drawing red, green and blue
-  // jitter in turn: their draws are known beforehand and taken as one block.
-  const int x0 = std::max(px - 1, 0), x1 = std::min(px + 1, PW - 1);
-  const int y0 = std::max(py - 1, 0), y1 = std::min(py + 1, PH - 1);
-  const int pixels = std::max(x1 - x0 + 1, 0) * std::max(y1 - y0 + 1, 0);
-  std::array<uint32_t, 27> draws;
-  program.Random.NextStates(std::span<uint32_t>(draws.data(), 3 * static_cast<size_t>(pixels)));
-  const auto jitter = [&](int k) { return RandomGenerator::Scale(draws[k], 3) - 1; };
   int red = 0, green = 0, blue = 0, count = 0;
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x, ++count) {
+  for (int y = py - 1; y <= py + 1; ++y) {
+    for (int x = px - 1; x <= px + 1; ++x) {
+      if (x < 0 || y < 0 || x >= PW || y >= PH) continue;
       const Colour c = pic.GetPixel(x, y);
-      red += RedOf(c) + jitter(3 * count);
-      green += GreenOf(c) + jitter(3 * count + 1);
-      blue += BlueOf(c) + jitter(3 * count + 2);
+      red += RedOf(c) - 1 + program.Random.Random(3);
+      green += GreenOf(c) - 1 + program.Random.Random(3);
+      blue += BlueOf(c) - 1 + program.Random.Random(3);
+      ++count;
     }
   }
   if (count == 0) count = 1;
@@ -47,10 +40,7 @@ Colour SampleTileColour(Program& program, const TileQuad& q) {
 namespace {
 
 // Moves v by exactly `step` pixels toward c; a v equal to c stays.
-int Inset(int v, int c, int step) {
-  if (v == c) return v;
-  return v + (c - v) * step / std::abs(c - v);
-}
+int Inset(int v, int c, int step) { return v + ((c > v) - (c < v)) * step; }
 
 Colour Shaded(Colour colour, int shade) {
   return Rgb(Clamp(RedOf(colour) - shade, 0, 255), Clamp(GreenOf(colour) - shade, 0, 255),
@@ -188,13 +178,6 @@ void DrawTile(Program& program, const TileQuad& tile, Colour colour, Bitmap& tar
   canvas.MarkChanged(
       raster::FillBevelledQuad(canvas, bevel.outline, bevel.pen, bevel.face, bevel.shades));
   CarrySquare(canvas, carried.square, w.TileBuffer, target, carried.x, carried.y);
-}
-
-void PrefetchTile(const Program& program, const TileQuad& q, const Bitmap& target) {
-  if (!OnWorkCanvas(program.Work, q)) return;
-  const CarriedSquare carried =
-      SquareOf(program.Work, Point{(q.x1 + q.x2 + q.x3 + q.x4) / 4, (q.y1 + q.y2 + q.y3 + q.y4) / 4});
-  PrefetchSquare(program.Work.WorkCanvas, carried.square, target, carried.x, carried.y);
 }
 
 }  // namespace vesmar

@@ -36,8 +36,4 @@ TileBevel BevelOf(const TileQuad& q, int tileSize, Colour colour);
 // a corner off the work canvas is left out and changes nothing.
 void DrawTile(Program& program, const TileQuad& q, Colour colour, Bitmap& target);
 
-// Asks the cache for the memory DrawTile of the quad would write, ahead of
-// the work that comes before it; what is drawn does not depend on it.
-void PrefetchTile(const Program& program, const TileQuad& q, const Bitmap& target);
-
 }  // namespace vesmar
