@@ -94,6 +94,50 @@ void BM_DrawTile(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTile)->Arg(8)->Arg(24);
 
+// Every tile one circle (or rectangle) picture lays at 1920 x 1080 with tile
+// size 8, drawn again in its order on a fresh rig: the cost of the tiles
+// alone, without the pattern's geometry, the sampling or the grout. Beside
+// it, a memset of the carried squares' bytes.
+std::vector<TileQuad> PictureTiles(uint8_t pattern) {
+  ProgramRig rig(1920, 1080, 8);
+  rig.program.Settings.patmode = pattern;
+  std::vector<TileQuad> tiles;
+  PatternState& p = rig.program.Pattern;
+  while (p.PauseCount == 0) {
+    if (pattern == pmRectangle) {
+      RectangleStep(rig.program, rig.window);
+    } else {
+      CircleStep(rig.program, rig.window);
+    }
+    tiles.push_back(p.Quad);
+  }
+  return tiles;
+}
+
+void BM_DrawTile_Picture_1920x1080_Tile8(benchmark::State& state) {
+  const auto pattern = static_cast<uint8_t>(state.range(0));
+  const std::vector<TileQuad> tiles = PictureTiles(pattern);
+  ProgramRig rig(1920, 1080, 8);
+  const auto start = std::chrono::steady_clock::now();
+  uint32_t colour = 0x406080;
+  for (auto _ : state) {
+    for (const TileQuad& q : tiles) {
+      DrawTile(rig.program, q, colour & 0xFFFFFF, rig.window);
+      colour = colour * 1103515245u + 12345u;
+    }
+    benchmark::DoNotOptimize(rig.window.ScanLine(0));
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["tiles"] = static_cast<double>(tiles.size());
+  ReportVsMemset(state, seconds, tiles.size() * Bytes(rig.program.Work.TileBuffer));
+}
+BENCHMARK(BM_DrawTile_Picture_1920x1080_Tile8)
+    ->ArgName("pattern")
+    ->Arg(pmCircle)
+    ->Arg(pmRectangle)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_Memset_TileBox(benchmark::State& state) {
   const ProgramRig rig(64, 48, static_cast<int>(state.range(0)));
   Memset(state, Bytes(rig.program.Work.TileBuffer));

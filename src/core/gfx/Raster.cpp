@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -10,26 +11,51 @@ namespace vesmar::raster {
 
 namespace {
 
-struct Bgr {
-  uint8_t b, g, r;
+// A colour as the bytes of a run of pixels, blue, green, red over and over:
+// the bytes from offset o % 3 on are those of any run from its byte o on, so
+// a span is written in a few wide stores instead of three a pixel.
+struct ColourRun {
+  std::array<uint8_t, 24> bytes;
 };
 
-Bgr ToBgr(Colour c) {
-  return Bgr{static_cast<uint8_t>(BlueOf(c)), static_cast<uint8_t>(GreenOf(c)),
-             static_cast<uint8_t>(RedOf(c))};
+ColourRun ToRun(Colour c) {
+  ColourRun run;
+  for (size_t i = 0; i < run.bytes.size(); i += 3) {
+    run.bytes[i] = static_cast<uint8_t>(BlueOf(c));
+    run.bytes[i + 1] = static_cast<uint8_t>(GreenOf(c));
+    run.bytes[i + 2] = static_cast<uint8_t>(RedOf(c));
+  }
+  return run;
 }
 
-void FillSpan(Bitmap& target, int y, int x0, int x1, Bgr c) {
+// Stores `size` bytes of the run at byte `at` of the span from p.
+template <size_t size>
+void StoreRun(uint8_t* p, size_t at, const ColourRun& c) {
+  std::memcpy(p + at, c.bytes.data() + at % 3, size);
+}
+
+void FillSpan(Bitmap& target, int y, int x0, int x1, const ColourRun& c) {
+  if (x0 >= x1) return;
   uint8_t* p = target.ScanLine(y) + 3 * static_cast<size_t>(x0);
-  for (int x = x0; x < x1; ++x, p += 3) {
-    p[0] = c.b;
-    p[1] = c.g;
-    p[2] = c.r;
+  const size_t n = 3 * static_cast<size_t>(x1 - x0);
+  // Overlapping stores at both ends, 16 bytes at a time in between.
+  if (n >= 16) {
+    for (size_t at = 0; at + 16 < n; at += 16) StoreRun<16>(p, at, c);
+    StoreRun<16>(p, n - 16, c);
+  } else if (n >= 8) {
+    StoreRun<8>(p, 0, c);
+    StoreRun<8>(p, n - 8, c);
+  } else if (n >= 4) {
+    StoreRun<4>(p, 0, c);
+    StoreRun<4>(p, n - 4, c);
+  } else {
+    StoreRun<2>(p, 0, c);
+    StoreRun<1>(p, 2, c);
   }
 }
 
 // Fills an already clipped rectangle.
-void FillClipped(Bitmap& target, const Rect& r, Bgr c) {
+void FillClipped(Bitmap& target, const Rect& r, const ColourRun& c) {
   for (int y = r.Top; y < r.Bottom; ++y) FillSpan(target, y, r.Left, r.Right, c);
 }
 
@@ -186,7 +212,7 @@ class FilteredRows {
 
 // Draws the pen's squares along a run of points that share the minor
 // coordinate, as the one rectangle they cover, clipped.
-void StampRun(Bitmap& target, int64_t left, int64_t top, int64_t right, int64_t bottom, Bgr c,
+void StampRun(Bitmap& target, int64_t left, int64_t top, int64_t right, int64_t bottom, const ColourRun& c,
               Rect& touched) {
   const Rect r = ClipToBitmap(target, left, top, right, bottom);
   if (r.IsEmpty()) return;
@@ -212,6 +238,29 @@ class SmallBuffer {
   T* data_;
 };
 
+// The crossings of row y with the edges that cover it, sorted, each of those
+// edges stepped on to the next row; the number of crossings.
+template <typename Edge, typename Value>
+size_t CrossRow(Edge* edges, size_t edgeCount, Value y, Value* crossings) {
+  size_t n = 0;
+  for (size_t k = 0; k < edgeCount; ++k) {
+    Edge& e = edges[k];
+    if (y < e.y0 || y >= e.y1) continue;
+    // Insertion keeps the few crossings sorted.
+    size_t at = n++;
+    for (; at > 0 && crossings[at - 1] > e.q; --at) crossings[at] = crossings[at - 1];
+    crossings[at] = e.q;
+    // num grows by dx: q by dq and a carry, r shrinks by dr.
+    e.q += e.dq;
+    e.r -= e.dr;
+    if (e.r < 0) {
+      e.r += e.dy;
+      e.q += 1;
+    }
+  }
+  return n;
+}
+
 }  // namespace
 
 Rect ClipToBitmap(const Bitmap& target, int64_t left, int64_t top, int64_t right, int64_t bottom) {
@@ -225,7 +274,7 @@ Rect ClipToBitmap(const Bitmap& target, int64_t left, int64_t top, int64_t right
 
 Rect FillRect(Bitmap& target, const Rect& r, Colour colour) {
   const Rect c = ClipToBitmap(target, r.Left, r.Top, r.Right, r.Bottom);
-  FillClipped(target, c, ToBgr(colour));
+  FillClipped(target, c, ToRun(colour));
   return c;
 }
 
@@ -260,7 +309,7 @@ Rect StrokeLine(Bitmap& target, Point from, Point to, int width, Colour colour) 
   int64_t acc = 2 * first * dm + n;
   int64_t q = acc / twoN;
   acc %= twoN;
-  const Bgr c = ToBgr(colour);
+  const ColourRun c = ToRun(colour);
   Rect touched;
   // Consecutive points with the same minor coordinate form one run, whose
   // squares make one rectangle: from its first point's major coordinate - half
@@ -334,27 +383,12 @@ Rect FillPolygon(Bitmap& target, std::span<const Point> points, Colour colour) {
     e.r = e.q * e.dy - num;
     edges[edgeCount++] = e;
   }
-  const Bgr c = ToBgr(colour);
+  const ColourRun c = ToRun(colour);
   const int64_t width = target.Width();
   Rect touched;
   SmallBuffer<int64_t, 8> crossings(edgeCount);
   for (int64_t y = rowFrom; y < rowTo; ++y) {
-    size_t n = 0;
-    for (size_t k = 0; k < edgeCount; ++k) {
-      Edge& e = edges[k];
-      if (y < e.y0 || y >= e.y1) continue;
-      // Insertion keeps the few crossings sorted.
-      size_t at = n++;
-      for (; at > 0 && crossings[at - 1] > e.q; --at) crossings[at] = crossings[at - 1];
-      crossings[at] = e.q;
-      // num grows by dx: q by dq and a carry, r shrinks by dr.
-      e.q += e.dq;
-      e.r -= e.dr;
-      if (e.r < 0) {
-        e.r += e.dy;
-        e.q += 1;
-      }
-    }
+    const size_t n = CrossRow(edges.data(), edgeCount, y, crossings.data());
     for (size_t k = 0; k + 1 < n; k += 2) {
       const int64_t x0 = std::clamp<int64_t>(crossings[k], 0, width);
       const int64_t x1 = std::clamp<int64_t>(crossings[k + 1], 0, width);
@@ -363,6 +397,126 @@ Rect FillPolygon(Bitmap& target, std::span<const Point> points, Colour colour) {
       FillSpan(target, row, static_cast<int>(x0), static_cast<int>(x1), c);
       touched = Union(touched, Rect{static_cast<int>(x0), row, static_cast<int>(x1), row + 1});
     }
+  }
+  return touched;
+}
+
+namespace {
+
+// The quad's interior by the rules of FillPolygon, for corners on the
+// bitmap: every edge starts at its upper end, where its crossing is the
+// end's own x (remainder 0), and every crossing lies between two corners'
+// x, so nothing needs clipping and 32 bits hold every value.
+Rect FillQuadOnBitmap(Bitmap& target, const std::array<Point, 4>& points, const ColourRun& c) {
+  struct Edge {
+    int y0, y1, dy, dq, dr, q, r;
+  };
+  std::array<Edge, 4> edges;
+  size_t edgeCount = 0;
+  int yMin = points[0].Y;
+  int yMax = points[0].Y;
+  for (size_t k = 0; k < points.size(); ++k) {
+    const Point& a = points[k];
+    const Point& b = points[(k + 1) % points.size()];
+    yMin = std::min(yMin, a.Y);
+    yMax = std::max(yMax, a.Y);
+    if (a.Y == b.Y) continue;
+    const Point& top = a.Y < b.Y ? a : b;
+    const Point& bottom = a.Y < b.Y ? b : a;
+    const int dx = bottom.X - top.X;
+    const int dy = bottom.Y - top.Y;
+    const int dq = static_cast<int>(FloorDiv(dx, dy));
+    edges[edgeCount++] = Edge{top.Y, bottom.Y, dy, dq, dx - dq * dy, top.X, 0};
+  }
+  int left = 0, right = 0, top = 0, bottom = 0;  // of the spans drawn, once one is
+  bool any = false;
+  for (int y = yMin; y < yMax; ++y) {
+    std::array<int, 4> crossings;
+    const size_t n = CrossRow(edges.data(), edgeCount, y, crossings.data());
+    for (size_t k = 0; k + 1 < n; k += 2) {
+      const int x0 = crossings[k];
+      const int x1 = crossings[k + 1];
+      if (x0 >= x1) continue;
+      FillSpan(target, y, x0, x1, c);
+      if (!any) {
+        left = x0;
+        right = x1;
+        top = y;
+        any = true;
+      }
+      left = std::min(left, x0);
+      right = std::max(right, x1);
+      bottom = y + 1;
+    }
+  }
+  return any ? Rect{left, top, right, bottom} : Rect{};
+}
+
+// A line by the rules of StrokeLine whose every stamp lies on the bitmap:
+// all steps drawn, each run of one minor coordinate as one rectangle.
+Rect StrokeOnBitmap(Bitmap& target, Point from, Point to, int w, const ColourRun& c) {
+  const int dx = to.X - from.X;
+  const int dy = to.Y - from.Y;
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const int n = xMajor ? std::abs(dx) : std::abs(dy);
+  if (n == 0) return Rect{};
+  const int major0 = xMajor ? from.X : from.Y;
+  const int minor0 = xMajor ? from.Y : from.X;
+  const int step = xMajor ? (dx > 0 ? 1 : -1) : (dy > 0 ? 1 : -1);
+  const int minorStep = xMajor ? (dy > 0) - (dy < 0) : (dx > 0) - (dx < 0);
+  const int dm = xMajor ? std::abs(dy) : std::abs(dx);
+  const int half = w / 2;
+  // Minor offset at step i: floor((2 i dm + n) / 2n), carried incrementally.
+  const int twoN = 2 * n;
+  int acc = n;
+  int minorOffset = 0;
+  int runStart = 0;
+  Rect touched;
+  for (int i = 0; i < n; ++i) {
+    if (i + 1 < n) {
+      acc += 2 * dm;
+      if (acc < twoN) continue;
+      acc -= twoN;
+    }
+    const int a = major0 + step * runStart;
+    const int b = major0 + step * i;
+    const int majorLo = std::min(a, b) - half;
+    const int majorHi = std::max(a, b) - half + w;
+    const int minorLo = minor0 + minorStep * minorOffset - half;
+    const Rect r = xMajor ? Rect{majorLo, minorLo, majorHi, minorLo + w}
+                          : Rect{minorLo, majorLo, minorLo + w, majorHi};
+    FillClipped(target, r, c);
+    touched = Union(touched, r);
+    ++minorOffset;
+    runStart = i + 1;
+  }
+  return touched;
+}
+
+}  // namespace
+
+Rect FillBevelledQuad(Bitmap& target, const std::array<Point, 4>& outline, int width,
+                      Colour face, const std::array<Colour, 4>& edges) {
+  const int w = std::max(width, 1);
+  const int half = w / 2;
+  // A stamp at m covers [m - half, m - half + w): on the bitmap for every
+  // point between the corners when the corners are.
+  const auto onBitmap = [&](const Point& p) {
+    return p.X >= half && p.Y >= half && static_cast<int64_t>(p.X) - half + w <= target.Width() &&
+           static_cast<int64_t>(p.Y) - half + w <= target.Height();
+  };
+  if (!std::all_of(outline.begin(), outline.end(), onBitmap)) {
+    Rect touched = FillPolygon(target, outline, face);
+    for (size_t k = 0; k < outline.size(); ++k) {
+      touched = Union(touched, StrokeLine(target, outline[k], outline[(k + 1) % outline.size()],
+                                          w, edges[k]));
+    }
+    return touched;
+  }
+  Rect touched = FillQuadOnBitmap(target, outline, ToRun(face));
+  for (size_t k = 0; k < outline.size(); ++k) {
+    touched = Union(touched, StrokeOnBitmap(target, outline[k],
+                                            outline[(k + 1) % outline.size()], w, ToRun(edges[k])));
   }
   return touched;
 }

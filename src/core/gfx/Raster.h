@@ -27,6 +27,7 @@
 //   keeps the integer arithmetic exact and overflow-free.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -58,6 +59,15 @@ Rect StrokeLine(Bitmap& target, Point from, Point to, int width, Colour colour);
 // The interior of the closed polygon (even-odd rule); fewer than three points
 // have no interior.
 Rect FillPolygon(Bitmap& target, std::span<const Point> points, Colour colour);
+
+// A bevelled quad: the interior of the closed polygon `outline` in `face`,
+// then each edge outline[k] -> outline[k + 1] (the last back to the first)
+// with a pen of `width` in edges[k], in that order. The pixels and the
+// rectangle returned are exactly those of FillPolygon followed by the four
+// StrokeLine calls (the union of what they return); a quad whose strokes
+// stay clear of the bitmap's edges takes a path of its own without clipping.
+Rect FillBevelledQuad(Bitmap& target, const std::array<Point, 4>& outline, int width,
+                      Colour face, const std::array<Colour, 4>& edges);
 
 // Copies src of source one to one with its top-left at (destLeft, destTop).
 // Only pixels inside both bitmaps are copied; source and target may be the
