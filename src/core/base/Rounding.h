@@ -15,8 +15,13 @@ inline constexpr Real Pi = 3.141592653589793238462643383279502884L;
 
 // Nearest integer, halves to the even neighbour (banker's rounding).
 // The core never changes the floating-point rounding mode, and its default,
-// round to nearest, takes halves to even: lrint rounds so in one conversion,
-// with no switch of the x87 control word as floor and a truncating cast need.
-inline int32_t Round(Real value) { return static_cast<int32_t>(std::lrint(value)); }
+// round to nearest, takes halves to even. rint rounds so, and the compiler
+// keeps it inline, where lrint is a library call (it may have to report an
+// overflow). The whole number it gives passes exactly through double, whose
+// truncating conversion needs no switch of the x87 control word as a cast
+// from long double does. The geometry's values lie far inside int32_t.
+inline int32_t Round(Real value) {
+  return static_cast<int32_t>(static_cast<double>(std::rint(value)));
+}
 
 }  // namespace vesmar
