@@ -8,8 +8,8 @@
 #include <string>
 
 #include "GfxTestSupport.h"
-#include "support/PixelCompare.h"
 #include "core/gfx/Raster.h"
+#include "support/PixelCompare.h"
 
 namespace vesmar {
 namespace {
@@ -49,20 +49,19 @@ std::string OutlineText(const std::array<Point, 4>& q, int width) {
   Bitmap actual = expected;
   Rect want = raster::FillPolygon(expected, q, kFace);
   for (size_t k = 0; k < q.size(); ++k) {
-    want = Union(want, raster::StrokeLine(expected, q[k], q[(k + 1) % q.size()], pen,
-                                          kEdgeColours[k]));
+    want = Union(want,
+                 raster::StrokeLine(expected, q[k], q[(k + 1) % q.size()], pen, kEdgeColours[k]));
   }
   const Rect got = raster::FillBevelledQuad(actual, q, pen, kFace, kEdgeColours);
   if (got != want) {
-    return ::testing::AssertionFailure()
-           << OutlineText(q, pen) << ": reported " << RectText(got) << ", expected "
-           << RectText(want);
+    return ::testing::AssertionFailure() << OutlineText(q, pen) << ": reported " << RectText(got)
+                                         << ", expected " << RectText(want);
   }
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       if (actual.GetPixel(x, y) != expected.GetPixel(x, y)) {
-        return ::testing::AssertionFailure() << OutlineText(q, pen) << ": pixel (" << x << ","
-                                             << y << ") differs";
+        return ::testing::AssertionFailure()
+               << OutlineText(q, pen) << ": pixel (" << x << "," << y << ") differs";
       }
     }
   }
@@ -115,8 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, BevelledQuad,
                          ::testing::Values(Field{"Inside", 48, 40, -2},
                                            Field{"AcrossTheEdges", 30, 20, 6},
                                            Field{"MostlyOutside", 12, 9, 20},
-                                           Field{"OneRow", 25, 1, 3},
-                                           Field{"OneColumn", 1, 25, 3}),
+                                           Field{"OneRow", 25, 1, 3}, Field{"OneColumn", 1, 25, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct FixedCase {
@@ -142,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{"TwoPoints", {Point{5, 7}, Point{5, 7}, Point{25, 17}, Point{25, 17}}, 1},
         FixedCase{"BowTie", {Point{5, 5}, Point{25, 25}, Point{25, 5}, Point{5, 25}}, 1},
         FixedCase{"CornerAtZero", {Point{0, 0}, Point{8, 0}, Point{8, 8}, Point{0, 8}}, 2},
-        FixedCase{"CornerAtTheFarEdges", {Point{32, 22}, Point{40, 22}, Point{40, 30}, Point{32, 30}},
-                  2},
+        FixedCase{
+            "CornerAtTheFarEdges", {Point{32, 22}, Point{40, 22}, Point{40, 30}, Point{32, 30}}, 2},
         FixedCase{"PenTwoOneInside", {Point{1, 1}, Point{39, 1}, Point{39, 29}, Point{1, 29}}, 2},
         FixedCase{"FarAway",
                   {Point{-(1 << 28), 5}, Point{20, 5}, Point{20, 20}, Point{-(1 << 28), 20}},

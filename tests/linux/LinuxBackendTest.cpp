@@ -364,8 +364,7 @@ TEST(TickStats, KeepsThePictureChangeTicksApartFromTheOthers) {
   }
   std::ifstream in(path);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text,
-            "ticks 4\nmax_ms 9.000\nmean_ms 5.000\nchange_ticks 2\nchange_max_ms 6.000\n");
+  EXPECT_EQ(text, "ticks 4\nmax_ms 9.000\nmean_ms 5.000\nchange_ticks 2\nchange_max_ms 6.000\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include "codecs/CodecTestSupport.h"
+#include "codecs/RawPng.h"
 #include "core/base/Errors.h"
 #include "core/base/Files.h"
 #include "core/png/Png.h"
@@ -39,11 +40,6 @@ DecodedPng ReadPng(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
-uint32_t Be32(const std::vector<uint8_t>& b, size_t at) {
-  return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) |
-         b[at + 3];
-}
-
 // Odd widths and single rows or columns show a wrong row length or order.
 class PngEncodeSizes : public ::testing::TestWithParam<std::pair<int, int>> {};
 
@@ -55,8 +51,8 @@ TEST_P(PngEncodeSizes, DecodesToTheSamePixels) {
   // IHDR: 8 bits per channel, colour type 2 (RGB), not interlaced.
   ASSERT_GT(png.size(), 33u);
   EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
-  EXPECT_EQ(Be32(png, 16), static_cast<uint32_t>(width));
-  EXPECT_EQ(Be32(png, 20), static_cast<uint32_t>(height));
+  EXPECT_EQ(BigEndian32(png, 16), static_cast<uint32_t>(width));
+  EXPECT_EQ(BigEndian32(png, 20), static_cast<uint32_t>(height));
   EXPECT_EQ(png[24], 8);
   EXPECT_EQ(png[25], 2);
   EXPECT_EQ(png[28], 0);

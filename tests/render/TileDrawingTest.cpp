@@ -126,7 +126,8 @@ TEST_P(TileDrawing, DrawsAsPolygonLinesAndCanvasCopies) {
   const DrawingCase& c = GetParam();
   for (const Screen& screen : c.screens) {
     for (int size = 8; size <= 24; ++size) {
-      const std::vector<TileQuad> tiles = PatternTiles(c.pattern, size, screen.width, screen.height);
+      const std::vector<TileQuad> tiles =
+          PatternTiles(c.pattern, size, screen.width, screen.height);
       ASSERT_GT(tiles.size(), 20u);
       TrackedRig actual(size, screen);
       TrackedRig expected(size, screen);
@@ -166,8 +167,8 @@ TEST(TileDrawing, TilesAtTheCanvasEdgesDrawAsTheReference) {
     for (const int at : {0, 1, 2, 3}) {
       for (const int s : {size, size - 3}) {
         tiles.push_back({at, at, at + s, at, at, at + s, at + s, at + s});
-        tiles.push_back({W - at - s, H - at - s, W - at, H - at - s, W - at - s, H - at, W - at,
-                         H - at});
+        tiles.push_back(
+            {W - at - s, H - at - s, W - at, H - at - s, W - at - s, H - at, W - at, H - at});
         tiles.push_back({at + s / 2, at, at + s, at + s / 2, at, at + s / 2, at + s / 2, at + s});
         tiles.push_back({W - at - s / 2, at, W - at, at + s / 2, W - at - s, at + s / 2,
                          W - at - s / 2, at + s});

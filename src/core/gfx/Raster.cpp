@@ -212,8 +212,8 @@ class FilteredRows {
 
 // Draws the pen's squares along a run of points that share the minor
 // coordinate, as the one rectangle they cover, clipped.
-void StampRun(Bitmap& target, int64_t left, int64_t top, int64_t right, int64_t bottom, const ColourRun& c,
-              Rect& touched) {
+void StampRun(Bitmap& target, int64_t left, int64_t top, int64_t right, int64_t bottom,
+              const ColourRun& c, Rect& touched) {
   const Rect r = ClipToBitmap(target, left, top, right, bottom);
   if (r.IsEmpty()) return;
   FillClipped(target, r, c);
@@ -495,8 +495,8 @@ Rect StrokeOnBitmap(Bitmap& target, Point from, Point to, int w, const ColourRun
 
 }  // namespace
 
-Rect FillBevelledQuad(Bitmap& target, const std::array<Point, 4>& outline, int width,
-                      Colour face, const std::array<Colour, 4>& edges) {
+Rect FillBevelledQuad(Bitmap& target, const std::array<Point, 4>& outline, int width, Colour face,
+                      const std::array<Colour, 4>& edges) {
   const int w = std::max(width, 1);
   const int half = w / 2;
   // A stamp at m covers [m - half, m - half + w): on the bitmap for every
@@ -508,15 +508,15 @@ Rect FillBevelledQuad(Bitmap& target, const std::array<Point, 4>& outline, int w
   if (!std::all_of(outline.begin(), outline.end(), onBitmap)) {
     Rect touched = FillPolygon(target, outline, face);
     for (size_t k = 0; k < outline.size(); ++k) {
-      touched = Union(touched, StrokeLine(target, outline[k], outline[(k + 1) % outline.size()],
-                                          w, edges[k]));
+      touched = Union(
+          touched, StrokeLine(target, outline[k], outline[(k + 1) % outline.size()], w, edges[k]));
     }
     return touched;
   }
   Rect touched = FillQuadOnBitmap(target, outline, ToRun(face));
   for (size_t k = 0; k < outline.size(); ++k) {
-    touched = Union(touched, StrokeOnBitmap(target, outline[k],
-                                            outline[(k + 1) % outline.size()], w, ToRun(edges[k])));
+    touched = Union(touched, StrokeOnBitmap(target, outline[k], outline[(k + 1) % outline.size()],
+                                            w, ToRun(edges[k])));
   }
   return touched;
 }

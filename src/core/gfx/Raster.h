@@ -66,8 +66,8 @@ Rect FillPolygon(Bitmap& target, std::span<const Point> points, Colour colour);
 // rectangle returned are exactly those of FillPolygon followed by the four
 // StrokeLine calls (the union of what they return); a quad whose strokes
 // stay clear of the bitmap's edges takes a path of its own without clipping.
-Rect FillBevelledQuad(Bitmap& target, const std::array<Point, 4>& outline, int width,
-                      Colour face, const std::array<Colour, 4>& edges);
+Rect FillBevelledQuad(Bitmap& target, const std::array<Point, 4>& outline, int width, Colour face,
+                      const std::array<Colour, 4>& edges);
 
 // Copies src of source one to one with its top-left at (destLeft, destTop).
 // Only pixels inside both bitmaps are copied; source and target may be the

@@ -66,11 +66,11 @@ void CarrySquare(const Bitmap& canvas, const Rect& square, Bitmap& buffer, Bitma
                  int y) {
   const Rect onCanvas =
       raster::ClipToBitmap(canvas, square.Left, square.Top, square.Right, square.Bottom);
-  const Rect in = onCanvas.IsEmpty()
-                      ? Rect{}
-                      : raster::ClipToBitmap(buffer, onCanvas.Left - square.Left,
-                                             onCanvas.Top - square.Top, onCanvas.Right - square.Left,
-                                             onCanvas.Bottom - square.Top);
+  const Rect in =
+      onCanvas.IsEmpty()
+          ? Rect{}
+          : raster::ClipToBitmap(buffer, onCanvas.Left - square.Left, onCanvas.Top - square.Top,
+                                 onCanvas.Right - square.Left, onCanvas.Bottom - square.Top);
   const Rect out = raster::ClipToBitmap(target, x, y, static_cast<int64_t>(x) + buffer.Width(),
                                         static_cast<int64_t>(y) + buffer.Height());
   const size_t inBytes = 3 * static_cast<size_t>(in.Width());
@@ -81,9 +81,10 @@ void CarrySquare(const Bitmap& canvas, const Rect& square, Bitmap& buffer, Bitma
   for (int row = rowsFrom; row < rowsTo; ++row) {
     uint8_t* line = buffer.ScanLine(row);
     if (row >= in.Top && row < in.Bottom) {
-      CopyRowBytes(line + 3 * static_cast<size_t>(in.Left),
-                   canvas.ScanLine(row + square.Top) + 3 * static_cast<size_t>(in.Left + square.Left),
-                   inBytes);
+      CopyRowBytes(
+          line + 3 * static_cast<size_t>(in.Left),
+          canvas.ScanLine(row + square.Top) + 3 * static_cast<size_t>(in.Left + square.Left),
+          inBytes);
     }
     if (row + y >= out.Top && row + y < out.Bottom) {
       CopyRowBytes(target.ScanLine(row + y) + 3 * static_cast<size_t>(out.Left),
