@@ -307,7 +307,7 @@ TEST_F(DialogOnDesktop, TheFrameStandsInTheMiddleOfTheScreen) {
   Open();
   Rect frame;
   EXPECT_TRUE(WaitFor([&] {
-    frame = server.FrameRect(dialog);
+    frame = Frame();
     return frame.Height() > 320 && frame.Top == (768 - frame.Height()) / 2 &&
            frame.Left == (1024 - frame.Width()) / 2;
   })) << frame.Left << "," << frame.Top << " " << frame.Width() << " x " << frame.Height();
@@ -418,27 +418,18 @@ TEST_F(DialogOnDesktop, RemoveTakesTheSelectedEntry) {
 
 TEST_F(DialogOnDesktop, TestCoversTheDialogToo) {
   Open();
-  const Rect frame = server.FrameRect(dialog);
-  const Bitmap before = Crop(server.CaptureScreen(), frame);
+  const Rect frame = Frame();
+  const Bitmap before = Shot(frame);
   const Rect top{20, 48, 308, 90};  // no label there reacts to the pointer
   const Bitmap topBefore = ClientPart(top);
   Click(kTest);
-  // The dialog's own pixels are gone from its place: the saver lies over it.
-  int unchanged = 0;
-  EXPECT_TRUE(WaitFor([&] {
-    if (!SaverCoversTheScreen()) return false;
-    const Bitmap now = Crop(server.CaptureScreen(), frame);
-    unchanged = 0;
-    for (int y = 0; y < now.Height(); ++y) {
-      for (int x = 0; x < now.Width(); ++x) unchanged += now.GetPixel(x, y) == before.GetPixel(x, y);
-    }
-    return unchanged < now.Width() * now.Height() / 4;
-  })) << unchanged << " of the dialog's pixels still show";
+  EXPECT_TRUE(WaitFor([&] { return SaverCoversTheScreen() && CoveredSince(frame, before); }))
+      << "the dialog shows over the saver";
   // A key ends the test run; the dialog comes back where it was, with the
   // keyboard: Escape closes it.
   ASSERT_TRUE(session.Xdotool({"key", "x"}));
   ASSERT_TRUE(WaitFor([&] {
-    const Rect now = server.FrameRect(dialog);
+    const Rect now = Frame();
     return !SaverCoversTheScreen() && now.Left == frame.Left && now.Top == frame.Top &&
            Same(ClientPart(top), topBefore);
   })) << "the dialog did not come back where it was";
