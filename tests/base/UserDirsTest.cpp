@@ -39,8 +39,8 @@ TEST(UserDirs, FindTheFolderAsTheDesktopWritesIt) {
 }
 
 TEST(UserDirs, AValidLineIsNotUndoneByALaterBadOne) {
-  EXPECT_EQ(UserDirFromText("XDG_PICTURES_DIR=\"/p\"\nXDG_PICTURES_DIR=\"p\"\n",
-                            "XDG_PICTURES_DIR", "/home/u"),
+  EXPECT_EQ(UserDirFromText("XDG_PICTURES_DIR=\"/p\"\nXDG_PICTURES_DIR=\"p\"\n", "XDG_PICTURES_DIR",
+                            "/home/u"),
             "/p");
 }
 

@@ -217,9 +217,9 @@ TEST_F(Dialog, ArrowsTroughKeysAndWheelStepTheBarsThroughTheirHandlers) {
     int speed;  // from 6
     int size;   // from 16, position 4
   };
-  const Case cases[] = {{ScrollStep::LineBack, 5, 14},    {ScrollStep::LineForward, 7, 18},
-                        {ScrollStep::PageBack, 4, 12},    {ScrollStep::PageForward, 8, 20},
-                        {ScrollStep::First, 0, 8},        {ScrollStep::Last, 12, 24}};
+  const Case cases[] = {{ScrollStep::LineBack, 5, 14}, {ScrollStep::LineForward, 7, 18},
+                        {ScrollStep::PageBack, 4, 12}, {ScrollStep::PageForward, 8, 20},
+                        {ScrollStep::First, 0, 8},     {ScrollStep::Last, 12, 24}};
   for (const Case& c : cases) {
     Open(Ini("speed=6\nsize=16\n"));
     form->UserStepped(ScrollBar1, c.step);
@@ -245,12 +245,18 @@ TEST(ScrollKeys, StepAsADesktopsBarsDo) {
     Key key;
     std::optional<ScrollStep> step;
   };
-  const Case cases[] = {{Key::Left, ScrollStep::LineBack},       {Key::Up, ScrollStep::LineBack},
-                        {Key::Right, ScrollStep::LineForward},   {Key::Down, ScrollStep::LineForward},
-                        {Key::PageUp, ScrollStep::PageBack},     {Key::PageDown, ScrollStep::PageForward},
-                        {Key::Home, ScrollStep::First},          {Key::End, ScrollStep::Last},
-                        {Key::Tab, std::nullopt},                {Key::Return, std::nullopt},
-                        {Key::Space, std::nullopt},              {Key::A, std::nullopt}};
+  const Case cases[] = {{Key::Left, ScrollStep::LineBack},
+                        {Key::Up, ScrollStep::LineBack},
+                        {Key::Right, ScrollStep::LineForward},
+                        {Key::Down, ScrollStep::LineForward},
+                        {Key::PageUp, ScrollStep::PageBack},
+                        {Key::PageDown, ScrollStep::PageForward},
+                        {Key::Home, ScrollStep::First},
+                        {Key::End, ScrollStep::Last},
+                        {Key::Tab, std::nullopt},
+                        {Key::Return, std::nullopt},
+                        {Key::Space, std::nullopt},
+                        {Key::A, std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(ScrollStepOfKey(c.key), c.step) << static_cast<int>(c.key);
 }
 

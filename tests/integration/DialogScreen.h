@@ -80,7 +80,9 @@ class DialogScreen {
     const Bitmap now = Shot(frame);
     int unchanged = 0;
     for (int y = 0; y < now.Height(); ++y) {
-      for (int x = 0; x < now.Width(); ++x) unchanged += now.GetPixel(x, y) == before.GetPixel(x, y);
+      for (int x = 0; x < now.Width(); ++x) {
+        unchanged += now.GetPixel(x, y) == before.GetPixel(x, y) ? 1 : 0;
+      }
     }
     return unchanged < now.Width() * now.Height() / 4;
   }

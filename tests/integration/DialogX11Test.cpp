@@ -310,15 +310,16 @@ TEST_F(DialogOnDesktop, TheFrameStandsInTheMiddleOfTheScreen) {
     frame = Frame();
     return frame.Height() > 320 && frame.Top == (768 - frame.Height()) / 2 &&
            frame.Left == (1024 - frame.Width()) / 2;
-  })) << frame.Left << "," << frame.Top << " " << frame.Width() << " x " << frame.Height();
+  })) << "the frame's top left "
+      << frame.Left << "," << frame.Top;
 }
 
 TEST_F(DialogOnDesktop, ArrowsStepByOneAndTheTroughByTwo) {
   session.WriteSettings("[Vesmar]\nspeed=6\n");
   Open();
   for (int k = 0; k < 3; ++k) Click(kSpeedRightArrow);
-  Click(kSizeLeftArrow);     // position 3
-  Click(kSizeTroughRight);   // position 5, not the end the pointer is near
+  Click(kSizeLeftArrow);    // position 3
+  Click(kSizeTroughRight);  // position 5, not the end the pointer is near
   const std::string text = OkAndSettings();
   EXPECT_NE(text.find("speed=9\n"), std::string::npos) << text;
   EXPECT_NE(text.find("size=18\n"), std::string::npos) << text;
@@ -380,7 +381,8 @@ TEST_F(DialogOnDesktop, ReturnKeepsTheChoicesAsOkDoes) {
 }
 
 TEST_F(DialogOnDesktop, TheListTakesReturnItselfAndEscapeStillCancels) {
-  const std::string text = "[Vesmar]\nnumber of images=2\nimage#1=/none/a.jpg\nimage#2=/none/b.jpg\n";
+  const std::string text =
+      "[Vesmar]\nnumber of images=2\nimage#1=/none/a.jpg\nimage#2=/none/b.jpg\n";
   session.WriteSettings(text);
   Open();
   Click(kPickImages);

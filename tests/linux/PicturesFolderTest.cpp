@@ -19,9 +19,7 @@ class PicturesFolder : public ::testing::Test {
     fs::create_directories(home);
     fs::create_directories(config);
   }
-  void WriteUserDirs(const std::string& text) {
-    std::ofstream(config + "/user-dirs.dirs") << text;
-  }
+  void WriteUserDirs(const std::string& text) { std::ofstream(config + "/user-dirs.dirs") << text; }
 
   TempFolder dir;
   std::string home;
