@@ -182,8 +182,9 @@ void ConfigDialog::Build(const WindowedControlLayout& layout) {
       gtk_range_set_round_digits(GTK_RANGE(c.widget), 0);
       gtk_widget_set_can_focus(c.widget, TRUE);
       g_signal_connect(c.widget, "value-changed", G_CALLBACK(&ConfigDialog::OnScrolled), this);
-      // Before GTK's own handlers, which move the thumb by fractions of a
-      // step that the whole positions round away.
+      // At whole positions GTK's own arrows and wheel move nothing and a
+      // click in the trough jumps to the pointer: these step through the
+      // run, before GTK's handlers. Dragging the thumb stays GTK's.
       gtk_widget_add_events(c.widget, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
       g_signal_connect(c.widget, "button-press-event", G_CALLBACK(&ConfigDialog::OnBarButton),
                        this);
@@ -442,8 +443,9 @@ gboolean ConfigDialog::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
   auto* view = static_cast<ConfigDialog*>(self);
   const Key key = KeyFromKeysym(event->keyval);
   if (!view->Running() || !Plain(event) || !Tconfigscreen::AnswersKey(key)) return FALSE;
-  // The focused control takes its own keys first (the list Return), and a
-  // focused button takes Return as its click, which GTK's window does.
+  // The focused control takes its own keys first (the list takes Return),
+  // and a focused button takes Return as its click, which GTK's window
+  // does for it.
   if (gtk_window_propagate_key_event(view->Window(), event)) return TRUE;
   GtkWidget* focus = gtk_window_get_focus(view->Window());
   if (key == Key::Return && focus != nullptr && GTK_IS_BUTTON(focus)) return FALSE;
@@ -464,8 +466,8 @@ gboolean ConfigDialog::OnBarButton(GtkWidget* bar, GdkEventButton* event, gpoint
   if (x >= thumbStart && x < thumbEnd) return FALSE;
   if (event->type != GDK_BUTTON_PRESS) return TRUE;
   gtk_widget_grab_focus(bar);
-  // The arrows are square at the ends; between them and the thumb lies
-  // the trough.
+  // The style sheet makes the arrows square at the ends; between them and
+  // the thumb lies the trough.
   const int arrow = area.height;
   ScrollStep step = x < thumbStart ? ScrollStep::PageBack : ScrollStep::PageForward;
   if (x < arrow) step = ScrollStep::LineBack;
