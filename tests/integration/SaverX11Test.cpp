@@ -653,18 +653,11 @@ class NoDisplay : public ::testing::Test {
   std::unique_ptr<Process> Start(const std::vector<std::string>& args) {
     std::vector<std::string> argv{VESMAR_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    return std::make_unique<Process>(argv, env, home.Path() + "/run" + std::to_string(++runs));
+    return std::make_unique<Process>(argv, env, home.Path() + "/log" + std::to_string(++runs));
   }
 
   TempDir home;
-  std::vector<std::string> env = [this] {
-    std::vector<std::string> e{"HOME=" + home.Path(), "PATH=/usr/bin:/bin"};
-    if (const char* asan = std::getenv("ASAN_OPTIONS"))
-      e.push_back(std::string("ASAN_OPTIONS=") + asan);
-    if (const char* ubsan = std::getenv("UBSAN_OPTIONS"))
-      e.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
-    return e;
-  }();
+  std::vector<std::string> env = DisplaylessEnvironment(home.Path());
   int runs = 0;
 };
 

@@ -541,6 +541,18 @@ std::vector<std::string> Session::Environment(const std::vector<std::string>& ex
   return env;
 }
 
+std::vector<std::string> DisplaylessEnvironment(const std::string& folder) {
+  fs::create_directories(folder + "/config");
+  fs::create_directories(folder + "/run");
+  fs::permissions(folder + "/run", fs::perms::owner_all, fs::perm_options::replace);
+  std::vector<std::string> env{"HOME=" + folder, "XDG_CONFIG_HOME=" + folder + "/config",
+                               "XDG_RUNTIME_DIR=" + folder + "/run", "PATH=/usr/bin:/bin"};
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  }
+  return env;
+}
+
 std::unique_ptr<Process> Session::StartVesmar(const std::vector<std::string>& args,
                                               const std::vector<std::string>& extraEnv) {
   std::vector<std::string> argv{VESMAR_BINARY};
