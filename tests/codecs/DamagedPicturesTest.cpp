@@ -21,7 +21,7 @@ using Bytes = std::vector<uint8_t>;
 
 // Offsets of bitmap header fields in the file.
 constexpr size_t kOffBits = 10, kHeaderSize = 14, kWidth = 18, kHeight = 22, kPlanes = 26,
-                 kBitCount = 28, kCompression = 30, kSizeImage = 34, kColorsUsed = 46,
+                 kBitCount = 28, kCompression = 30, kColorsUsed = 46,
                  kMaskBlock = 54;
 
 Bytes Bmp24() {

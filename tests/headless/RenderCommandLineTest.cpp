@@ -115,8 +115,9 @@ TEST(RenderCommandLineTest, ImagesTakesAnExistingFolderOnly) {
       {{"o.png", "--tile-size"}, "--tile-size needs a value"},
   };
   for (const auto& [args, message] : refused) {
-    EXPECT_EQ(MessageOf<UsageError>([&] { ParseRenderCommandLine(args); }), message)
-        << args.front();
+    const std::vector<std::string>& line = args;  // clang 14 captures no structured binding
+    EXPECT_EQ(MessageOf<UsageError>([&] { ParseRenderCommandLine(line); }), message)
+        << line.front();
   }
 }
 

@@ -143,7 +143,8 @@ class KeyboardLayout : public X11Test,
 // The key in the S position of a Cyrillic layout, with a Latin layout
 // loaded beside it, saves the screen; the other keys still end the saver.
 TEST_P(KeyboardLayout, TheKeyInTheSPositionSavesAndOthersEnd) {
-  const auto [layout, group] = GetParam();
+  const char* layout = std::get<0>(GetParam());
+  const int group = std::get<1>(GetParam());
   Process setxkbmap({"setxkbmap", "-display", server.Name(), "-layout", layout},
                     session.Environment(), session.Folder() + "/setxkbmap");
   ASSERT_EQ(setxkbmap.WaitExit(), 0) << setxkbmap.Stderr();

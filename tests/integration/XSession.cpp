@@ -188,6 +188,14 @@ XServer::XServer(const XServerOptions& options) : width_(options.width), height_
   // Xlib's own handler would end the whole test program, leaving the
   // servers and the programs under test running.
   XSetErrorHandler(&FailOnError);
+  // A key the test presses is one press: on a busy machine the release may
+  // come later than the server's repeat delay, and a repeat would type into
+  // whatever the press opened (the save dialog's name, whose completion list
+  // then holds GTK's grab and drops a request to close the dialog).
+  XKeyboardControl keyboard{};
+  keyboard.auto_repeat_mode = AutoRepeatModeOff;
+  XChangeKeyboardControl(display_, KBAutoRepeatMode, &keyboard);
+  XSync(display_, False);
   if (!options.monitors.empty()) SetUpMonitors(options.monitors);
   if (options.windowManager) StartWindowManager();
 }

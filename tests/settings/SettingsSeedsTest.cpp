@@ -58,8 +58,7 @@ constexpr bool RandomOrder = false;
 const std::map<std::string, Settings>& Expected() {
   static const std::map<std::string, Settings> expected = {
       {"gaps.ini", Record(1, 16, 0, pmCircle, Fixed, "", {"/g/a.jpg", "/g/g.bmp", "/g/i.jpg"})},
-      {"garbage-values.ini",
-       Record(1, 16, 1, 255, Fixed, std::string(MaxProfileValue, 'd'), {})},
+      {"garbage-values.ini", Record(1, 16, 1, 255, Fixed, std::string(MaxProfileValue, 'd'), {})},
       {"hand-edited.ini", Record(12, 24, 0, pmWaves, Fixed, "",
                                  {"/srv/photos/a.jpg", "/srv/photos/with  blanks.jpg"})},
       {"highest-key.ini", Record(1, 16, 0, pmCircle, Fixed, "", {"/first.jpg", "/x.jpg"})},
@@ -72,8 +71,7 @@ const std::map<std::string, Settings>& Expected() {
       {"mac-line-ends.ini", Record(2, 10, 1, pmCircle, Fixed, "", {})},
       {"mixed-line-ends.ini", Record(5, 14, 0, pmCircle, Fixed, "/m/", {"/m/x.jpg"})},
       {"repeated.ini", Record(3, 16, 0, pmCircle, Fixed, "", {"/a.jpg"})},
-      {"shrunk-list.ini",
-       Record(2, 20, 1, pmRandom, RandomOrder, "/p/", {"/p/1.jpg", "/p/2.jpg"})},
+      {"shrunk-list.ini", Record(2, 20, 1, pmRandom, RandomOrder, "/p/", {"/p/1.jpg", "/p/2.jpg"})},
       {"windows-control.ini",
        Record(1, 16, 0, pmCircle, RandomOrder,
               R"(C:\Documents and Settings\Owner\My Documents\My Pictures\)",

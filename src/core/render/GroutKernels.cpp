@@ -56,7 +56,6 @@ void PaintPortable(const uint8_t* lifts, const uint8_t* above, int width, uint8_
 // table entry of its pattern of steps.
 constexpr int Lanes = 8;
 constexpr int Chunk = 64;  // speckles drawn from one state; those past a row's end are drawn again
-constexpr int Vectors = Chunk / Lanes;
 constexpr int GroupSize = 4;
 // A group's steps as two bits a speckle: whether it steps past 2 (bits 0-3)
 // and past 3 (bits 4-7), the first speckle the lowest bit.
