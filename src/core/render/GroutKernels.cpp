@@ -233,7 +233,7 @@ __attribute__((target("avx2"))) void PaintAvx2(const uint8_t* lifts, const uint8
   const auto misalign = static_cast<int>(reinterpret_cast<uintptr_t>(row) & 31u);
   int x = std::min(width, (32 - misalign) % 32 * 11 % 32);
   PaintPortable(lifts, above, x, row);
-  row += 3 * x;
+  row += 3 * static_cast<ptrdiff_t>(x);
   for (; x + 32 <= width; x += 32, row += 96) {
     const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lifts + x));
     const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + x));
