@@ -12,6 +12,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11
   openbox x11-xkb-utils xkb-data xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   xscreensaver xscreensaver-data mate-screensaver dbus dbus-x11 dconf-cli dconf-gsettings-backend
   libglib2.0-bin desktop-file-utils groff man-db util-linux)
+# The clang build: the fuzz targets (libFuzzer is in clang's runtime
+# libraries) and the lint (clang-format, clang-tidy; scripts/lint.sh).
+CLANG_PACKAGES=(clang clang-tidy clang-format libclang-rt-14-dev python3)
 # The Debian package (scripts/package.sh): dpkg-buildpackage, debhelper, lintian.
 PACKAGE_PACKAGES=(dpkg-dev debhelper lintian)
 # The Windows build: the cross compiler, nasm for libjpeg-turbo's SIMD code,

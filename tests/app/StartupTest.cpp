@@ -166,7 +166,8 @@ TEST(RunVesmar, RefusesScreensOf256ColoursOrFewer) {
   };
   for (const Case& c :
        {Case{1, true}, {4, true}, {8, true}, {15, false}, {16, false}, {24, false}, {32, false}}) {
-    for (std::vector<std::string> args : {std::vector<std::string>{"/s"}, {"/c"}, {"/p", "77"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/s"}, {"/c"}, {"/p", "77"}}) {
       FakePlatform platform;
       platform.host.depth = c.depth;
       EXPECT_EQ(RunVesmar(args, platform), 0);

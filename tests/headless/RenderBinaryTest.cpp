@@ -36,6 +36,21 @@ struct ToolResult {
 ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>& args) {
   const std::string outPath = dir / "tool.out";
   const std::string errPath = dir / "tool.err";
+  // A home and settings folder of the run's own: nothing of the user's.
+  const std::string home = dir / "home";
+  std::filesystem::create_directories(home);
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0 &&
+        entry.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+      env.push_back(entry);
+  }
+  env.insert(env.end(), {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config",
+                         "XDG_RUNTIME_DIR=" + home + "/run"});
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -49,7 +64,7 @@ ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>& args) 
     argv.push_back(const_cast<char*>(VESMAR_RENDER_BIN));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(VESMAR_RENDER_BIN, argv.data());
+    execve(VESMAR_RENDER_BIN, argv.data(), envp.data());
     _exit(127);
   }
   ToolResult result;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/base/Errors.h"
-#include "core/codecs/PictureLimits.h"
 #include "core/settings/Settings.h"
 #include "headless/HeadlessTestSupport.h"
 #include "platform/headless/RenderCommandLine.h"
@@ -116,15 +115,15 @@ TEST(RenderCommandLineTest, ImagesTakesAnExistingFolderOnly) {
       {{"o.png", "--tile-size"}, "--tile-size needs a value"},
   };
   for (const auto& [args, message] : refused) {
-    EXPECT_EQ(MessageOf<UsageError>([&] { ParseRenderCommandLine(args); }), message)
-        << args.front();
+    const std::vector<std::string>& line = args;  // clang 14 captures no structured binding
+    EXPECT_EQ(MessageOf<UsageError>([&] { ParseRenderCommandLine(line); }), message)
+        << line.front();
   }
 }
 
 // The screen may be as large as a picture may be, and no side longer than
 // 16384 pixels.
-TEST(RenderCommandLineTest, TheScreenLimitIsThePictureLimit) {
-  EXPECT_EQ(MaxPicturePixels, 100'000'000);
+TEST(RenderCommandLineTest, TheScreenIsAtMostAHundredMillionPixelsAndSides16384) {
   const RenderCommand atLimit = ParseRenderCommandLine({"--screen", "10000x10000", "o.png"});
   EXPECT_EQ(atLimit.run.screenWidth, 10000);
   EXPECT_EQ(atLimit.run.screenHeight, 10000);

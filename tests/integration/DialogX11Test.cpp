@@ -50,8 +50,8 @@ TEST_P(DialogArguments, ShowTheTiledArtworkCentredOnTheScreen) {
   Open(GetParam());
   EXPECT_EQ(client.Width(), 320);
   EXPECT_EQ(client.Height(), 320);
-  EXPECT_NEAR((client.Left + client.Right) / 2, 320, 2);
-  EXPECT_NEAR((client.Top + client.Bottom) / 2, 240, 40) << "a title bar may push it down";
+  EXPECT_NEAR((client.Left + client.Right) / 2.0, 320, 2);
+  EXPECT_NEAR((client.Top + client.Bottom) / 2.0, 240, 40) << "a title bar may push it down";
   const Bitmap shown = Client();
   // The yellow centre tile, 16 pixels across, and blue rings toward the
   // corners.

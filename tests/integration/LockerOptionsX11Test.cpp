@@ -105,11 +105,8 @@ class LockerCommandLine : public ::testing::Test {
   std::unique_ptr<Process> Start(const std::vector<std::string>& args) {
     std::vector<std::string> argv{VESMAR_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> env{"HOME=" + home.Path(), "PATH=/usr/bin:/bin"};
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
-      if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
-    }
-    return std::make_unique<Process>(argv, env, home.Path() + "/run" + std::to_string(++runs));
+    return std::make_unique<Process>(argv, DisplaylessEnvironment(home.Path()),
+                                     home.Path() + "/log" + std::to_string(++runs));
   }
 
   TempDir home;

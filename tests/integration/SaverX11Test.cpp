@@ -143,7 +143,8 @@ class KeyboardLayout : public X11Test,
 // The key in the S position of a Cyrillic layout, with a Latin layout
 // loaded beside it, saves the screen; the other keys still end the saver.
 TEST_P(KeyboardLayout, TheKeyInTheSPositionSavesAndOthersEnd) {
-  const auto [layout, group] = GetParam();
+  const char* layout = std::get<0>(GetParam());
+  const int group = std::get<1>(GetParam());
   Process setxkbmap({"setxkbmap", "-display", server.Name(), "-layout", layout},
                     session.Environment(), session.Folder() + "/setxkbmap");
   ASSERT_EQ(setxkbmap.WaitExit(), 0) << setxkbmap.Stderr();
@@ -653,18 +654,11 @@ class NoDisplay : public ::testing::Test {
   std::unique_ptr<Process> Start(const std::vector<std::string>& args) {
     std::vector<std::string> argv{VESMAR_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    return std::make_unique<Process>(argv, env, home.Path() + "/run" + std::to_string(++runs));
+    return std::make_unique<Process>(argv, env, home.Path() + "/log" + std::to_string(++runs));
   }
 
   TempDir home;
-  std::vector<std::string> env = [this] {
-    std::vector<std::string> e{"HOME=" + home.Path(), "PATH=/usr/bin:/bin"};
-    if (const char* asan = std::getenv("ASAN_OPTIONS"))
-      e.push_back(std::string("ASAN_OPTIONS=") + asan);
-    if (const char* ubsan = std::getenv("UBSAN_OPTIONS"))
-      e.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
-    return e;
-  }();
+  std::vector<std::string> env = DisplaylessEnvironment(home.Path());
   int runs = 0;
 };
 

@@ -33,11 +33,11 @@ TEST(PixelCopy, CopiesOnlyTheAreaAsXrgbWords) {
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 4; ++x) b.SetPixel(x, y, Rgb(10 * x + 1, 20 * y + 2, 3));
   }
-  std::vector<uint32_t> target(4 * 3, 0xDEADBEEF);
+  std::vector<uint32_t> target(size_t{4} * 3, 0xDEADBEEF);
   CopyToXrgb32(b, Rect{1, 1, 3, 5}, reinterpret_cast<uint8_t*>(target.data()), 16);
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 4; ++x) {
-      const uint32_t got = target[static_cast<size_t>(y * 4 + x)];
+      const uint32_t got = target[static_cast<size_t>(y) * 4 + x];
       if (x >= 1 && x < 3 && y >= 1) {
         EXPECT_EQ(got, (static_cast<uint32_t>(10 * x + 1) << 16) |
                            (static_cast<uint32_t>(20 * y + 2) << 8) | 3u)

@@ -195,8 +195,9 @@ TEST(LoadSettings, OnePassGivesWhatReadingEachKeyGives) {
   const std::string files[] = {
       "[Vesmar]\nnumber of images=5\nimage#2=/first\nIMAGE#2=/second\nimage#1=/one\n",
       "[Vesmar]\nimage#3=/c\nimage#1=/a\nnumber of images=3\nspeed=4\nspeed=5\n",
-      "[Vesmar]\nnumber of images=9\nimage#01=/x\nimage#+2=/x\nimage# 3=/x\nimage#4 =/d\n"
-      "image#5x=/x\nimage#=/x\nimage#0=/x\nimage#-1=/x\nimage#6=  \nimage#7=\"/g\"\n",
+      std::string("[Vesmar]\nnumber of images=9\nimage#01=/x\nimage#+2=/x\nimage# 3=/x\n") +
+          "image#4 =/d\nimage#5x=/x\nimage#=/x\nimage#0=/x\nimage#-1=/x\nimage#6=  "
+          "\nimage#7=\"/g\"\n",
       "[Vesmar]\nnumber of images=2\nimage#1=/a\nimage#2=/b\nimage#3=/c\nimage#9=/i\n",
       "[Vesmar]\nnumber of images=3\nimage#2=\nimage#2=/late\nimage#3=/c\n",
       "[Vesmar]\nnumber of images=4\n[Other]\nimage#1=/other\n[vesmar]\nimage#2=/second\n",

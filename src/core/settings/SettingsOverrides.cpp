@@ -55,10 +55,11 @@ std::string SettingsOverrides::ReadString(std::string_view section, std::string_
 std::optional<std::vector<std::string>> SettingsOverrides::ReadKeyNames(std::string_view section) {
   std::optional<std::vector<std::string>> names = inner_.ReadKeyNames(section);
   if (!names || !IsSettingsSection(section)) return names;
-  for (const auto& [upper, entry] : values_) {
+  for (const auto& value : values_) {
+    const std::string& upper = value.first;
     const bool listed = std::ranges::any_of(
         *names, [&](const std::string& name) { return UpperCase(name) == upper; });
-    if (!listed) names->push_back(entry.first);
+    if (!listed) names->push_back(value.second.first);
   }
   return names;
 }
