@@ -58,12 +58,16 @@ TEST_F(ProgramResources, ItHasAnIconVersionInformationAndItsManifest) {
   ASSERT_TRUE(program);
   EXPECT_FALSE(Bytes(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */).empty());
   const std::string version = Bytes(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16) /* RT_VERSION */);
-  for (const char* part : {"StringFileInfo", "ProductName", "Vesmar", "vesmar.scr"}) {
+  for (const char* part : {"StringFileInfo", "ProductName", "Vesmar", "vesmar.scr", "LegalCopyright",
+                           "The Vesmar authors, MIT licence", VESMAR_VERSION_QUAD}) {
     EXPECT_NE(version.find(Utf16(part)), std::string::npos) << part;
   }
   const std::string manifest = Bytes(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24) /* RT_MANIFEST */);
-  for (const char* part : {"Microsoft.Windows.Common-Controls", "version=\"6.0.0.0\"",
-                           ">PerMonitorV2<", ">true/pm<"}) {
+  const std::string identity =
+      std::string("name=\"Vesmar.ScreenSaver\" version=\"") + VESMAR_VERSION_QUAD + "\"";
+  for (const std::string& part :
+       {std::string("Microsoft.Windows.Common-Controls"), std::string("version=\"6.0.0.0\""),
+        std::string(">PerMonitorV2<"), std::string(">true/pm<"), identity}) {
     EXPECT_NE(manifest.find(part), std::string::npos) << part;
   }
 }
