@@ -28,6 +28,7 @@
 #include "core/base/Files.h"
 #include "core/codecs/Jpeg.h"
 #include "core/gfx/Bitmap.h"
+#include "core/gfx/Canvas.h"
 #include "core/png/Png.h"
 
 namespace {
@@ -80,7 +81,7 @@ std::vector<uint8_t> RoundedSquare(int side) {
 
 vesmar::Bitmap Mosaic(const vesmar::Bitmap& source, int side) {
   vesmar::Bitmap mosaic(side, side);
-  mosaic.GetCanvas().StretchDraw(vesmar::Rect{0, 0, side, side}, source);
+  vesmar::Canvas(mosaic).StretchDraw(vesmar::Rect{0, 0, side, side}, source);
   vesmar::BevelCells(mosaic);
   return mosaic;
 }
