@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package vesmar from this tree (debian/) with
-# dpkg-buildpackage, checks it with lintian (errors fail) and leaves the .deb
+# dpkg-buildpackage, checks it with lintian (pedantic: any tag above info
+# fails) and leaves the .deb
 # in OUTPUT-FOLDER (default build-deb). With --check it then installs the
 # package into this machine through apt-get (as root, or through sudo) and
 # checks the installed programs. Installs the Debian packages the build needs
@@ -81,8 +82,8 @@ deb=$out/vesmar_${version}_$(dpkg --print-architecture).deb
 dpkg-deb --contents "$deb"
 
 echo "lintian:"
-lintian --fail-on error --display-info "$out"/vesmar_"${version}"_*.changes ||
-  fail "lintian reports errors in the package"
+lintian --pedantic --display-info --fail-on error,warning,pedantic "$out"/vesmar_"${version}"_*.changes ||
+  fail "lintian reports errors, warnings or pedantic tags in the package"
 echo "Built $deb"
 [ $check -eq 1 ] || exit 0
 

@@ -57,6 +57,8 @@ rm -rf "$win"
 mkdir -p "$win"
 [ ! -d "$work/deps.keep" ] || mv "$work/deps.keep" "$win/deps"
 bash scripts/build-windows.sh "$win" -DCMAKE_BUILD_TYPE=Release -DVESMAR_TESTS=OFF
+# The optimised build's imports may differ from the tested one's.
+bash tests/windows/check-imports.sh i686-w64-mingw32-objdump "$win/src/main/vesmar.scr" tests/windows/imports.txt
 zip=vesmar-$version-windows.zip
 cp "$win/$zip" "$dist/"
 listed=$(cmake -E tar tf "$dist/$zip" | sort | tr '\n' ' ')
