@@ -94,7 +94,8 @@ Icon DrawIcon(const vesmar::Bitmap& source, int side) {
     const vesmar::Bitmap small = Mosaic(source, kLargestCellSide);
     for (int y = 0; y < side; ++y) {
       for (int x = 0; x < side; ++x) {
-        icon.pixels.SetPixel(x, y, small.GetPixel(x * kLargestCellSide / side, y * kLargestCellSide / side));
+        icon.pixels.SetPixel(
+            x, y, small.GetPixel(x * kLargestCellSide / side, y * kLargestCellSide / side));
       }
     }
   }
@@ -181,7 +182,8 @@ int main(int argc, char** argv) {
       const std::filesystem::path folder = std::filesystem::path(argv[2]) / size / "apps";
       std::filesystem::create_directories(folder);
       const Icon icon = DrawIcon(source, side);
-      vesmar::WriteFileBytes((folder / "vesmar.png").string(), vesmar::EncodePng(icon.pixels, icon.alpha));
+      vesmar::WriteFileBytes((folder / "vesmar.png").string(),
+                             vesmar::EncodePng(icon.pixels, icon.alpha));
     }
   } catch (const std::exception& e) {
     std::cerr << "vesmar-make-icon: " << e.what() << '\n';

@@ -19,7 +19,9 @@ struct Rgba {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> pixels;  // red, green, blue, alpha; rows from the top
-  uint8_t AlphaAt(int x, int y) const { return pixels[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
+  uint8_t AlphaAt(int x, int y) const {
+    return pixels[(static_cast<size_t>(y) * width + x) * 4 + 3];
+  }
 };
 
 Rgba ReadPng(const uint8_t* bytes, size_t size) {
@@ -79,8 +81,8 @@ class HicolorIcon : public ::testing::TestWithParam<int> {};
 TEST_P(HicolorIcon, IsAnRgbaPngOfItsSize) {
   const int side = GetParam();
   const std::string size = std::to_string(side) + "x" + std::to_string(side);
-  const std::vector<uint8_t> png =
-      ReadFileBytes(std::string(VESMAR_SOURCE_DIR) + "/data/icons/hicolor/" + size + "/apps/vesmar.png");
+  const std::vector<uint8_t> png = ReadFileBytes(
+      std::string(VESMAR_SOURCE_DIR) + "/data/icons/hicolor/" + size + "/apps/vesmar.png");
   ASSERT_GT(png.size(), 33u);
   EXPECT_EQ(png[25], 6) << "colour type: RGB with alpha";
   ExpectClearCornersOpaqueMiddle(ReadPng(png.data(), png.size()), side, size);
@@ -89,7 +91,8 @@ TEST_P(HicolorIcon, IsAnRgbaPngOfItsSize) {
 INSTANTIATE_TEST_SUITE_P(Sizes, HicolorIcon, ::testing::Values(16, 22, 24, 32, 48, 64, 128, 256));
 
 TEST(WindowsIcon, Has16To48PxImagesWithAlphaAnd256AsPng) {
-  const std::vector<uint8_t> ico = ReadFileBytes(std::string(VESMAR_SOURCE_DIR) + "/resources/windows/vesmar.ico");
+  const std::vector<uint8_t> ico =
+      ReadFileBytes(std::string(VESMAR_SOURCE_DIR) + "/resources/windows/vesmar.ico");
   ASSERT_GE(ico.size(), 6u);
   ASSERT_EQ(Little(ico, 2, 2), 1u) << "an icon";
   const size_t count = Little(ico, 4, 2);

@@ -68,8 +68,9 @@ TEST_F(ProgramResources, ItHasAnIconVersionInformationAndItsManifest) {
   }
   EXPECT_EQ(sides, "16 24 32 48 256 ");
   const std::string version = Bytes(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16) /* RT_VERSION */);
-  for (const char* part : {"StringFileInfo", "ProductName", "Vesmar", "vesmar.scr", "LegalCopyright",
-                           "The Vesmar authors, MIT licence", VESMAR_VERSION_QUAD}) {
+  for (const char* part :
+       {"StringFileInfo", "ProductName", "Vesmar", "vesmar.scr", "LegalCopyright",
+        "The Vesmar authors, MIT licence", VESMAR_VERSION_QUAD}) {
     EXPECT_NE(version.find(Utf16(part)), std::string::npos) << part;
   }
   const std::string manifest = Bytes(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24) /* RT_MANIFEST */);

@@ -40,7 +40,8 @@ class ReleaseZip : public WineTest {
     Process unzip({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" -E tar xf \"$3\"", "sh", unpacked,
                    VESMAR_CMAKE_COMMAND, VESMAR_WINDOWS_ZIP},
                   session.Environment({}), session.Folder() + "/unzip");
-    ASSERT_EQ(unzip.WaitExit(), 0) << "cannot unpack " << VESMAR_WINDOWS_ZIP << ": " << unzip.Stderr();
+    ASSERT_EQ(unzip.WaitExit(), 0)
+        << "cannot unpack " << VESMAR_WINDOWS_ZIP << ": " << unzip.Stderr();
   }
   std::string unpacked;
 };
@@ -53,8 +54,10 @@ TEST_F(ReleaseZip, HoldsTheProgramTheReadmeAndTheLicenceWithCrlfLines) {
   EXPECT_EQ(names, (std::set<std::string>{"LICENSE.txt", "README.txt", "vesmar.scr"}));
   for (auto [name, source] : {std::pair{"README.txt", "README.md"}, {"LICENSE.txt", "LICENSE"}}) {
     const std::vector<uint8_t> text = ReadFileBytes(unpacked + "/" + name);
-    const std::string expected = WithCrlf(ReadFileBytes(std::string(VESMAR_SOURCE_DIR) + "/" + source));
-    EXPECT_EQ(std::string(text.begin(), text.end()), expected) << name << " is not " << source << " with CRLF lines";
+    const std::string expected =
+        WithCrlf(ReadFileBytes(std::string(VESMAR_SOURCE_DIR) + "/" + source));
+    EXPECT_EQ(std::string(text.begin(), text.end()), expected)
+        << name << " is not " << source << " with CRLF lines";
   }
 }
 
@@ -68,7 +71,8 @@ TEST_F(ReleaseZip, TheProgramIsStripped) {
   const size_t pe = Little(bytes, 0x3C, 4);
   ASSERT_EQ(Little(bytes, pe, 4), 0x4550u) << "no PE signature";
   EXPECT_EQ(Little(bytes, pe + 4 + 12, 4), 0u) << "symbols";
-  Process objdump({VESMAR_OBJDUMP, "-h", scr}, session.Environment({}), session.Folder() + "/objdump");
+  Process objdump({VESMAR_OBJDUMP, "-h", scr}, session.Environment({}),
+                  session.Folder() + "/objdump");
   ASSERT_EQ(objdump.WaitExit(), 0) << objdump.Stderr();
   const std::string sections = objdump.Stdout();
   EXPECT_NE(sections.find(".text"), std::string::npos) << sections;

@@ -84,14 +84,15 @@ std::vector<uint8_t> Encode(const Bitmap& bitmap, std::span<const uint8_t> alpha
   if (bitmap.Width() <= 0 || bitmap.Height() <= 0) {
     throw WriteError("Cannot write an empty picture as PNG");
   }
-  const uint64_t pixels = static_cast<uint64_t>(bitmap.Width()) * static_cast<uint64_t>(bitmap.Height());
+  const uint64_t pixels =
+      static_cast<uint64_t>(bitmap.Width()) * static_cast<uint64_t>(bitmap.Height());
   if (!alpha.empty() && alpha.size() != pixels) {
     throw WriteError("Cannot write the picture as PNG: its alpha is not one byte per pixel");
   }
   const uint64_t channels = alpha.empty() ? 3 : 4;
   // PNG's chunk lengths are 31-bit, and the whole stream goes in one chunk.
-  const uint64_t rawBytes =
-      (1 + channels * static_cast<uint64_t>(bitmap.Width())) * static_cast<uint64_t>(bitmap.Height());
+  const uint64_t rawBytes = (1 + channels * static_cast<uint64_t>(bitmap.Width())) *
+                            static_cast<uint64_t>(bitmap.Height());
   if (rawBytes > uint64_t{std::numeric_limits<int32_t>::max()}) {
     throw WriteError("Cannot encode the picture as PNG: it is too large");
   }
@@ -116,11 +117,11 @@ std::vector<uint8_t> Encode(const Bitmap& bitmap, std::span<const uint8_t> alpha
   uint8_t header[13];
   PutBe32(header, static_cast<uint32_t>(bitmap.Width()));
   PutBe32(header + 4, static_cast<uint32_t>(bitmap.Height()));
-  header[8] = 8;                        // bits per channel
-  header[9] = alpha.empty() ? 2 : 6;    // colour type: RGB, or RGB with alpha
-  header[10] = 0;                       // deflate
-  header[11] = 0;                       // adaptive filtering (each row names its filter)
-  header[12] = 0;                       // not interlaced
+  header[8] = 8;                      // bits per channel
+  header[9] = alpha.empty() ? 2 : 6;  // colour type: RGB, or RGB with alpha
+  header[10] = 0;                     // deflate
+  header[11] = 0;                     // adaptive filtering (each row names its filter)
+  header[12] = 0;                     // not interlaced
   PutChunk(out, "IHDR", header, sizeof header);
   // One IDAT chunk holds the whole stream, as the checks above allow.
   PutChunk(out, "IDAT", deflated.get(), deflatedBytes);
