@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include "RgbaPng.h"
 #include "codecs/CodecTestSupport.h"
 #include "codecs/RawPng.h"
 #include "core/base/Errors.h"
@@ -86,19 +87,15 @@ TEST(PngEncodeAlpha, DecodesToTheSamePixelsAndOpacities) {
   ASSERT_GT(png.size(), 33u);
   EXPECT_EQ(png[25], 6);  // colour type 6: RGB with alpha
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
-  png_image_free(&image);
+  const pngtest::Rgba decoded = pngtest::ReadRgbaPng(png.data(), png.size());
+  ASSERT_TRUE(decoded.ok);
+  ASSERT_EQ(decoded.width, width);
+  ASSERT_EQ(decoded.height, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const size_t i = static_cast<size_t>(y) * width + x;
-      const uint8_t* p = &rgba[i * 4];
+      const uint8_t* p = decoded.At(x, y);
       ASSERT_EQ(Rgb(p[0], p[1], p[2]), original.GetPixel(x, y)) << x << ", " << y;
-      ASSERT_EQ(p[3], alpha[i]) << x << ", " << y;
+      ASSERT_EQ(p[3], alpha[static_cast<size_t>(y) * width + x]) << x << ", " << y;
     }
   }
 }

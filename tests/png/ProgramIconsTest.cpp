@@ -7,36 +7,14 @@
 #include <string>
 #include <vector>
 
-#include <png.h>
-
+#include "RgbaPng.h"
 #include "core/base/Files.h"
 
 namespace vesmar {
 namespace {
 
-struct Rgba {
-  bool ok = false;
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> pixels;  // red, green, blue, alpha; rows from the top
-  uint8_t AlphaAt(int x, int y) const {
-    return pixels[(static_cast<size_t>(y) * width + x) * 4 + 3];
-  }
-};
-
-Rgba ReadPng(const uint8_t* bytes, size_t size) {
-  Rgba out;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes, size)) return out;
-  image.format = PNG_FORMAT_RGBA;
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  out.pixels.resize(PNG_IMAGE_SIZE(image));
-  out.ok = png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return out;
-}
+using pngtest::ReadRgbaPng;
+using pngtest::Rgba;
 
 uint32_t Little(const std::vector<uint8_t>& b, size_t at, int bytes) {
   uint32_t v = 0;
@@ -85,7 +63,7 @@ TEST_P(HicolorIcon, IsAnRgbaPngOfItsSize) {
       std::string(VESMAR_SOURCE_DIR) + "/data/icons/hicolor/" + size + "/apps/vesmar.png");
   ASSERT_GT(png.size(), 33u);
   EXPECT_EQ(png[25], 6) << "colour type: RGB with alpha";
-  ExpectClearCornersOpaqueMiddle(ReadPng(png.data(), png.size()), side, size);
+  ExpectClearCornersOpaqueMiddle(ReadRgbaPng(png.data(), png.size()), side, size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HicolorIcon, ::testing::Values(16, 22, 24, 32, 48, 64, 128, 256));
@@ -108,8 +86,8 @@ TEST(WindowsIcon, Has16To48PxImagesWithAlphaAnd256AsPng) {
     ASSERT_LE(at + size, ico.size()) << side;
     const bool isPng = size > 8 && ico[at] == 0x89 && ico[at + 1] == 'P';
     EXPECT_EQ(isPng, side == 256) << side << " px: PNG inside the icon only at 256";
-    ExpectClearCornersOpaqueMiddle(isPng ? ReadPng(&ico[at], size) : ReadIconBitmap(ico, at), side,
-                                   std::to_string(side) + " px");
+    ExpectClearCornersOpaqueMiddle(isPng ? ReadRgbaPng(&ico[at], size) : ReadIconBitmap(ico, at),
+                                   side, std::to_string(side) + " px");
   }
   EXPECT_EQ(sides, (std::vector<int>{16, 24, 32, 48, 256}));
 }
