@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check-imports.sh OBJDUMP PROGRAM LIST: the functions PROGRAM imports, read
-# from its import table, are those of LIST (tests/windows/imports.txt), and
-# each entry there names a Windows no newer than XP SP3.
+# from its import table, are those of LIST (tests/windows/imports.txt), each
+# entry there names a Windows no newer than XP SP3, and the program's header
+# asks for no newer subsystem than XP's (5.1), which XP's loader refuses.
 set -euo pipefail
 objdump=$1
 program=$2
@@ -17,6 +18,14 @@ grep -v -e '^#' -e '^[[:space:]]*$' "$list" >"$tmp/entries"
 awk '{ print $1 }' "$tmp/entries" | sort -u >"$tmp/listed"
 
 status=0
+subsystem=$(awk '$1 == "MajorSubsystemVersion" { major = $2 } $1 == "MinorSubsystemVersion" { minor = $2 }
+                 END { print major "." minor }' "$tmp/headers")
+case $subsystem in
+  [1-4].* | 5.0 | 5.1) ;;
+  *)
+    echo "FAIL $program asks for subsystem version $subsystem; Windows XP runs 5.1 and older"
+    status=1 ;;
+esac
 while read -r name; do
   echo "FAIL $name is imported but not in $list: look up the oldest Windows that has it, and add it there (or look it up at run time)"
   status=1
