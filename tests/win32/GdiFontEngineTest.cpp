@@ -1,11 +1,21 @@
 // Text through GDI with the fonts of the system: widths and cell heights
-// that follow the text and the size, and rendered cells whose coverage
-// matches them.
+// that follow the text and the size, rendered cells whose coverage matches
+// them, the family GDI picks for each face where the face is missing (the
+// test prefix has no Times New Roman), and the dialog's captions inside
+// their labels with the fonts GDI picks.
 #include "platform/win32/GdiFontEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/forms/LabelGroups.h"
+#include "core/forms/LabelText.h"
+#include "core/forms/Tconfigscreen.h"
+#include "platform/win32/GdiFonts.h"
 
 namespace vesmar::win32 {
 namespace {
@@ -59,6 +69,103 @@ TEST(GdiFontEngine, EmptyTextRendersAnEmptyCell) {
   const TextMask mask = fonts.Render(MakeFont("Times New Roman", 11), "");
   EXPECT_EQ(mask.Width, 0);
   EXPECT_TRUE(mask.Coverage.empty());
+}
+
+TEST(GdiFonts, EachFaceAsksForItsFamilySoThatAStandInIsOfThatFamily) {
+  struct Case {
+    const char* face;
+    BYTE family;
+  };
+  UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(dc);
+  GdiFonts fonts(ANTIALIASED_QUALITY);
+  for (const Case c : {Case{"Times New Roman", FF_ROMAN}, Case{"times new roman", FF_ROMAN},
+                       Case{"Arial", FF_SWISS}, Case{"MS Sans Serif", FF_SWISS}}) {
+    EXPECT_EQ(PitchAndFamilyOf(c.face) & 0xF0, c.family) << c.face;
+    const Selection chosen(dc.Get(), fonts.For(MakeFont(c.face, 24)));
+    TEXTMETRICA metrics = {};
+    ASSERT_TRUE(::GetTextMetricsA(dc.Get(), &metrics));
+    char face[LF_FACESIZE] = {};
+    ::GetTextFaceA(dc.Get(), LF_FACESIZE, face);
+    EXPECT_EQ(metrics.tmPitchAndFamily & 0xF0, c.family) << c.face << " stood in by " << face;
+  }
+  EXPECT_EQ(PitchAndFamilyOf("Wingdings"), DEFAULT_PITCH | FF_DONTCARE);
+}
+
+TEST(GdiFonts, AFontIsMadeOncePerFaceSizeAndWeight) {
+  GdiFonts fonts(DEFAULT_QUALITY);
+  const HFONT regular = fonts.For(MakeFont("Arial", 13));
+  EXPECT_EQ(fonts.For(MakeFont("Arial", 13)), regular);
+  EXPECT_NE(fonts.For(MakeFont("Arial", 13, true)), regular);
+  EXPECT_NE(fonts.For(MakeFont("Arial", 16)), regular);
+  EXPECT_NE(fonts.For(MakeFont("Times New Roman", 13)), regular);
+}
+
+// The words of `text`, spaces at the end left out.
+long WordCount(const std::string& text) {
+  const std::string words = text.substr(0, text.find_last_not_of(' ') + 1);
+  return words.empty() ? 0 : 1 + std::count(words.begin(), words.end(), ' ');
+}
+
+// The first and one past the last column of `mask` with ink: at least half
+// covered, so that the smoothed fringe of a stroke does not count.
+std::pair<int, int> InkColumns(const TextMask& mask) {
+  int first = mask.Width;
+  int end = 0;
+  for (int y = 0; y < mask.Height; ++y) {
+    for (int x = 0; x < mask.Width; ++x) {
+      if (mask.Coverage[static_cast<size_t>(y * mask.Width + x)] < 128) continue;
+      first = std::min(first, x);
+      end = std::max(end, x + 1);
+    }
+  }
+  return {first, end};
+}
+
+int LineLeft(LabelAlignment alignment, int labelWidth, int lineWidth) {
+  switch (alignment) {
+    case LabelAlignment::Centre: return (labelWidth - lineWidth) / 2;
+    case LabelAlignment::Right: return labelWidth - lineWidth;
+    case LabelAlignment::Left: break;
+  }
+  return 0;
+}
+
+// Every caption's ink within its label with the fonts GDI gives for the
+// faces, placed as the label aligns it: no more lines than the label is
+// high (one where it holds one), no word lost, and no glyph cut at a side
+// by more than the face itself cuts it. The layout was made for Times New
+// Roman, whose metrics put the edge of a stroke or a serif up to two pixels
+// past a label ("TILE SIZE ~", "RECTANGLE"); a stand-in of another family
+// cuts whole strokes and wraps "PATTERN ~".
+TEST(GdiFontEngine, TheDialogsCaptionsFitTheirLabels) {
+  constexpr int kFaceOverhang = 2;
+  GdiFontEngine fonts;
+  const LabelSet labels(fonts);
+  for (const DialogLabel& label : labels.InStackingOrder()) {
+    if (!label.Main) continue;
+    std::vector<std::string> captions{label.Caption};
+    if (label.Group == LabelGroupId::PatternName) {
+      captions.assign(PatternNames.begin(), PatternNames.end());
+    }
+    const int width = label.Bounds.Width();
+    const int lineHeight = fonts.CellHeight(label.Font);
+    const size_t room = static_cast<size_t>(std::max(1, label.Bounds.Height() / lineHeight));
+    for (const std::string& caption : captions) {
+      const std::vector<std::string> lines =
+          LabelLines(fonts, label.Font, caption, width, label.WordWrap);
+      EXPECT_LE(lines.size(), room) << '"' << caption << "\" in " << lines.size() << " lines";
+      long shown = 0;
+      for (const std::string& line : lines) {
+        const int left = LineLeft(label.Alignment, width, fonts.TextWidth(label.Font, line));
+        const auto [first, end] = InkColumns(fonts.Render(label.Font, line));
+        EXPECT_GE(left + first, -kFaceOverhang) << '"' << line << "\" cut on the left";
+        EXPECT_LE(left + end, width + kFaceOverhang) << '"' << line << "\" cut on the right";
+        shown += WordCount(line);
+      }
+      EXPECT_EQ(shown, WordCount(caption)) << '"' << caption << '"';
+    }
+  }
 }
 
 }  // namespace

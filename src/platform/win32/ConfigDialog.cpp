@@ -101,23 +101,9 @@ void ConfigDialog::Build(const WindowedControlLayout& layout) {
       break;
   }
   if (!layout.caption.empty() || layout.kind == ControlKind::ListBox) {
-    ::SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(layout.font)), FALSE);
+    ::SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.For(layout.font)), FALSE);
   }
   handles_[layout.id] = made;
-}
-
-HFONT ConfigDialog::FontFor(const Font& font) {
-  const auto key = std::make_tuple(font.Name, font.Height, font.Bold);
-  auto found = fonts_.find(key);
-  if (found == fonts_.end()) {
-    // A negative height is the character height, without the internal leading.
-    HFONT made = ::CreateFontA(-font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                               FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
-    if (made == nullptr) throw Error("Cannot make the font " + font.Name + ".");
-    found = fonts_.emplace(key, UniqueGdiObject(made)).first;
-  }
-  return static_cast<HFONT>(found->second.Get());
 }
 
 std::optional<DialogControl> ConfigDialog::ControlOf(HWND child) const {

@@ -20,13 +20,13 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "core/app/DialogRun.h"
 #include "core/forms/WindowedControls.h"
 #include "host/ConfigDialogView.h"
 #include "platform/win32/DibBlit.h"
+#include "platform/win32/GdiFonts.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/MessageInput.h"
 #include "platform/win32/PanelWindow.h"
@@ -78,7 +78,6 @@ class ConfigDialog : public ConfigDialogView, public Window {
   HWND Of(DialogControl control) const { return handles_.at(control); }
   // The control a child window or a notification's identifier stands for.
   std::optional<DialogControl> ControlOf(HWND child) const;
-  HFONT FontFor(const Font& font);
   bool Running() const { return run_ != nullptr && !ended_; }
   void Paint();
   void Pointer(const DialogPointer& pointer);
@@ -89,7 +88,7 @@ class ConfigDialog : public ConfigDialogView, public Window {
   SaverWindow* saver_ = nullptr;
   bool ended_ = false;
   DibBlitter blitter_;
-  std::map<std::tuple<std::string, int, bool>, UniqueGdiObject> fonts_;
+  GdiFonts fonts_{DEFAULT_QUALITY};
   std::map<DialogControl, ScrollSteps> scrollSteps_;
   // Every control's window; the panels and the preview are windows of ours.
   std::map<DialogControl, HWND> handles_;
