@@ -15,8 +15,10 @@ constexpr DWORD kDialogStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIP
 constexpr DWORD kDialogExStyle = 0;
 constexpr DWORD kChildStyle = WS_CHILD | WS_CLIPSIBLINGS;
 
-// Control identifiers: the control's number, from 1 (0 is no control).
-int IdOf(DialogControl control) { return static_cast<int>(control) + 1; }
+// Control identifiers: the control's number from 100, clear of IDOK and
+// IDCANCEL, which the dialog-message handling sends for Enter and Escape.
+constexpr int kFirstControlId = 100;
+int IdOf(DialogControl control) { return static_cast<int>(control) + kFirstControlId; }
 
 RECT ToRect(const Rect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
@@ -57,6 +59,8 @@ ConfigDialog::ConfigDialog(Host& host) : Window(host) {
   Create(Style{"Tconfigscreen", "", kDialogStyle, kDialogExStyle, nullptr, Rect{0, 0, 0, 0},
                ::GetSysColorBrush(COLOR_BTNFACE)});
   for (const WindowedControlLayout& layout : WindowedControls()) Build(layout);
+  // The control of tab order 0 has the focus when the dialog opens.
+  focus_ = Of(DialogControl::ScrollBar1);
   // The panel lies above the scroll bars, which it covers when open.
   ::SetWindowPos(Of(DialogControl::Panel1), HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -118,7 +122,32 @@ void ConfigDialog::Show() {
   run_->Start();
   ::ShowWindow(Handle(), SW_SHOW);
   ::SetForegroundWindow(Handle());
+  ::SetFocus(focus_);
   ::UpdateWindow(Handle());
+}
+
+void ConfigDialog::EnterKey() {
+  // A focused push button takes Enter as its click, as in any dialog.
+  if (const std::optional<DialogControl> focused = ControlOf(::GetFocus());
+      focused && ControlLayout(*focused).kind == ControlKind::Button) {
+    return run_->ButtonClicked(*focused);
+  }
+  // Elsewhere Enter is O K: a click on its label.
+  const Rect ok = run_->Form().Labels[MainLabelOf(LabelGroupId::Ok)].Bounds;
+  const Point centre{(ok.Left + ok.Right) / 2, (ok.Top + ok.Bottom) / 2};
+  run_->ButtonPressed(centre, MouseButton::Left);
+  run_->ButtonReleased(centre, MouseButton::Left);
+}
+
+void ConfigDialog::Activated(WPARAM state) {
+  // The focus goes back to the control that had it when the window lost the
+  // activation (to TEST's saver, a message box, another program).
+  if (LOWORD(state) == WA_INACTIVE) {
+    HWND focused = ::GetFocus();
+    if (focused != nullptr && ::IsChild(Handle(), focused)) focus_ = focused;
+    return;
+  }
+  if (::IsWindowVisible(focus_) && ::IsWindowEnabled(focus_)) ::SetFocus(focus_);
 }
 
 void ConfigDialog::SetCaption(const std::string& caption) {
@@ -251,8 +280,10 @@ void ConfigDialog::Scrolled(HWND bar, int code) {
 }
 
 void ConfigDialog::Command(int id, int code) {
-  if (id < 1 || id > IdOf(DialogControl::Image2)) return;
-  const auto control = static_cast<DialogControl>(id - 1);
+  if (id == IDCANCEL) return run_->CloseBox();  // Escape: as CANCEL, the close box
+  if (id == IDOK) return EnterKey();
+  if (id < kFirstControlId || id > IdOf(DialogControl::Image2)) return;
+  const auto control = static_cast<DialogControl>(id - kFirstControlId);
   switch (ControlLayout(control).kind) {
     case ControlKind::ListBox:
       if (code == LBN_SELCHANGE) {
@@ -280,6 +311,12 @@ LRESULT ConfigDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_COMMAND:
       if (Running()) Command(LOWORD(wParam), HIWORD(wParam));
       return 0;
+    case WM_ACTIVATE:
+      if (HIWORD(wParam) == 0) {  // not while minimised
+        Activated(wParam);
+        if (LOWORD(wParam) != WA_INACTIVE && ::GetFocus() != Handle()) return 0;
+      }
+      break;
     case WM_CLOSE:
       // The close box: the form decides.
       if (Running()) run_->CloseBox();

@@ -11,7 +11,12 @@
 // run and shows the window. The window procedure turns WM_PAINT, the
 // pointer messages (through MapDialogPointer), WM_HSCROLL (through
 // ScrolledPosition), the controls' notifications and WM_CLOSE into the
-// run's entry points. The native controls report only what the user does,
+// run's entry points. Keys reach the controls through the message loop's
+// dialog-message handling (RunMessageLoop with this window): Tab and
+// Shift+Tab move the focus in tab order (the scroll bars, then the panel's
+// controls), the arrows move the focused bar, Escape comes as IDCANCEL (the
+// close box's handler, which is CANCEL's) and Enter as IDOK (a click on
+// O K, or on the focused push button). The native controls report only what the user does,
 // never what is set from code, so what the form mirrors back needs no
 // guard. TEST shows the saver window given to SetSaverWindow.
 #pragma once
@@ -83,10 +88,16 @@ class ConfigDialog : public ConfigDialogView, public Window {
   void Pointer(const DialogPointer& pointer);
   void Scrolled(HWND bar, int code);
   void Command(int id, int code);
+  // Enter where the focused control does not take it (IDOK).
+  void EnterKey();
+  // WM_ACTIVATE: keeps the focused control and gives it the focus again.
+  void Activated(WPARAM state);
 
   DialogRun* run_ = nullptr;
   SaverWindow* saver_ = nullptr;
   bool ended_ = false;
+  // The control that has the focus while the window is active.
+  HWND focus_ = nullptr;
   DibBlitter blitter_;
   GdiFonts fonts_{DEFAULT_QUALITY};
   std::map<DialogControl, ScrollSteps> scrollSteps_;
