@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DialogScreen.h"
@@ -25,6 +26,29 @@ namespace fs = std::filesystem;
 
 constexpr Point kSecondEntry{100, 75};            // in the open panel's list
 constexpr Rect kPreviewArea{171, 175, 299, 271};  // Image2 while the panel is open
+// The main labels of two captions: right-aligned, 128 pixels wide.
+constexpr Rect kTileSizeCaption{24, 152, 152, 184};
+constexpr Rect kPatternCaption{24, 186, 152, 210};
+constexpr Colour kLabelColour = Rgb(255, 240, 224);
+
+// The points of `area` in `b` in the main labels' colour: where a caption's
+// strokes cover the pixel wholly.
+std::vector<Point> LabelInk(const Bitmap& b, const Rect& area) {
+  std::vector<Point> ink;
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    for (int x = area.Left; x < area.Right; ++x) {
+      if (b.GetPixel(x, y) == kLabelColour) ink.push_back(Point{x, y});
+    }
+  }
+  return ink;
+}
+
+// The first and one past the last row of `ink`.
+std::pair<int, int> InkRows(const std::vector<Point>& ink) {
+  const auto [top, bottom] = std::minmax_element(
+      ink.begin(), ink.end(), [](const Point& a, const Point& b) { return a.Y < b.Y; });
+  return {top->Y, bottom->Y + 1};
+}
 
 std::string WithoutCarriageReturns(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
@@ -140,6 +164,38 @@ TEST_F(WineDialog, ShowsTheTiledArtworkInAClientAreaOf320By320CentredOnTheScreen
   EXPECT_GT(CountPixels(shown, Rect{0, 0, 30, 30}, IsRingBlue), 100);
   EXPECT_GT(CountPixels(shown, Rect{290, 290, 320, 320}, IsRingBlue), 100);
   EXPECT_TRUE(scr->Running());
+}
+
+// The CI's wine prefix has no Times New Roman: the captions show in the serif
+// GDI stands in for it, whose metrics the labels were laid out for. A sans
+// stand-in cuts the T of "TILE SIZE ~" and puts the "~" of "PATTERN ~" on a
+// second line, beyond its label.
+TEST_F(WineDialog, TheCaptionsKeepToTheirLabelsInTheStandInForTimesNewRoman) {
+  Open();
+  const Bitmap shown = Client();
+  // The T stands whole: its stem, below the bar and above the foot, clear
+  // of the label's left edge.
+  const std::vector<Point> tileSize = LabelInk(shown, kTileSizeCaption);
+  ASSERT_FALSE(tileSize.empty()) << "no TILE SIZE caption";
+  const auto [tileTop, tileBottom] = InkRows(tileSize);
+  int stem = kTileSizeCaption.Right;
+  for (const Point& p : tileSize) {
+    if (p.Y >= tileTop + 3 && p.Y < tileBottom - 3) stem = std::min(stem, p.X);
+  }
+  EXPECT_GE(stem, kTileSizeCaption.Left + 4) << "the T is cut";
+  // The last glyph at the label's right end is the "~": ink there only in
+  // the middle of the line, where a letter's would reach its top and foot.
+  const std::vector<Point> pattern = LabelInk(shown, kPatternCaption);
+  ASSERT_FALSE(pattern.empty()) << "no PATTERN caption";
+  const auto [patternTop, patternBottom] = InkRows(pattern);
+  int tilde = 0;
+  for (const Point& p : pattern) {
+    if (p.X < kPatternCaption.Right - 14) continue;
+    ++tilde;
+    EXPECT_TRUE(p.Y >= patternTop + 3 && p.Y < patternBottom - 3)
+        << "a letter, not the ~, ends the line at " << p.X << ", " << p.Y;
+  }
+  EXPECT_GT(tilde, 3) << "no ~ at the end of \"PATTERN ~\"";
 }
 
 TEST_F(WineDialog, ClickingThePatternNameCyclesItAndOkWritesControlIni) {
@@ -273,6 +329,36 @@ TEST_F(WineDialog, WithThePictureListOpenTabGoesOnFromTheSizeBarToTheList) {
   // Back to the size bar, whose arrow still works under the open panel.
   Keys({"shift+Tab", "Left", "Return"});
   ExpectClosedWithSettings({"size=14", "number of images=2", "image#1=" + folder + "a.jpg"});
+}
+
+TEST_F(WineDialog, EnterOnAFocusedButtonPressesItAndElsewhereIsOk) {
+  const std::string folder = MakePictureFolder();
+  WriteSettings("[Vesmar]\r\nimpat=1\r\nnumber of images=1\r\nimage#1=" + folder + "a.jpg\r\n");
+  Open();
+  OpenPictureList();
+  // Back from the speed bar to the panel's last button that takes input:
+  // READY, which Enter presses. The panel closes; the dialog stays.
+  Keys({"shift+Tab", "Return"});
+  ASSERT_TRUE(WaitFor([&] {
+    return CountPixels(Client(), Rect{40, 60, 280, 160}, [](Colour c) { return c == ClWhite; }) <
+           240 * 100 / 10;
+  })) << "READY did not close the list";
+  EXPECT_TRUE(scr->Running());
+  Keys({"Return"});
+  ExpectClosedWithSettings({"impat=1", "number of images=1"});
+}
+
+TEST_F(WineDialog, AfterTestTheFocusIsBackOnTheBarThatHadIt) {
+  Open();
+  Keys({"Tab"});  // the size bar
+  Click(kTest);
+  ASSERT_TRUE(WaitFor([&] { return SaverCoversTheScreen(); })) << "no saver";
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  ASSERT_TRUE(WaitFor([&] {
+    return !SaverCoversTheScreen() && Client().GetPixel(160, 160) == kCentreTile;
+  })) << "the dialog did not come back";
+  Keys({"Left", "Return"});
+  ExpectClosedWithSettings({"speed=1", "size=14"});
 }
 
 TEST_F(WineDialog, EscapeClosesWithoutSavingAsCancelDoes) {

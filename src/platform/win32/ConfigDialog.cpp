@@ -169,10 +169,25 @@ void ConfigDialog::SetBounds(DialogControl control, const Rect& bounds) {
 
 void ConfigDialog::SetVisible(DialogControl control, bool visible) {
   ::ShowWindow(Of(control), visible ? SW_SHOWNA : SW_HIDE);
+  if (!visible) FocusAwayFrom(Of(control));
 }
 
 void ConfigDialog::SetEnabled(DialogControl control, bool enabled) {
   ::EnableWindow(Of(control), enabled ? TRUE : FALSE);
+  if (!enabled) FocusAwayFrom(Of(control));
+}
+
+void ConfigDialog::FocusAwayFrom(HWND gone) {
+  // A hidden or disabled control keeps the focus (or loses it to nothing),
+  // and the keys would go nowhere: the next control in tab order that takes
+  // input gets it, as after Tab.
+  const auto inside = [gone](HWND w) { return w != nullptr && (w == gone || ::IsChild(gone, w)); };
+  const bool focused = inside(::GetFocus());
+  if (!focused && !inside(focus_)) return;
+  HWND next = ::GetNextDlgTabItem(Handle(), gone, FALSE);
+  if (next == nullptr || inside(next)) next = Handle();
+  focus_ = next;
+  if (focused) ::SetFocus(next);
 }
 
 void ConfigDialog::SetScrollRange(DialogControl bar, int min, int max, int smallChange,

@@ -90,6 +90,8 @@ class ConfigDialog : public ConfigDialogView, public Window {
   void Command(int id, int code);
   // Enter where the focused control does not take it (IDOK).
   void EnterKey();
+  // Moves the focus on from `gone` (and what it holds) when it has it.
+  void FocusAwayFrom(HWND gone);
   // WM_ACTIVATE: keeps the focused control and gives it the focus again.
   void Activated(WPARAM state);
 
