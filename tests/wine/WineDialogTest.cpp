@@ -315,6 +315,14 @@ TEST_F(WineDialog, TheSpeedBarHasTheFocusTabMovesBetweenTheBarsAndArrowsMoveTheF
   ExpectClosedWithSettings({"speed=8", "size=12"});
 }
 
+TEST_F(WineDialog, PageHomeEndAndUpDownMoveTheFocusedBarAsTheTroughAndArrowsDo) {
+  WriteSettings("[Vesmar]\r\nspeed=6\r\nsize=16\r\n");
+  Open();
+  // Speed: End 12, Page Up 10, Up 9. Size: Home 0, Page Down 2, Down 3.
+  Keys({"End", "Prior", "Up", "Tab", "Home", "Next", "Down", "Return"});
+  ExpectClosedWithSettings({"speed=9", "size=14"});
+}
+
 TEST_F(WineDialog, WithThePictureListOpenTabGoesOnFromTheSizeBarToTheList) {
   const std::string folder = MakePictureFolder();
   WriteSettings("[Vesmar]\r\nimpat=1\r\nnumber of images=2\r\nimage#1=" + folder +
