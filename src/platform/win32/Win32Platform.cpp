@@ -104,7 +104,7 @@ int Win32Platform::RunConfigure(Program& program) {
   dialogWindow.SetSaverWindow(saverWindow);
   owner_ = dialogWindow.Handle();
   dialogWindow.Show();
-  RunMessageLoop();
+  RunMessageLoop(dialogWindow.Handle());
   owner_ = nullptr;
   return 0;
 }
