@@ -16,6 +16,7 @@
 
 #include "core/base/Errors.h"
 #include "platform/linux/Dialogs.h"
+#include "platform/linux/DisplayServer.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/HostedSaver.h"
 #include "platform/linux/KeyMap.h"
@@ -348,6 +349,25 @@ TEST(InstanceLockPath, PrefersTheRuntimeFolderAndKeepsUsersApartInTmp) {
             "/var/tmp/VesmarSemaphore-1000");
   EXPECT_EQ(InstanceLockPathFor("VesmarSemaphore", "relative", nullptr, 7),
             "/tmp/VesmarSemaphore-7");
+}
+
+TEST(ServerTag, NamesTheServerWhateverScreenOrLocalSpellingTheDisplayUses) {
+  struct Case {
+    const char* display;
+    const char* tag;
+  };
+  const Case cases[] = {
+      {":0", "0"},
+      {":0.1", "0"},
+      {"unix:0", "0"},
+      {":12", "12"},
+      {"localhost:10.0", "localhost-10"},
+      {"host.example:3", "host.example-3"},
+      {"[::1]:5", "___1_-5"},
+      {"/tmp/launch-x/org.server:0", "_tmp_launch-x_org.server-0"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ServerTag(c.display), c.tag) << c.display;
 }
 
 TEST(TickStats, KeepsThePictureChangeTicksApartFromTheOthers) {
