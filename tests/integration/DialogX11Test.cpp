@@ -74,8 +74,9 @@ TEST_F(DialogX11, ASecondDialogOrSaverEndsAtOnceShowingNothingAndSaysWhy) {
     const std::optional<int> exit = second->WaitExit();
     ASSERT_TRUE(exit.has_value()) << mode;
     EXPECT_EQ(*exit, 0) << mode;
-    EXPECT_EQ(second->Stderr(), "vesmar: Vesmar's saver or settings dialog already runs on display " +
-                                    server.Name() + "; this one ends.\n")
+    EXPECT_EQ(second->Stderr(),
+              "vesmar: Vesmar's saver or settings dialog already runs on display " + server.Name() +
+                  "; this one ends.\n")
         << mode;
   }
   EXPECT_TRUE(vesmar->Running());
