@@ -164,6 +164,9 @@ TEST(HostedArguments, ReadsTheWindowAndTheSettingsOfTheRun) {
        T::WindowId,
        "0x5",
        {.pattern = pmRandom, .picture = dir}},
+      // A flag without a value, in either spelling.
+      {{"--root", "--keep-aspect"}, T::Root, "", {.keepAspect = true}},
+      {{"-keep-aspect", "-root", "-speed", "4"}, T::Root, "", {.speed = 4, .keepAspect = true}},
       // The last of an option given twice counts.
       {{"--root", "--speed", "3", "--speed", "5", "--pattern", "circle"},
        T::Root,
@@ -213,6 +216,8 @@ TEST(HostedArguments, RefusesWhatItCannotRunNamingTheArgument) {
       {{"--root", "12"}, "unexpected argument '12'"},
       {{"--root", "-"}, "unexpected argument '-'"},
       {{"--root=1"}, "--root takes no value"},
+      {{"--root", "--keep-aspect=1"}, "--keep-aspect takes no value"},
+      {{"--root", "-keep-aspect=no"}, "--keep-aspect takes no value"},
   };
   for (const Case& c : cases) {
     std::string label;
