@@ -1,8 +1,9 @@
 // The command-line options that set a setting for one run, "--speed N",
 // "--tile-size N", "--pattern NAME", "--keep-aspect" and "--images DIR",
 // read the same way by vesmar (after --root or --window-id) and by
-// vesmar-render: the same names, ranges and messages. What they read goes to a SettingsOverrides, so it holds
-// for the whole run and never reaches the file.
+// vesmar-render: the same names, ranges and messages. What they read goes to
+// a SettingsOverrides, so it holds for the whole run and never reaches the
+// file.
 #pragma once
 
 #include <cstddef>

@@ -8,6 +8,8 @@
 
 namespace vesmar {
 
+namespace {
+
 bool SessionBusKnown() {
   const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   if (address != nullptr && address[0] != '\0') return true;
@@ -16,6 +18,8 @@ bool SessionBusKnown() {
   struct stat st {};
   return ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
+
+}  // namespace
 
 void LimitDesktopServices(bool saverRun) {
   if (saverRun) g_setenv("NO_AT_BRIDGE", "1", TRUE);

@@ -8,15 +8,11 @@
 
 namespace vesmar {
 
-// Whether the environment names a session bus: DBUS_SESSION_BUS_ADDRESS, or
-// the user bus socket $XDG_RUNTIME_DIR/bus.
-bool SessionBusKnown();
-
 // Sets up the environment before the toolkit starts. A saver run (the saver,
 // the preview, a locker's window) takes no input to make accessible, so it
-// loads no accessibility bridge. A run of any mode without a session bus
-// starts none: what the toolkit would use it for (the dialog's accessibility,
-// the file chooser's settings in dconf) does without it.
+// loads no accessibility bridge. A run of any mode without a session bus (none
+// in DBUS_SESSION_BUS_ADDRESS, no socket $XDG_RUNTIME_DIR/bus) starts none: what the toolkit would
+// use it for (the dialog's accessibility, the file chooser's settings in dconf) does without it.
 void LimitDesktopServices(bool saverRun);
 
 }  // namespace vesmar
