@@ -67,14 +67,17 @@ INSTANTIATE_TEST_SUITE_P(ConfigureArguments, DialogArguments,
                                            std::vector<std::string>{},
                                            std::vector<std::string>{"-C:1234"}));
 
-TEST_F(DialogX11, ASecondDialogOrSaverEndsAtOnceShowingNothing) {
+TEST_F(DialogX11, ASecondDialogOrSaverEndsAtOnceShowingNothingAndSaysWhy) {
   Open();
   for (const char* mode : {"/C", "/S"}) {
     auto second = session.StartVesmar({mode});
     const std::optional<int> exit = second->WaitExit();
     ASSERT_TRUE(exit.has_value()) << mode;
     EXPECT_EQ(*exit, 0) << mode;
-    EXPECT_EQ(second->Stderr(), "") << mode;
+    EXPECT_EQ(second->Stderr(),
+              "vesmar: Vesmar's saver or settings dialog already runs on display " + server.Name() +
+                  "; this one ends.\n")
+        << mode;
   }
   EXPECT_TRUE(vesmar->Running());
   EXPECT_FALSE(SaverCoversTheScreen());

@@ -218,13 +218,14 @@ TEST_F(Saver, TakesTheKeyboardOnceAnotherProgramLetsItGo) {
   ExpectEndsWith(*vesmar, 0);
 }
 
-TEST_F(Saver, ASecondSaverEndsAtOnceShowingNothing) {
+TEST_F(Saver, ASecondSaverEndsAtOnceShowingNothingAndSaysWhy) {
   auto first = session.StartVesmar({"/S"});
   WaitForGroutScreen(*first);
   const Bitmap before = server.CaptureScreen();
   auto second = session.StartVesmar({"/s"});
   ExpectEndsWith(*second, 0);
-  EXPECT_EQ(second->Stderr(), "");
+  EXPECT_EQ(second->Stderr(), "vesmar: Vesmar's saver or settings dialog already runs on display " +
+                                  server.Name() + "; this one ends.\n");
   EXPECT_TRUE(first->Running());
   // Only the first saver's window is on the screen.
   Window root = 0;

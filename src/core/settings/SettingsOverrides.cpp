@@ -31,11 +31,14 @@ void SettingsOverrides::OverrideTileSize(int32_t size) { Override(SizeKey, std::
 
 void SettingsOverrides::OverrideSpeed(int32_t speed) { Override(SpeedKey, std::to_string(speed)); }
 
+void SettingsOverrides::OverrideKeepAspect(bool keep) { Override(KeepAspectKey, keep ? "1" : "0"); }
+
 void SettingsOverrides::Apply(const OverriddenSettings& settings) {
   if (settings.picture) OverridePicture(*settings.picture);
   if (settings.pattern) OverridePattern(*settings.pattern);
   if (settings.tileSize) OverrideTileSize(*settings.tileSize);
   if (settings.speed) OverrideSpeed(*settings.speed);
+  if (settings.keepAspect) OverrideKeepAspect(*settings.keepAspect);
 }
 
 bool SettingsOverrides::IsOverridden(std::string_view key) const {

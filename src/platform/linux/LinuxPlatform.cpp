@@ -10,7 +10,9 @@
 #include "core/base/Errors.h"
 #include "platform/freetype/FreeTypeFontEngine.h"
 #include "platform/linux/ConfigureMode.h"
+#include "platform/linux/DesktopServices.h"
 #include "platform/linux/Dialogs.h"
+#include "platform/linux/DisplayServer.h"
 #include "platform/linux/Monitor.h"
 #include "platform/linux/PreviewWindow.h"
 #include "platform/linux/SaverScreens.h"
@@ -46,6 +48,7 @@ GdkDisplay* LinuxPlatform::TryDisplay() {
   // The saver never draws with OpenGL; probing for it loads the GL drivers and
   // more than doubles the memory at start. A user's own setting wins.
   g_setenv("GDK_GL", "disable", FALSE);
+  LimitDesktopServices(saverRun_);
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
   display_ = gdk_display_get_default();
   if (display_ == nullptr) return nullptr;
@@ -118,7 +121,17 @@ void LinuxPlatform::ReportError(const std::string& message) {
 
 InstanceOutcome LinuxPlatform::AcquireInstance(const std::string& name,
                                                std::unique_ptr<InstanceGuard>& guard) {
-  return AcquireInstanceLock(InstanceLockPath(name), guard);
+  // One guard per X server: a saver on another display is another session's.
+  const char* display = std::getenv("DISPLAY");
+  const std::string server = ServerTag(display != nullptr ? display : "");
+  return AcquireInstanceLock(InstanceLockPath(server.empty() ? name : name + "-" + server), guard);
+}
+
+void LinuxPlatform::ReportAlreadyRunning() {
+  const char* display = std::getenv("DISPLAY");
+  const std::string where =
+      display != nullptr && display[0] != '\0' ? std::string(" on display ") + display : "";
+  PrintError("Vesmar's saver or settings dialog already runs" + where + "; this one ends.");
 }
 
 void LinuxPlatform::ChangePassword(const std::string&) {

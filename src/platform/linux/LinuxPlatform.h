@@ -52,11 +52,16 @@ class LinuxPlatform : public AppPlatform {
                                   std::unique_ptr<InstanceGuard>& guard) override;
 
   // AppPlatform
+  // Every mode but the configuration is a saver run, which starts no helper
+  // process of the desktop (DesktopServices.h).
+  void ModeChosen(RunMode mode) override { saverRun_ = mode != rmConfigure; }
   void ChangePassword(const std::string& parentArgument) override;
   int RunPreview(Program& program, uint32_t parentWindow) override;
   int RunSaver(Program& program) override;
   int RunConfigure(Program& program) override;
   void ShowApplicationError(const std::string& message) override;
+  // On standard error only.
+  void ReportAlreadyRunning() override;
 
   // From now on the saver runs in the screen locker's window that `locker`
   // names (--root, --window-id), with the settings it sets in front of the
@@ -72,6 +77,7 @@ class LinuxPlatform : public AppPlatform {
   int RunInLockerWindow(Program& program);
 
   MainLoop loop_;
+  bool saverRun_ = false;
   bool displayTried_ = false;
   GdkDisplay* display_ = nullptr;
   std::unique_ptr<ProfileStore> settingsFile_;

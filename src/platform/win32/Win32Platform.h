@@ -41,6 +41,8 @@ class Win32Platform : public AppPlatform {
   int RunSaver(Program& program) override;
   int RunConfigure(Program& program) override;
   void ShowApplicationError(const std::string& message) override;
+  // A screen saver has no console: a second start ends in silence.
+  void ReportAlreadyRunning() override {}
 
  private:
   void MessageBox(const std::string& title, const std::string& text, unsigned icon);
