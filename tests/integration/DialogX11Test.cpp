@@ -11,9 +11,9 @@
 #include <sstream>
 
 #include "DialogScreen.h"
-#include "support/LockHolder.h"
 #include "core/base/Files.h"
 #include "core/codecs/Jpeg.h"
+#include "support/LockHolder.h"
 
 namespace vesmar::xtest {
 namespace {
@@ -39,6 +39,20 @@ class DialogX11 : public ::testing::Test, protected DialogScreen {
 
   std::string SettingsPath() const { return session.Folder() + "/config/vesmar/control.ini"; }
   std::string SettingsText() const { return ReadWholeFile(SettingsPath()); }
+
+  // Waits for the box that says the settings file cannot be written and
+  // answers it; the dialog stays.
+  void AnswerWriteErrorBox() {
+    const std::optional<Window> box = session.FindWindow("^vesmar$");
+    ASSERT_TRUE(box.has_value()) << vesmar->Stderr();
+    EXPECT_NE(vesmar->Stderr().find("Unable to write to " + SettingsPath()), std::string::npos)
+        << vesmar->Stderr();
+    ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*box)}));
+    ASSERT_TRUE(session.Xdotool({"key", "Return"}));
+    ASSERT_TRUE(WaitFor([&] { return !BoxShows(); }));
+    EXPECT_TRUE(vesmar->Running());
+  }
+  bool BoxShows() { return session.Xdotool({"search", "--onlyvisible", "--name", "^vesmar$"}); }
 
   XServer server;
   Session session;
@@ -162,16 +176,7 @@ TEST_F(DialogX11, AFailedSaveIsShownAndTheDialogStaysOpenWithTheChoices) {
   WaitForChange(name, lit);
   const Bitmap chosen = ClientPart(name);
   Click(kOk);
-  const std::optional<Window> box = session.FindWindow("^vesmar$");
-  ASSERT_TRUE(box.has_value()) << vesmar->Stderr();
-  EXPECT_NE(vesmar->Stderr().find("Unable to write to " + SettingsPath()), std::string::npos)
-      << vesmar->Stderr();
-  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*box)}));
-  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
-  ASSERT_TRUE(WaitFor([&] {
-    return !session.Xdotool({"search", "--onlyvisible", "--name", "^vesmar$"});
-  }));
-  EXPECT_TRUE(vesmar->Running());
+  AnswerWriteErrorBox();
   Hover(kPatternName);
   EXPECT_TRUE(WaitFor([&] { return Same(ClientPart(name), chosen); }))
       << "the pattern chosen is still there";
@@ -206,7 +211,8 @@ bool AnswersPing(XServer& server, Window window, Clock::duration limit) {
         XEvent reply{};
         while (XCheckTypedWindowEvent(x, server.Root(), ClientMessage, &reply)) {
           if (reply.xclient.message_type == protocols &&
-              reply.xclient.data.l[0] == static_cast<long>(ping) && reply.xclient.data.l[1] == sent) {
+              reply.xclient.data.l[0] == static_cast<long>(ping) &&
+              reply.xclient.data.l[1] == sent) {
             return true;
           }
         }
@@ -229,22 +235,12 @@ TEST_F(DialogX11, ASaveWaitsAFewSecondsForALockHeldElsewhereAndSaysSo) {
   // save that waits.
   Click(kCancel);
   bool answered = false;
-  const auto boxShows = [&] {
-    return session.Xdotool({"search", "--onlyvisible", "--name", "^vesmar$"});
-  };
   ASSERT_TRUE(WaitFor([&] {
-    if (!answered) answered = AnswersPing(server, dialog, 500ms) && !boxShows();
-    return boxShows();
+    if (!answered) answered = AnswersPing(server, dialog, 500ms) && !BoxShows();
+    return BoxShows();
   })) << vesmar->Stderr();
   EXPECT_TRUE(answered) << "the dialog did not answer while it waited";
-  EXPECT_NE(vesmar->Stderr().find("Unable to write to " + SettingsPath()), std::string::npos)
-      << vesmar->Stderr();
-  const std::optional<Window> box = session.FindWindow("^vesmar$");
-  ASSERT_TRUE(box.has_value());
-  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*box)}));
-  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
-  ASSERT_TRUE(WaitFor([&] { return !boxShows(); }));
-  EXPECT_TRUE(vesmar->Running());
+  AnswerWriteErrorBox();
   EXPECT_EQ(SettingsText(), text);
 
   // Once the other process lets go, O K saves and closes.
@@ -264,13 +260,7 @@ TEST_F(DialogX11, ASaveRefusesALockFileOfAnotherUser) {
   ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
   Open();
   Click(kOk);
-  const std::optional<Window> box = session.FindWindow("^vesmar$");
-  ASSERT_TRUE(box.has_value()) << vesmar->Stderr();
-  EXPECT_NE(vesmar->Stderr().find("Unable to write to " + SettingsPath()), std::string::npos)
-      << vesmar->Stderr();
-  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*box)}));
-  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
-  EXPECT_TRUE(vesmar->Running());
+  AnswerWriteErrorBox();
   Click(kCancel);
   ExpectEndsWith(0);
   EXPECT_EQ(SettingsText(), text);

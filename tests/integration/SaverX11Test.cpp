@@ -10,14 +10,12 @@
 #include <X11/XKBlib.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include <thread>
 #include <tuple>
 
+#include "DamagedPictures.h"
 #include "XSession.h"
-#include "core/codecs/Bmp.h"
-#include "core/gfx/DrawingHelpers.h"
 
 namespace vesmar::xtest {
 namespace {
@@ -201,16 +199,12 @@ TEST_P(OnADesktop, AnotherWindowTakingTheFocusEndsTheSaver) {
 // on, the pattern ends and the next picture comes, and a second damaged
 // picture meanwhile opens no second box.
 TEST_P(OnADesktop, ADamagedPicturesBoxLeavesTheSaverDrawing) {
-  const std::string good = session.Folder() + "/good.bmp";
-  Bitmap red(160, 120);
-  FillBitmap(red, Rgb(200, 30, 30));
-  SaveBmpFile(red, good);
-  const std::string first = session.Folder() + "/first.jpg";
-  const std::string second = session.Folder() + "/second.bmp";
-  std::ofstream(first) << "not a picture";
-  std::ofstream(second) << "not a picture either";
-  session.WriteSettings("[Vesmar]\nspeed=12\nsize=24\nimpat=1\norder=0\nnumber of images=3\n"
-                        "image#1=" + good + "\nimage#2=" + first + "\nimage#3=" + second + "\n");
+  const DamagedPictures pictures(session.Folder());
+  const std::string& first = pictures.first;
+  const std::string& second = pictures.second;
+  session.WriteSettings("[Vesmar]\nspeed=12\nsize=24\nimpat=1\norder=0\nnumber of images=3\n" +
+                        ("image#1=" + pictures.good) + "\nimage#2=" + first +
+                        "\nimage#3=" + second + "\n");
   auto vesmar = session.StartVesmar({"/S"});
   WaitForSaverWithFocus(*vesmar);
   const std::optional<Window> box = session.FindWindow("^Vesmar$");

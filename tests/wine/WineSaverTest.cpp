@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "DamagedPictures.h"
 #include "WineTest.h"
 #include "core/base/Files.h"
 #include "core/codecs/Bmp.h"
-#include "core/gfx/DrawingHelpers.h"
 
 namespace vesmar::xtest {
 namespace {
@@ -103,18 +103,13 @@ TEST_F(Saver, AskingForAPasswordWithoutPasswordCplLetsItClose) {
 // the red picture after them is laid with the box still up, and there is
 // only the one box.
 TEST_F(Saver, ADamagedPicturesBoxLeavesTheSaverDrawing) {
-  const std::string good = session.Folder() + "/good.bmp";
-  Bitmap red(160, 120);
-  FillBitmap(red, Rgb(200, 30, 30));
-  SaveBmpFile(red, good);
-  const std::string first = session.Folder() + "/first.jpg";
-  const std::string second = session.Folder() + "/second.bmp";
-  std::ofstream(first) << "not a picture";
-  std::ofstream(second) << "not a picture either";
+  const DamagedPictures pictures(session.Folder());
   RemoveSettings();
-  WriteSettings("[Vesmar]\r\nspeed=12\r\nsize=24\r\nimpat=1\r\norder=0\r\nnumber of images=3\r\n"
-                "image#1=" + WindowsPath(first) + "\r\nimage#2=" + WindowsPath(second) +
-                "\r\nimage#3=" + WindowsPath(good) + "\r\n");
+  WriteSettings(
+      "[Vesmar]\r\nspeed=12\r\nsize=24\r\nimpat=1\r\norder=0\r\nnumber of images=3\r\n"
+      "image#1=" +
+      WindowsPath(pictures.first) + "\r\nimage#2=" + WindowsPath(pictures.second) +
+      "\r\nimage#3=" + WindowsPath(pictures.good) + "\r\n");
   auto scr = StartScr({"/S"});
   const std::optional<Window> box = session.FindWindow("^Vesmar$");
   ASSERT_TRUE(box.has_value()) << "no box";

@@ -220,7 +220,8 @@ size_t IniDocument::Write(std::string_view section, std::span<const KeyValue> va
         const std::string_view text = Content(i);
         if (!Trim(text).empty()) last = i;
         // Only the first line of a name counts.
-        if (std::optional<KeyLine> k = KeyOf(text)) places.try_emplace(UpperCase(k->name), Place{false, i});
+        if (std::optional<KeyLine> k = KeyOf(text))
+          places.try_emplace(UpperCase(k->name), Place{false, i});
       }
     }
     const auto [at, isNew] = places.try_emplace(UpperCase(Trim(v.key)), Place{true, added.size()});

@@ -171,8 +171,8 @@ MessageBoxWindow::MessageBoxWindow(GtkWindow* parent, const std::string& title,
                                    const std::string& text, MessageKind kind,
                                    std::function<void()> answered)
     : box_(MakeMessageBox(parent, title, text, kind).release()),
-      response_(g_signal_connect(box_, "response", G_CALLBACK(&MessageBoxWindow::OnResponse),
-                                 this)),
+      response_(
+          g_signal_connect(box_, "response", G_CALLBACK(&MessageBoxWindow::OnResponse), this)),
       answered_(std::move(answered)) {
   gtk_widget_show(box_);
 }
