@@ -154,6 +154,11 @@ bool ReplaceFile(const std::string& target, std::string_view text, const struct 
   return true;
 }
 
+bool SleepFor(std::chrono::milliseconds time) {
+  std::this_thread::sleep_for(time);
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadSettingsFile(const std::string& path) {
@@ -197,11 +202,6 @@ std::optional<std::string> ReadSettingsFile(const std::string& path) {
   return text;
 }
 
-bool SleepFor(std::chrono::milliseconds time) {
-  std::this_thread::sleep_for(time);
-  return true;
-}
-
 IniFileStore::IniFileStore(std::string path, std::chrono::milliseconds lockPatience)
     : path_(std::move(path)), lockPatience_(lockPatience), lockWait_(&SleepFor) {}
 
@@ -243,15 +243,18 @@ void IniFileStore::WriteString(std::string_view section, std::string_view key,
 }
 
 void IniFileStore::WriteStrings(std::string_view section, std::span<const KeyValue> values) {
-  // The keys IniDocument takes are written; the first it refuses fails the
-  // call after them, as it would one write after another.
-  if (values.empty()) return;
-  size_t written = 0;
-  const bool replaced = WriteLocked([&](IniDocument& document) {
-    written = document.Write(section, values);
-    return written > 0;
-  });
-  if ((written > 0 && !replaced) || written < values.size()) {
+  // The keys before the first that IniDocument refuses are written, and then
+  // the call fails, as it would one write after another.
+  size_t writable = 0;
+  while (writable < values.size() &&
+         IniDocument::IsWritable(section, values[writable].key, values[writable].value)) {
+    ++writable;
+  }
+  const std::span<const KeyValue> written = values.first(writable);
+  if ((!written.empty() && !WriteLocked([&](IniDocument& document) {
+        return document.Write(section, written) == written.size();
+      })) ||
+      written.size() < values.size()) {
     throw WriteError("Unable to write to " + FileName());
   }
 }
