@@ -14,6 +14,7 @@
 #include <thread>
 #include <tuple>
 
+#include "DamagedPictures.h"
 #include "XSession.h"
 
 namespace vesmar::xtest {
@@ -191,6 +192,55 @@ TEST_P(OnADesktop, AnotherWindowTakingTheFocusEndsTheSaver) {
   const Window other = server.CreateWindow(0, 0, 50, 50);
   XSetInputFocus(server.X(), other, RevertToParent, CurrentTime);
   XSync(server.X(), False);
+  ExpectEndsWith(*vesmar, 0);
+}
+
+// As found: the box of a damaged picture froze the saver until someone
+// answered it. The timer goes on while the box is up: the screen is drawn
+// on, the pattern ends and the next picture comes, and a second damaged
+// picture meanwhile opens no second box.
+TEST_P(OnADesktop, ADamagedPicturesBoxLeavesTheSaverDrawing) {
+  const DamagedPictures pictures(session.Folder());
+  const std::string& first = pictures.first;
+  const std::string& second = pictures.second;
+  session.WriteSettings("[Vesmar]\nspeed=12\nsize=24\nimpat=1\norder=0\nnumber of images=3\n" +
+                        ("image#1=" + pictures.good) + "\nimage#2=" + first +
+                        "\nimage#3=" + second + "\n");
+  auto vesmar = session.StartVesmar({"/S"});
+  WaitForSaverWithFocus(*vesmar);
+  const std::optional<Window> box = session.FindWindow("^Vesmar$");
+  ASSERT_TRUE(box.has_value()) << vesmar->Stderr();
+  EXPECT_NE(vesmar->Stderr().find(first), std::string::npos) << vesmar->Stderr();
+  const Rect boxArea = server.FrameRect(*box);
+  const Bitmap atOpening = server.CaptureScreen();
+
+  // A whole pattern later the timer has met the second damaged picture.
+  ASSERT_TRUE(WaitFor([&] { return vesmar->Stderr().find(second) != std::string::npos; }, 180s))
+      << vesmar->Stderr();
+  EXPECT_TRUE(server.WindowExists(*box));
+  std::string boxes;
+  ASSERT_TRUE(session.Xdotool({"search", "--onlyvisible", "--name", "^Vesmar$"}, &boxes));
+  EXPECT_EQ(boxes, std::to_string(*box) + "\n") << "a second box";
+  const Bitmap later = server.CaptureScreen();
+  int changed = 0;
+  for (int y = 0; y < later.Height(); ++y) {
+    for (int x = 0; x < later.Width(); ++x) {
+      const bool underBox =
+          x >= boxArea.Left && x < boxArea.Right && y >= boxArea.Top && y < boxArea.Bottom;
+      if (!underBox && later.GetPixel(x, y) != atOpening.GetPixel(x, y)) ++changed;
+    }
+  }
+  EXPECT_GT(changed, 10000) << "the screen stood still around the box";
+
+  // Answered, the box goes and the saver runs on until a key ends it.
+  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*box)}));
+  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
+  ASSERT_TRUE(WaitFor([&] {
+    return !session.Xdotool({"search", "--onlyvisible", "--name", "^Vesmar$"});
+  }));
+  EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value()) << vesmar->Stderr();
+  WaitForSaverWithFocus(*vesmar);
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
   ExpectEndsWith(*vesmar, 0);
 }
 

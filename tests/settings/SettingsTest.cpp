@@ -332,6 +332,10 @@ class FailingStore : public MemoryProfileStore {
     if (++writes_ == failAt_) throw WriteError("Unable to write to " + FileName());
     MemoryProfileStore::WriteString(section, key, value);
   }
+  // Key by key, as a store on per-key profile calls writes a batch.
+  void WriteStrings(std::string_view section, std::span<const KeyValue> values) override {
+    ProfileStore::WriteStrings(section, values);
+  }
 
  private:
   int failAt_;
@@ -353,8 +357,8 @@ TEST(SaveSettings, AFailedWriteStopsThereAndKeepsTheKeysBefore) {
     }
     const std::vector<std::string> written(order.begin(), order.begin() + failAt - 1);
     EXPECT_EQ(store.ReadKeyNames(SettingsSection).value(), written) << failAt;
-    // The count is set just before it is written.
-    EXPECT_EQ(s.imageCount, failAt >= 7 ? 2 : 7) << failAt;
+    // The count is set before the keys go to the store, all at once.
+    EXPECT_EQ(s.imageCount, 2) << failAt;
   }
 }
 

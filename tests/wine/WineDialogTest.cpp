@@ -60,28 +60,6 @@ class WineDialog : public WineTest, protected DialogScreen {
   WineDialog() : DialogScreen(server, session) { RemoveSettings(); }
   ~WineDialog() override { RemoveSettings(); }
 
-  // wine's Windows folder, and the settings file in it under whatever case
-  // of its name wine gave it.
-  static fs::path WindowsFolder() { return fs::path(VESMAR_WINEPREFIX) / "drive_c" / "windows"; }
-  static fs::path SettingsPath() {
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(WindowsFolder(), ignored)) {
-      std::string name = entry.path().filename().string();
-      std::transform(name.begin(), name.end(), name.begin(),
-                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      if (name == "control.ini") return entry.path();
-    }
-    return WindowsFolder() / "control.ini";
-  }
-  static void RemoveSettings() {
-    std::error_code ignored;
-    fs::remove_all(SettingsPath(), ignored);
-  }
-  static std::string SettingsText() { return ReadWholeFile(SettingsPath().string()); }
-  static void WriteSettings(const std::string& text) {
-    std::ofstream(WindowsFolder() / "control.ini", std::ios::binary) << text;
-  }
-
   // Starts the dialog and waits until its client area shows the artwork.
   void Open() {
     scr = StartScr({"/C"});

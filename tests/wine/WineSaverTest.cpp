@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "DamagedPictures.h"
 #include "WineTest.h"
 #include "core/base/Files.h"
 #include "core/codecs/Bmp.h"
@@ -97,6 +98,56 @@ TEST_F(Saver, AskingForAPasswordWithoutPasswordCplLetsItClose) {
   ASSERT_TRUE(session.Xdotool({"key", "x"}));
   ExpectEndsWith(*scr, 0);
   EXPECT_TRUE(Reg({"delete", "HKCU\\Control Panel\\Desktop", "/v", "ScreenSaveUsePassword", "/f"}));
+}
+
+// As on Linux: the box of a damaged picture leaves the saver drawing. Two
+// damaged pictures come first, the second while the box of the first is up;
+// the red picture after them is laid with the box still up, and there is
+// only the one box.
+TEST_F(Saver, ADamagedPicturesBoxLeavesTheSaverDrawing) {
+  const DamagedPictures pictures(session.Folder());
+  RemoveSettings();
+  WriteSettings(
+      "[Vesmar]\r\nspeed=12\r\nsize=24\r\nimpat=1\r\norder=0\r\nnumber of images=3\r\n"
+      "image#1=" +
+      WindowsPath(pictures.first) + "\r\nimage#2=" + WindowsPath(pictures.second) +
+      "\r\nimage#3=" + WindowsPath(pictures.good) + "\r\n");
+  auto scr = StartScr({"/S"});
+  const std::optional<Window> box = session.FindWindow("^Vesmar$");
+  ASSERT_TRUE(box.has_value()) << "no box";
+  const auto redTiles = [&] {
+    const Rect boxArea = server.FrameRect(*box);
+    const Bitmap shot = server.CaptureScreen();
+    int count = 0;
+    for (int y = 0; y < shot.Height(); ++y) {
+      for (int x = 0; x < shot.Width(); ++x) {
+        if (x >= boxArea.Left && x < boxArea.Right && y >= boxArea.Top && y < boxArea.Bottom) {
+          continue;
+        }
+        const Colour c = shot.GetPixel(x, y);
+        if (RedOf(c) > 150 && GreenOf(c) < 90 && BlueOf(c) < 90) ++count;
+      }
+    }
+    return count;
+  };
+  ASSERT_TRUE(WaitFor([&] { return !scr->Running() || redTiles() > 5000; }, 180s))
+      << "the saver stood still behind the box";
+  ASSERT_TRUE(scr->Running()) << "the box ended the saver";
+  EXPECT_TRUE(server.WindowExists(*box));
+  std::string boxes;
+  ASSERT_TRUE(session.Xdotool({"search", "--onlyvisible", "--name", "^Vesmar$"}, &boxes));
+  EXPECT_EQ(boxes, std::to_string(*box) + "\n") << "a second box";
+
+  // Answered, the box goes and the saver runs on until a key ends it.
+  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*box)}));
+  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
+  ASSERT_TRUE(WaitFor([&] {
+    return !session.Xdotool({"search", "--onlyvisible", "--name", "^Vesmar$"});
+  }));
+  EXPECT_FALSE(scr->WaitExit(kStillRunning).has_value()) << "ended with the box";
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  ExpectEndsWith(*scr, 0);
+  RemoveSettings();
 }
 
 TEST_F(Saver, TheSKeySavesWhatTheScreenShowsAndTheSaverRunsOn) {

@@ -1,7 +1,7 @@
 // LoadSettings and SaveSettings walk one table of keys. A load reads the
-// section once when the store can list it; each write is one call on the
-// store, so another process may change the file between two keys; like the
-// program it replaces, we take that as it comes.
+// section once when the store can list it; a save hands all its keys to the
+// store at once, which writes them in one transaction where it can (else one
+// call for each, and another process may change the file between two keys).
 #include "core/settings/Settings.h"
 
 #include <algorithm>
@@ -171,6 +171,8 @@ void LoadSettings(ProfileStore& store, Settings& settings) {
 }
 
 void SaveSettings(ProfileStore& store, Settings& settings, const std::vector<std::string>& paths) {
+  std::vector<KeyValue> values;
+  values.reserve(std::size(Keys) + paths.size());
   for (const SettingsKey& key : Keys) {
     if (!key.saved || key.name == ImageCountKey) continue;
     std::string value =
@@ -182,13 +184,14 @@ void SaveSettings(ProfileStore& store, Settings& settings, const std::vector<std
                        [&](std::string Settings::*f) { return settings.*f; },
                    },
                    key.field);
-    store.WriteString(SettingsSection, key.name, value);
+    values.push_back({std::string(key.name), std::move(value)});
   }
   settings.imageCount = static_cast<int32_t>(paths.size());
-  store.WriteString(SettingsSection, ImageCountKey, std::to_string(settings.imageCount));
+  values.push_back({std::string(ImageCountKey), std::to_string(settings.imageCount)});
   for (int32_t n = 1; n <= settings.imageCount; ++n) {
-    store.WriteString(SettingsSection, ImageKey(n), paths[static_cast<size_t>(n - 1)]);
+    values.push_back({ImageKey(n), paths[static_cast<size_t>(n - 1)]});
   }
+  store.WriteStrings(SettingsSection, values);
 }
 
 }  // namespace vesmar

@@ -61,9 +61,10 @@ int32_t ReadProfileInteger(ProfileStore& store, std::string_view section, std::s
 void LoadSettings(ProfileStore& store, Settings& settings);
 
 // Writes `settings`, taking the picture list from `paths` (the dialog's list)
-// and setting settings.imageCount to its length; "keep aspect", which the
-// dialog has no control for, is left as the file has it. Throws WriteError at
-// the first key that cannot be written; the keys before it stay written.
+// and setting settings.imageCount to its length, in one
+// ProfileStore::WriteStrings; "keep aspect", which the dialog has no control
+// for, is left as the file has it. Throws WriteError at the first key that
+// cannot be written; the keys before it stay written.
 void SaveSettings(ProfileStore& store, Settings& settings, const std::vector<std::string>& paths);
 
 }  // namespace vesmar

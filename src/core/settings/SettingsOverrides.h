@@ -61,6 +61,9 @@ class SettingsOverrides : public ProfileStore {
                    std::string_view value) override {
     inner_.WriteString(section, key, value);
   }
+  void WriteStrings(std::string_view section, std::span<const KeyValue> values) override {
+    inner_.WriteStrings(section, values);
+  }
   std::string FileName() const override { return inner_.FileName(); }
 
  private:

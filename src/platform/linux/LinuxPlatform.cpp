@@ -2,8 +2,10 @@
 
 #include <gdk/gdkx.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "core/app/Preview.h"
 #include "core/app/SaverRun.h"
@@ -36,7 +38,7 @@ void PrintError(const std::string& message) {
 }  // namespace
 
 LinuxPlatform::LinuxPlatform() = default;
-LinuxPlatform::~LinuxPlatform() = default;
+LinuxPlatform::~LinuxPlatform() { CloseErrorBox(); }
 
 GdkDisplay* LinuxPlatform::TryDisplay() {
   if (displayTried_) return display_;
@@ -74,7 +76,8 @@ GdkDisplay* LinuxPlatform::Display() {
 
 ProfileStore& LinuxPlatform::Profile() {
   if (!profile_) {
-    settingsFile_ = OpenSettingsStore();
+    settingsFile_ = OpenSettingsStore(
+        [this](std::chrono::milliseconds time) { return WaitForSettingsLock(time); });
     profile_ = std::make_unique<SettingsOverrides>(*settingsFile_);
     if (locker_) profile_->Apply(locker_->settings);
   }
@@ -114,9 +117,60 @@ void LinuxPlatform::ShowMessage(const std::string& text) {
 }
 
 void LinuxPlatform::ReportError(const std::string& message) {
-  if (saver_ != nullptr && !saver_->FirstReport(message)) return;
+  if (saver_ != nullptr && saver_->Reported(message)) return;
   PrintError(message);
-  MessageBox(g_get_application_name(), message, true);
+  // One box at a time: an error met while one is up or about to open (the
+  // timer goes on, and may meet another damaged picture) is only printed,
+  // and is shown when it comes again after the box has been answered.
+  if (errorBox_ || errorIdle_ != 0 || locker_ || TryDisplay() == nullptr) return;
+  if (saver_ != nullptr) saver_->MarkReported(message);
+  // Opened by the main loop once the handler that failed has returned (the
+  // saver's timer above all, which goes on ticking while the box is up), and
+  // then over whatever shows by then.
+  pendingError_ = message;
+  errorIdle_ = g_idle_add(&LinuxPlatform::OpenErrorBox, this);
+}
+
+gboolean LinuxPlatform::OpenErrorBox(gpointer self) {
+  auto* platform = static_cast<LinuxPlatform*>(self);
+  platform->errorIdle_ = 0;
+  if (platform->loop_.QuitRequested()) return G_SOURCE_REMOVE;
+  SaverScreens* over =
+      platform->saver_ != nullptr && platform->saver_->Showing() ? platform->saver_ : nullptr;
+  if (over != nullptr) over->ModalOpened();
+  platform->errorBoxOverSaver_ = over != nullptr;
+  platform->errorBox_ = std::make_unique<MessageBoxWindow>(
+      over != nullptr ? over->First().Window() : platform->owner_, g_get_application_name(),
+      platform->pendingError_, MessageKind::Error, [platform] {
+        if (platform->errorBoxOverSaver_ && platform->saver_ != nullptr) {
+          platform->saver_->ModalClosed(platform->saver_->First());
+        }
+        platform->errorBox_.reset();
+      });
+  return G_SOURCE_REMOVE;
+}
+
+void LinuxPlatform::CloseErrorBox() {
+  if (errorIdle_ != 0) g_source_remove(errorIdle_);
+  errorIdle_ = 0;
+  errorBox_.reset();
+}
+
+bool LinuxPlatform::WaitForSettingsLock(std::chrono::milliseconds time) {
+  if (loop_.QuitRequested()) return false;
+  if (display_ == nullptr) {
+    std::this_thread::sleep_for(time);
+    return true;
+  }
+  // The windows keep drawing and answering the window manager, but take no
+  // input meanwhile: a click must not start a second save, or close the
+  // dialog, under the save that waits.
+  GtkWidget* hold = gtk_invisible_new();
+  gtk_grab_add(hold);
+  loop_.Iterate(static_cast<int>(time.count()));
+  gtk_grab_remove(hold);
+  gtk_widget_destroy(hold);
+  return !loop_.QuitRequested();
 }
 
 InstanceOutcome LinuxPlatform::AcquireInstance(const std::string& name,
@@ -151,6 +205,7 @@ int LinuxPlatform::RunSaver(Program& program) {
   saver_ = &screens;
   screens.First().Show();
   loop_.Run();
+  CloseErrorBox();
   saver_ = nullptr;
   return 0;
 }
@@ -169,7 +224,9 @@ int LinuxPlatform::RunInLockerWindow(Program& program) {
 }
 
 int LinuxPlatform::RunConfigure(Program& program) {
-  return RunConfigureMode(program, *this, loop_, owner_, saver_);
+  const int code = RunConfigureMode(program, *this, loop_, owner_, saver_);
+  CloseErrorBox();
+  return code;
 }
 
 void LinuxPlatform::ShowApplicationError(const std::string& message) {

@@ -10,6 +10,7 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "core/gfx/FontEngine.h"
 #include "core/settings/ProfileStore.h"
 #include "core/settings/SettingsOverrides.h"
+#include "platform/linux/Dialogs.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/HostedSaver.h"
 
@@ -75,6 +77,12 @@ class LinuxPlatform : public AppPlatform {
  private:
   void MessageBox(const std::string& title, const std::string& text, bool error);
   int RunInLockerWindow(Program& program);
+  // How a save waits for the settings lock that another process holds.
+  bool WaitForSettingsLock(std::chrono::milliseconds time);
+  // Opens the box of the pending error, from the main loop.
+  static gboolean OpenErrorBox(gpointer self);
+  // Closes the error box, or drops the pending error, at the end of a run.
+  void CloseErrorBox();
 
   MainLoop loop_;
   bool saverRun_ = false;
@@ -91,6 +99,12 @@ class LinuxPlatform : public AppPlatform {
   // The configuration dialog's window while it runs: the owner of message
   // boxes when the saver does not show.
   GtkWindow* owner_ = nullptr;
+  // The error reported last, waiting for the main loop to open its box; the
+  // box while it is up, and whether it opened over the saver's windows.
+  std::string pendingError_;
+  guint errorIdle_ = 0;
+  std::unique_ptr<MessageBoxWindow> errorBox_;
+  bool errorBoxOverSaver_ = false;
 };
 
 }  // namespace vesmar

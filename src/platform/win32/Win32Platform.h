@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/app/Startup.h"
+#include "platform/win32/ErrorBox.h"
 #include "platform/win32/ProfileFunctions.h"
 #include "platform/win32/ScreenSaverPasswords.h"
 
@@ -46,6 +47,7 @@ class Win32Platform : public AppPlatform {
 
  private:
   void MessageBox(const std::string& title, const std::string& text, unsigned icon);
+  ErrorBox& Errors();
 
   ProfileFunctions profile_;
   ScreenSaverPasswords passwords_;
@@ -54,6 +56,8 @@ class Win32Platform : public AppPlatform {
   std::string title_;
   // The window that owns message boxes: the saver window while it runs.
   HWND owner_ = nullptr;
+  // Made at the first error, as the windows are.
+  std::unique_ptr<ErrorBox> errors_;
 };
 
 }  // namespace vesmar::win32
