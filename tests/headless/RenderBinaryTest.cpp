@@ -348,7 +348,7 @@ TEST_F(RenderBinaryTest, HelpSaysWhatADamagedPictureExitsWith) {
   const ToolResult r = RunTool(dir, {"--help"});
   EXPECT_NE(r.out.find("1  a file that cannot be read or written"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("or a picture that could not be shown"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("2  a bad command line, or an output that is one of the input files"),
+  EXPECT_NE(r.out.find("2  a bad command line, an output that is one of the input files"),
             std::string::npos)
       << r.out;
 }

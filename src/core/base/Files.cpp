@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -194,6 +194,14 @@ void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
   if (ec) throw WriteError(CannotWrite(path, ec.message()));
   temporary.Keep();
   SyncFolder(folder);
+}
+
+void WriteStandardOutput(std::string_view bytes) {
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+      std::fflush(stdout) != 0) {
+    throw WriteError("Cannot write to standard output: " + Reason(LastError()));
+  }
 }
 
 std::optional<std::string_view> TemporaryStem(std::string_view name) {

@@ -63,6 +63,10 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // system's reason.
 void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
 
+// Writes the bytes to standard output and flushes it. Throws WriteError
+// "Cannot write to standard output: <reason>" (a full disk, a closed pipe).
+void WriteStandardOutput(std::string_view bytes);
+
 // The name of the file a temporary of that name was made for: for
 // "<stem>.XXXXXX", six letters or digits after the last ".", the stem
 // (".out.png" for WriteFileBytes' temporary of out.png); else nothing.

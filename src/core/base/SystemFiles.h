@@ -41,7 +41,8 @@ void SyncFolder(const std::string& folder);
 // it, or a folder or link on the way to it, is a link that is not the user's
 // or root's, or a folder that others may write and that is not the user's or
 // root's. Nothing when there is no such folder; a part that does not exist
-// yet is not looked at (the user makes it).
+// yet (the user makes it) or cannot be looked at (the write then fails with
+// its own reason) is not looked at.
 std::optional<std::string> UnsafeFolder(const std::string& folder);
 
 }  // namespace vesmar

@@ -50,9 +50,7 @@ std::unique_ptr<PictureDecoder> OpenPictureFile(const std::string& path) {
     case PictureFileType::Png: return DecodedPicture(LoadPngFile(path));
     case PictureFileType::Other: break;
   }
-  throw DecodeError("Cannot show " + path +
-                    ": only bitmaps (.bmp), JPEG pictures (.jpg, .jpeg) and PNG pictures (.png) "
-                    "can be shown");
+  throw UnknownPictureType(path);
 }
 
 }  // namespace vesmar

@@ -34,6 +34,11 @@ class PictureDecoder {
 
   // The rows of work still to do, as Step counts them.
   virtual int64_t RowsLeft() const = 0;
+
+  // Once the picture is complete: what it lacks although it decoded (a file
+  // that ends early, shown as far as it goes), as a message naming the file;
+  // empty for a whole picture.
+  virtual std::string Shortfall() const { return {}; }
 };
 
 // A decoder over a picture decoded whole already (a codec without row by row

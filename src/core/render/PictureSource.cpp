@@ -60,6 +60,7 @@ void NextPicture(Program& program) {
     PictureLoad load(std::move(decoder));
     while (!load.Step(program.Work.SourcePicture, std::numeric_limits<int>::max())) {
     }
+    ReportShortfall(program, load);
   }
 }
 

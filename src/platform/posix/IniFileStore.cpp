@@ -127,7 +127,11 @@ std::string FolderOf(const std::string& path) {
 // Writes `text` beside `target` and renames it over `target`. `old` is the
 // status of the file being replaced, if there is one.
 bool ReplaceFile(const std::string& target, std::string_view text, const struct stat* old) {
-  std::string name = target + ".XXXXXX";
+  // Hidden, as WriteFileBytes names its temporaries, so that the removal of
+  // stale ones never meets a name a user gave a file.
+  std::string name =
+      (fs::path(FolderOf(target)) / ("." + fs::path(target).filename().string() + ".XXXXXX"))
+          .string();
   FileDescriptor fd(::mkostemp(name.data(), O_CLOEXEC));
   if (!fd.Valid()) return false;
   TemporaryFile temporary(name);
@@ -252,7 +256,7 @@ bool IniFileStore::WriteLocked(std::string_view section, std::string_view key,
   if (!target || UnsafeFolder(FolderOf(*target))) return false;
   // Under the lock no other write is under way: a temporary of the file's
   // is what a killed write left.
-  const std::string name = fs::path(*target).filename().string();
+  const std::string name = "." + fs::path(*target).filename().string();
   RemoveStaleTemporaries(FolderOf(*target), [&](std::string_view stem) { return stem == name; });
   struct stat old {};
   bool exists = false;

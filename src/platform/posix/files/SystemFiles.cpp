@@ -95,7 +95,7 @@ std::optional<std::string> UnsafeFolder(const std::string& folder) {
   constexpr int MaxLinks = 40;
   std::error_code ec;
   const fs::path start = fs::absolute(folder.empty() ? fs::path(".") : fs::path(folder), ec);
-  if (ec) return folder + ": " + ec.message();
+  if (ec) return std::nullopt;
   std::deque<std::string> left = PartsOf(start);
   fs::path at = start.root_path();
   int links = 0;
@@ -109,24 +109,22 @@ std::optional<std::string> UnsafeFolder(const std::string& folder) {
     }
     const fs::path next = at / name;
     struct stat st {};
-    if (::lstat(next.c_str(), &st) != 0) {
-      if (errno == ENOENT) return std::nullopt;
-      return next.string() + ": " + std::generic_category().message(errno);
-    }
+    // What cannot be looked at (missing, not a folder, a loop of links)
+    // makes the write fail with its own reason.
+    if (::lstat(next.c_str(), &st) != 0) return std::nullopt;
     if (S_ISLNK(st.st_mode)) {
       if (!OursOrRoots(st)) return next.string() + " is a link that belongs to another user";
       const fs::path target = fs::read_symlink(next, ec);
-      if (ec || ++links > MaxLinks) {
-        return next.string() + ": " + std::generic_category().message(ec ? ec.value() : ELOOP);
-      }
+      if (ec || ++links > MaxLinks) return std::nullopt;
       std::deque<std::string> parts = PartsOf(target);
       left.insert(left.begin(), parts.begin(), parts.end());
       if (target.is_absolute()) at = target.root_path();
       continue;
     }
     if (S_ISDIR(st.st_mode) && (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && !OursOrRoots(st)) {
-      return next.string() + " is a folder that other users may write and that belongs to another "
-                             "user";
+      return next.string() +
+             " is a folder that other users may write and that belongs to another "
+             "user";
     }
     at = next;
   }

@@ -44,9 +44,7 @@ OpenedFile OpenRegularFile(const std::string& path) {
   return opened;
 }
 
-bool SyncFile(std::FILE* file) {
-  return std::fflush(file) == 0 && ::_commit(::_fileno(file)) == 0;
-}
+bool SyncFile(std::FILE* file) { return std::fflush(file) == 0 && ::_commit(::_fileno(file)) == 0; }
 
 // A folder cannot be opened for flushing without backup rights; NTFS keeps
 // its entries in its journal.
