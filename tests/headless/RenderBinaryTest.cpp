@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +37,7 @@ using namespace headlesstest;
 
 struct ToolResult {
   int exitCode = -1;
+  long peakKb = 0;  // the most memory the run held, in KiB
   std::string out;
   std::string err;
 };
@@ -66,8 +68,10 @@ ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>& args,
   }
   ToolResult result;
   int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+  struct rusage usage {};
+  if (pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) {
     result.exitCode = WEXITSTATUS(status);
+    result.peakKb = usage.ru_maxrss;
   }
   if (ownOut) result.out = ReadText(outPath);
   result.err = ReadText(errPath);
@@ -649,6 +653,56 @@ TEST_F(RenderBinaryTest, TheNextRenderRemovesWhatAKilledOneLeft) {
   EXPECT_FALSE(fs::exists(dir / ".out.png.Ab3dE9"));
   EXPECT_TRUE(fs::exists(dir / ".frame-00001.png.x7Yz01")) << "not a temporary of the output";
   EXPECT_TRUE(fs::exists(dir / ".out.png.backup1"));
+}
+
+// A bitmap of `width` x `height` pixels in one byte of RLE8 data: the end
+// of the bitmap at once, every pixel palette entry 0.
+std::vector<uint8_t> EmptyRle8Bitmap(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> bytes(14 + 40 + 4 + 2, 0);
+  const auto put = [&](size_t at, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put(2, static_cast<uint32_t>(bytes.size()), 4);
+  put(10, 14 + 40 + 4, 4);  // the pixel data after one palette entry
+  put(14, 40, 4);
+  put(18, width, 4);
+  put(22, height, 4);
+  put(26, 1, 2);    // planes
+  put(28, 8, 2);    // bits per pixel
+  put(30, 1, 4);    // BI_RLE8
+  put(34, 2, 4);    // the data's size
+  put(46, 1, 4);    // palette entries
+  bytes[54] = 200;  // entry 0: blue 200
+  bytes[58] = 0;    // escape: end of bitmap
+  bytes[59] = 1;
+  return bytes;
+}
+
+// As found: a 1 KB RLE bitmap of 10000 x 10000 took 596 MB, a 312 KB PNG as
+// much: the picture was held twice while the next one decoded into a bitmap
+// of its own. Measured as found, by the peak memory of renders that change
+// the picture once, with a large and a tiny picture of each kind.
+TEST_F(RenderBinaryTest, ALargePictureIsHeldOnceWhileTheNextOneDecodes) {
+  constexpr uint32_t Width = 6000, Height = 4500;
+  constexpr double PictureKb = Width * Height * 3 / 1024.0;
+  WriteFileBytes(dir / "large.bmp", EmptyRle8Bitmap(Width, Height));
+  WriteFileBytes(dir / "tiny.bmp", EmptyRle8Bitmap(64, 48));
+  SavePngFile(Bitmap(Width, Height, Rgb(0, 90, 200)), dir / "large.png");
+  SavePngFile(Bitmap(64, 48, Rgb(0, 90, 200)), dir / "tiny.png");
+  for (const char* kind : {"bmp", "png"}) {
+    const auto peak = [&](const std::string& size) {
+      const std::string picture = dir / (size + "." + kind);
+      const ToolResult r = Run({"--screen", "64x48", "--seed", "1", "--tile-size", "24",
+                                "--picture", picture, dir / "out.png"});
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      return static_cast<double>(r.peakKb);
+    };
+    const double extra = peak("large") - peak("tiny");
+    EXPECT_GT(extra, 0.9 * PictureKb) << kind << ": the large picture was not decoded";
+    EXPECT_LT(extra, 1.5 * PictureKb) << kind << ": the picture was held more than once";
+  }
 }
 
 #endif  // VESMAR_RENDER_BIN

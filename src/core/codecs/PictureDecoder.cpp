@@ -46,8 +46,8 @@ void DecodeWhole(PictureDecoder& decoder, Bitmap& target) {
 std::unique_ptr<PictureDecoder> OpenPictureFile(const std::string& path) {
   switch (PictureFileTypeOf(path)) {
     case PictureFileType::Jpeg: return OpenJpegFile(path);
-    case PictureFileType::Bmp: return DecodedPicture(LoadBmpFile(path));
-    case PictureFileType::Png: return DecodedPicture(LoadPngFile(path));
+    case PictureFileType::Bmp: return OpenBmpFile(path);
+    case PictureFileType::Png: return OpenPngFile(path);
     case PictureFileType::Other: break;
   }
   throw UnknownPictureType(path);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "core/base/Files.h"
 #include "core/codecs/PictureLimits.h"
 #include "core/gfx/Bitmap.h"
 
@@ -39,6 +40,22 @@ class PictureDecoder {
   // that ends early, shown as far as it goes), as a message naming the file;
   // empty for a whole picture.
   virtual std::string Shortfall() const { return {}; }
+};
+
+// A decoder that owns the file it reads: the file is opened, then
+// `Decoder(file, path)` made over it.
+template <class Decoder>
+class FileDecoder final : public PictureDecoder {
+ public:
+  explicit FileDecoder(const std::string& path) : file_(path), decoder_(file_, path) {}
+  PictureSize Size() const override { return decoder_.Size(); }
+  bool Step(Bitmap& target, int rows) override { return decoder_.Step(target, rows); }
+  int64_t RowsLeft() const override { return decoder_.RowsLeft(); }
+  std::string Shortfall() const override { return decoder_.Shortfall(); }
+
+ private:
+  InputFile file_;
+  Decoder decoder_;
 };
 
 // A decoder over a picture decoded whole already (a codec without row by row
