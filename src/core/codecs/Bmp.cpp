@@ -515,7 +515,7 @@ Bitmap LoadBmpFile(const std::string& path) {
 }
 
 std::unique_ptr<PictureDecoder> OpenBmpFile(const std::string& path) {
-  return std::make_unique<FileDecoder<BmpDecoder>>(path);
+  return std::make_unique<OwningDecoder<InputFile, BmpDecoder>>(path, path);
 }
 
 std::vector<uint8_t> EncodeBmp(const Bitmap& bitmap) {

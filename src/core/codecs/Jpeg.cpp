@@ -573,23 +573,6 @@ Bitmap LoadJpegFile(const std::string& path) {
 
 namespace {
 
-// A decoder that owns the bytes it reads.
-template <class Reader>
-class OwningJpegDecoder final : public PictureDecoder {
- public:
-  template <class... Args>
-  OwningJpegDecoder(std::string_view name, bool turn, Args&&... args)
-      : reader_(std::forward<Args>(args)...), decoder_(reader_, name, turn) {}
-  PictureSize Size() const override { return decoder_.Size(); }
-  bool Step(Bitmap& target, int rows) override { return decoder_.Step(target, rows); }
-  int64_t RowsLeft() const override { return decoder_.RowsLeft(); }
-  std::string Shortfall() const override { return decoder_.Shortfall(); }
-
- private:
-  Reader reader_;
-  JpegDecoder decoder_;
-};
-
 // Bytes in memory that the reader owns.
 class OwnedBytes final : public ByteReader {
  public:
@@ -606,11 +589,11 @@ class OwnedBytes final : public ByteReader {
 }  // namespace
 
 std::unique_ptr<PictureDecoder> OpenJpeg(std::vector<uint8_t> bytes, std::string_view name) {
-  return std::make_unique<OwningJpegDecoder<OwnedBytes>>(name, false, std::move(bytes));
+  return std::make_unique<OwningDecoder<OwnedBytes, JpegDecoder>>(std::move(bytes), name, false);
 }
 
 std::unique_ptr<PictureDecoder> OpenJpegFile(const std::string& path) {
-  return std::make_unique<OwningJpegDecoder<InputFile>>(path, true, path);
+  return std::make_unique<OwningDecoder<InputFile, JpegDecoder>>(path, path, true);
 }
 
 std::vector<uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality) {

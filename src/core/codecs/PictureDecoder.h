@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/base/Files.h"
 #include "core/codecs/PictureLimits.h"
@@ -42,19 +44,23 @@ class PictureDecoder {
   virtual std::string Shortfall() const { return {}; }
 };
 
-// A decoder that owns the file it reads: the file is opened, then
-// `Decoder(file, path)` made over it.
-template <class Decoder>
-class FileDecoder final : public PictureDecoder {
+// A decoder that owns the bytes it reads: the reader is made from
+// `source` (a path for an InputFile), then `Decoder(reader, name, extra...)`
+// over it.
+template <class Reader, class Decoder>
+class OwningDecoder final : public PictureDecoder {
  public:
-  explicit FileDecoder(const std::string& path) : file_(path), decoder_(file_, path) {}
+  template <class Source, class... Extra>
+  OwningDecoder(Source&& source, std::string_view name, Extra&&... extra)
+      : reader_(std::forward<Source>(source)),
+        decoder_(reader_, name, std::forward<Extra>(extra)...) {}
   PictureSize Size() const override { return decoder_.Size(); }
   bool Step(Bitmap& target, int rows) override { return decoder_.Step(target, rows); }
   int64_t RowsLeft() const override { return decoder_.RowsLeft(); }
   std::string Shortfall() const override { return decoder_.Shortfall(); }
 
  private:
-  InputFile file_;
+  Reader reader_;
   Decoder decoder_;
 };
 

@@ -276,7 +276,7 @@ Bitmap LoadPngFile(const std::string& path) {
 }
 
 std::unique_ptr<PictureDecoder> OpenPngFile(const std::string& path) {
-  return std::make_unique<FileDecoder<PngDecoder>>(path);
+  return std::make_unique<OwningDecoder<InputFile, PngDecoder>>(path, path);
 }
 
 }  // namespace vesmar
