@@ -26,6 +26,7 @@
 #include "headless/HeadlessTestSupport.h"
 #include "platform/headless/HeadlessDialog.h"
 #include "platform/headless/HeadlessRun.h"
+#include "support/HeapBytes.h"
 #include "support/OtherUser.h"
 
 namespace vesmar {
@@ -655,36 +656,14 @@ TEST_F(RenderBinaryTest, TheNextRenderRemovesWhatAKilledOneLeft) {
   EXPECT_TRUE(fs::exists(dir / ".out.png.backup1"));
 }
 
-// A bitmap of `width` x `height` pixels in one byte of RLE8 data: the end
-// of the bitmap at once, every pixel palette entry 0.
-std::vector<uint8_t> EmptyRle8Bitmap(uint32_t width, uint32_t height) {
-  std::vector<uint8_t> bytes(14 + 40 + 4 + 2, 0);
-  const auto put = [&](size_t at, uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-  };
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put(2, static_cast<uint32_t>(bytes.size()), 4);
-  put(10, 14 + 40 + 4, 4);  // the pixel data after one palette entry
-  put(14, 40, 4);
-  put(18, width, 4);
-  put(22, height, 4);
-  put(26, 1, 2);    // planes
-  put(28, 8, 2);    // bits per pixel
-  put(30, 1, 4);    // BI_RLE8
-  put(34, 2, 4);    // the data's size
-  put(46, 1, 4);    // palette entries
-  bytes[54] = 200;  // entry 0: blue 200
-  bytes[58] = 0;    // escape: end of bitmap
-  bytes[59] = 1;
-  return bytes;
-}
-
 // As found: a 1 KB RLE bitmap of 10000 x 10000 took 596 MB, a 312 KB PNG as
 // much: the picture was held twice while the next one decoded into a bitmap
 // of its own. Measured as found, by the peak memory of renders that change
 // the picture once, with a large and a tiny picture of each kind.
 TEST_F(RenderBinaryTest, ALargePictureIsHeldOnceWhileTheNextOneDecodes) {
+#ifdef VESMAR_TEST_ASAN
+  GTEST_SKIP() << "the sanitizer's own memory hides the picture's (see PictureMemory)";
+#endif
   constexpr uint32_t Width = 6000, Height = 4500;
   constexpr double PictureKb = Width * Height * 3 / 1024.0;
   WriteFileBytes(dir / "large.bmp", EmptyRle8Bitmap(Width, Height));
