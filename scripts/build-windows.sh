@@ -5,12 +5,17 @@
 # the tests), and cross-builds libjpeg-turbo, libpng and libdeflate from
 # Debian's own source packages into <build>/deps once: a later build finds
 # them there and does not rebuild them.
+# Further arguments go to CMake's configure step after the script's own
+# (scripts/release.sh: -DCMAKE_BUILD_TYPE=Release -DVESMAR_TESTS=OFF).
 # VESMAR_JOBS sets the number of compile jobs (default: nproc).
+#
+#   bash scripts/build-windows.sh [BUILD-FOLDER [CMAKE-OPTION...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 
 build=${1:-build-win32}
+[ $# -eq 0 ] || shift
 jobs=${VESMAR_JOBS:-$(nproc)}
 toolchain=$PWD/cmake/toolchains/mingw-w64-i686.cmake
 mkdir -p "$build"
@@ -135,5 +140,6 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DJPEG_INCLUDE_DIR="$deps/jpeg/include" -DJPEG_LIBRARY="$deps/jpeg/lib/libjpeg.a" \
   -DPNG_PNG_INCLUDE_DIR="$deps/png/include" -DPNG_LIBRARY="$deps/png/lib/libpng16.a" \
   -DZLIB_INCLUDE_DIR=/usr/i686-w64-mingw32/include -DZLIB_LIBRARY="$zlib" \
-  -DLIBDEFLATE_INCLUDE_DIR="$deps/deflate/include" -DLIBDEFLATE_LIBRARY="$deps/deflate/lib/libdeflate.a"
+  -DLIBDEFLATE_INCLUDE_DIR="$deps/deflate/include" -DLIBDEFLATE_LIBRARY="$deps/deflate/lib/libdeflate.a" \
+  "$@"
 cmake --build "$build" -j "$jobs"

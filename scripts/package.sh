@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package vesmar from this tree (debian/) with
-# dpkg-buildpackage, checks it with lintian (errors fail) and leaves the .deb
-# in OUTPUT-FOLDER (default build-deb). With --check it then installs the
-# package into this machine through apt-get (as root, or through sudo) and
+# dpkg-buildpackage, checks it with lintian --pedantic (any tag above info
+# fails) and leaves the .deb in OUTPUT-FOLDER (default build-deb). With --check
+# it then installs the package through apt-get (as root, or through sudo) and
 # checks the installed programs. Installs the Debian packages the build needs
 # when they are missing. VESMAR_JOBS sets the compile jobs (default: nproc).
 #
@@ -81,8 +81,8 @@ deb=$out/vesmar_${version}_$(dpkg --print-architecture).deb
 dpkg-deb --contents "$deb"
 
 echo "lintian:"
-lintian --fail-on error --display-info "$out"/vesmar_"${version}"_*.changes ||
-  fail "lintian reports errors in the package"
+lintian --pedantic --display-info --fail-on error,warning,pedantic "$out"/vesmar_"${version}"_*.changes ||
+  fail "lintian reports errors, warnings or pedantic tags in the package"
 echo "Built $deb"
 [ $check -eq 1 ] || exit 0
 
@@ -99,6 +99,11 @@ owned() { dpkg-query -S "$1" 2>/dev/null | grep -q "^vesmar: $1\$"; }
 for f in /usr/bin/vesmar /usr/bin/vesmar-render; do
   owned "$f" || fail "$f is not installed by the package"
 done
+grep -qx 'License: Expat' /usr/share/doc/vesmar/copyright || fail "/usr/share/doc/vesmar/copyright names no Expat (MIT) licence"
+for size in 16 22 24 32 48 64 128 256; do
+  owned "/usr/share/icons/hicolor/${size}x${size}/apps/vesmar.png" || fail "the package has no ${size}x${size} icon"
+done
+echo "ok: the package holds the licence and the icons of 16 to 256 pixels"
 answer=$(/usr/bin/vesmar --version) || fail "vesmar --version failed"
 [ "$answer" = "vesmar $version" ] || fail "vesmar --version printed '$answer', not 'vesmar $version'"
 echo "ok: vesmar --version prints '$answer'"
@@ -131,6 +136,8 @@ if dpkg-query -W -f='${Status}' xscreensaver 2>/dev/null | grep -q "install ok i
   done
 fi
 owned "$hack" && [ -x "$hack" ] || fail "$hack (XScreenSaver's folder of hacks) is not installed by the package"
+# One program: the hack is a link to it.
+[ -L "$hack" ] && [ "$(readlink -f "$hack")" = /usr/bin/vesmar ] || fail "$hack is not a link to /usr/bin/vesmar"
 [ "$("$hack" --version)" = "vesmar $version" ] || fail "$hack --version does not print 'vesmar $version'"
 echo "ok: the hack's command vesmar is in XScreenSaver's folder of hacks"
 dpkg-query -L vesmar | grep -qxF "$xml" || fail "the package has no $xml (XScreenSaver's hack description)"

@@ -7,11 +7,15 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
 # monitor tests run Xorg's dummy driver with two outputs set by xrandr. The
 # desktop integration tests run XScreenSaver's settings tool and MATE's
 # screen saver (on a D-Bus session, with its settings in dconf), validate
-# the menu entries and format the manual pages.
+# the menu entries and format the manual pages. The saver's runs are checked
+# to start none of the helpers a desktop has (its bus and accessibility bus).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
   openbox x11-xkb-utils xkb-data xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   xscreensaver xscreensaver-data mate-screensaver dbus dbus-x11 dconf-cli dconf-gsettings-backend
-  libglib2.0-bin desktop-file-utils groff man-db util-linux)
+  at-spi2-core libglib2.0-bin desktop-file-utils groff man-db util-linux)
+# The clang build: the fuzz targets (libFuzzer is in clang's runtime
+# libraries) and the lint (clang-format, clang-tidy; scripts/lint.sh).
+CLANG_PACKAGES=(clang clang-tidy clang-format libclang-rt-14-dev python3)
 # The Debian package (scripts/package.sh): dpkg-buildpackage, debhelper, lintian.
 PACKAGE_PACKAGES=(dpkg-dev debhelper lintian)
 # The Windows build: the cross compiler, nasm for libjpeg-turbo's SIMD code,

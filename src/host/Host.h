@@ -67,7 +67,9 @@ class Host {
 
   // A modal message box with one OK button.
   virtual void ShowMessage(const std::string& text) = 0;
-  // An error that escaped an event handler: reported, then the program goes on.
+  // An error that escaped an event handler: reported, then the program goes
+  // on. Returns without waiting for the user: a box for it opens once the
+  // handler has returned and leaves the timer ticking while it is up.
   virtual void ReportError(const std::string& message) = 0;
 
   // The password check of saver mode; null when the platform has none.

@@ -73,6 +73,8 @@ class FakePlatform : public AppPlatform {
   void ShowApplicationError(const std::string& message) override {
     applicationErrors.push_back(message);
   }
+  void ReportAlreadyRunning() override { ++alreadyRunningReports; }
+  int alreadyRunningReports = 0;
 
  private:
   void Seen(Program& program, const char* what) {
@@ -138,18 +140,20 @@ TEST(RunVesmar, PasswordModeOnlyCallsThePlatform) {
   EXPECT_TRUE(platform.host.instanceNames.empty());
 }
 
-TEST(RunVesmar, SecondSaverOrDialogEndsAtOnceShowingNothing) {
+TEST(RunVesmar, SecondSaverOrDialogEndsAtOnceShowingNothingAndSaysWhy) {
   for (const char* arg : {"/s", "/c"}) {
     FakePlatform platform;
     platform.host.instance = InstanceOutcome::AlreadyRunning;
     EXPECT_EQ(RunVesmar({arg}, platform), 0);
     EXPECT_EQ(platform.ran, "");
     EXPECT_TRUE(platform.host.messages.empty());
+    EXPECT_EQ(platform.alreadyRunningReports, 1) << arg;
   }
   FakePlatform preview;
   preview.host.instance = InstanceOutcome::AlreadyRunning;
   EXPECT_EQ(RunVesmar({"/p", "5"}, preview), 0);
   EXPECT_EQ(preview.ran, "preview") << "previews run beside a saver";
+  EXPECT_EQ(preview.alreadyRunningReports, 0);
 }
 
 TEST(RunVesmar, AGuardThatCannotBeMadeLetsTheRunGoOn) {
@@ -157,6 +161,7 @@ TEST(RunVesmar, AGuardThatCannotBeMadeLetsTheRunGoOn) {
   platform.host.instance = InstanceOutcome::Unavailable;
   EXPECT_EQ(RunVesmar({"/s"}, platform), 0);
   EXPECT_EQ(platform.ran, "saver");
+  EXPECT_EQ(platform.alreadyRunningReports, 0);
 }
 
 TEST(RunVesmar, RefusesScreensOf256ColoursOrFewer) {
@@ -166,7 +171,8 @@ TEST(RunVesmar, RefusesScreensOf256ColoursOrFewer) {
   };
   for (const Case& c :
        {Case{1, true}, {4, true}, {8, true}, {15, false}, {16, false}, {24, false}, {32, false}}) {
-    for (std::vector<std::string> args : {std::vector<std::string>{"/s"}, {"/c"}, {"/p", "77"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/s"}, {"/c"}, {"/p", "77"}}) {
       FakePlatform platform;
       platform.host.depth = c.depth;
       EXPECT_EQ(RunVesmar(args, platform), 0);

@@ -188,7 +188,7 @@ TEST_P(BmpDecode, GivesTheExactPixels) {
   ASSERT_EQ(c.expected.size(), static_cast<size_t>(c.width * c.height));
   for (int y = 0; y < c.height; ++y) {
     for (int x = 0; x < c.width; ++x) {
-      const Colour want = c.expected[static_cast<size_t>(y * c.width + x)];
+      const Colour want = c.expected[static_cast<size_t>(y) * c.width + x];
       EXPECT_EQ(bitmap.GetPixel(x, y), want)
           << "pixel (" << x << ", " << y << ") is " << ColourText(bitmap.GetPixel(x, y)) << ", not "
           << ColourText(want);

@@ -21,8 +21,7 @@ using Bytes = std::vector<uint8_t>;
 
 // Offsets of bitmap header fields in the file.
 constexpr size_t kOffBits = 10, kHeaderSize = 14, kWidth = 18, kHeight = 22, kPlanes = 26,
-                 kBitCount = 28, kCompression = 30, kSizeImage = 34, kColorsUsed = 46,
-                 kMaskBlock = 54;
+                 kBitCount = 28, kCompression = 30, kColorsUsed = 46, kMaskBlock = 54;
 
 Bytes Bmp24() {
   BmpLayout s;
@@ -87,7 +86,7 @@ Bytes TwoComponents() {
   RawJpeg layout;
   layout.width = 8, layout.height = 8, layout.components = 2;
   layout.input = JCS_UNKNOWN, layout.stored = JCS_UNKNOWN;
-  layout.samples.assign(8 * 8 * 2, 100);
+  layout.samples.assign(size_t{8} * 8 * 2, 100);
   return EncodeRawJpeg(layout);
 }
 

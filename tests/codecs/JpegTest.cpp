@@ -127,13 +127,13 @@ Colour PixelByLibjpeg(const std::vector<uint8_t>& jpeg, int px, int py, int* com
   *components = cinfo.num_components;
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
-  std::vector<uint8_t> row(cinfo.output_width * 3);
+  std::vector<uint8_t> row(size_t{cinfo.output_width} * 3);
   Colour found = 0;
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW r = row.data();
     const int y = static_cast<int>(cinfo.output_scanline);
     jpeg_read_scanlines(&cinfo, &r, 1);
-    if (y == py) found = Rgb(row[px * 3], row[px * 3 + 1], row[px * 3 + 2]);
+    if (y == py) found = Rgb(row[size_t(px) * 3], row[size_t(px) * 3 + 1], row[size_t(px) * 3 + 2]);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);

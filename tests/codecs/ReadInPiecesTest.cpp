@@ -31,7 +31,7 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint64_t kThreeGigabytes = uint64_t{3} << 30;
 // What the JPEG decoder asks its reader for at a time.
-constexpr uint64_t kJpegPiece = 64 * 1024;
+constexpr uint64_t kJpegPiece = uint64_t{64} * 1024;
 
 enum class Kind { Bmp, Jpeg };
 

@@ -2,7 +2,8 @@
 # check-install.sh CMAKE BUILD SOURCE DEST=FROM...: `cmake --install` of the
 # build under a fresh DESTDIR puts each DEST in place, as a copy of FROM:
 # "build:NAME" a program of the build that runs, "man:NAME" a manual page as
-# the build made it, anything else a file of the source tree.
+# the build made it, "link:PATH" a relative symbolic link to the installed
+# PATH, anything else a file of the source tree.
 set -u
 cmake=$1
 build=$2
@@ -24,6 +25,19 @@ for pair in "$@"; do
     build:*)
       if [ ! -x "$dest" ] || ! "$dest" --help >/dev/null 2>&1; then
         printf 'FAIL %s: not a program that runs\n' "$dest"
+        status=1
+        continue
+      fi ;;
+    link:*)
+      target=$(readlink "$dest")
+      case $target in
+        "" | /*)
+          printf 'FAIL %s: not a relative symbolic link\n' "$dest"
+          status=1
+          continue ;;
+      esac
+      if [ "$(readlink -f "$dest")" != "$(readlink -f "$root${from#link:}")" ] || [ ! -f "$root${from#link:}" ]; then
+        printf 'FAIL %s: links to %s, not to %s\n' "$dest" "$target" "${from#link:}"
         status=1
         continue
       fi ;;

@@ -52,7 +52,7 @@ TEST(DialogArtwork, NeighboursShareTheirInnerCornerAndTheRingCloses) {
     for (int j = 0; j < n; ++j) {
       const TileQuad a = RingTile(ring, j, 123, kCentre);
       const TileQuad b = RingTile(ring, (j + 1) % n, 123, kCentre);
-      EXPECT_EQ(Point(a.x2, a.y2), Point(b.x1, b.y1)) << "ring " << ring << " tile " << j;
+      EXPECT_EQ((Point{a.x2, a.y2}), (Point{b.x1, b.y1})) << "ring " << ring << " tile " << j;
     }
   }
 }

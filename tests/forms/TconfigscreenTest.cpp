@@ -90,12 +90,12 @@ class DialogTest : public ::testing::Test {
   std::string WritePicture(const std::string& name, Colour colour) {
     Bitmap picture(40, 10);
     FillBitmap(picture, colour);
-    const std::string path = dir / name;
+    std::string path = dir / name;
     SaveBmpFile(picture, path);
     return path;
   }
   std::string WriteText(const std::string& name, std::string_view text) {
-    const std::string path = dir / name;
+    std::string path = dir / name;
     WriteFileBytes(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     return path;
   }

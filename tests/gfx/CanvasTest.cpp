@@ -225,7 +225,7 @@ TEST(CanvasClipping, ClippedDrawingMatchesUnclippedDrawing) {
       c.LineTo(b.X + o, b.Y + o);
     };
   };
-  auto polygon = [](std::vector<Point> pts, int width) -> Draw {
+  auto polygon = [](const std::vector<Point>& pts, int width) -> Draw {
     return [=](Canvas& c, int o) {
       c.pen = Pen{ClBlack, width};
       c.brush = Brush{kRed, BrushStyle::Solid};

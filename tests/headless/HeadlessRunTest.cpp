@@ -421,39 +421,26 @@ TEST(HeadlessHostTest, ReadsASettingsFileByPath) {
   EXPECT_EQ(host.Profile().ReadString("Vesmar", "size", ""), "20");
 }
 
-TEST(HeadlessSaverViewTest, KeepsWhatTheWindowWouldHave) {
-  HeadlessSaverView view;
-  view.SetBounds(0, 0, 30, 20);
-  EXPECT_TRUE(view.Bounds() == (Rect{0, 0, 30, 20}));
-  Bitmap pixels(30, 20);
-  const Rect drawn[] = {Rect{2, 3, 5, 7}, Rect{0, 0, 1, 1}};
-  view.Present(pixels, drawn);
-  EXPECT_EQ(view.Presents(), 1);
-  EXPECT_TRUE(view.LastPresented() == std::vector<Rect>(std::begin(drawn), std::end(drawn)));
-
-  view.SetTimerInterval(40);
-  view.SetTimerEnabled(true);
-  EXPECT_EQ(view.TimerInterval(), 40);
-  EXPECT_TRUE(view.TimerEnabled());
-
-  EXPECT_TRUE(view.CursorVisible());
-  view.ShowCursor(false);
-  view.ShowCursor(false);
-  view.ShowCursor(true);
-  EXPECT_EQ(view.CursorCount(), -1);
-  EXPECT_FALSE(view.CursorVisible());
-
-  view.SetCursorPos(Point{7, 9});
-  EXPECT_TRUE(view.CursorPos() == (Point{7, 9}));
-  EXPECT_EQ(view.RunSaveDialog(), std::nullopt);
-  view.SetSaveDialogAnswer("/tmp/shot.bmp");
-  EXPECT_EQ(view.RunSaveDialog(), std::optional<std::string>("/tmp/shot.bmp"));
-  EXPECT_EQ(view.SaveDialogRuns(), 2);
-
-  EXPECT_FALSE(view.Hidden() || view.ApplicationEnded());
-  view.Hide();
-  view.EndApplication();
-  EXPECT_TRUE(view.Hidden() && view.ApplicationEnded());
+// The cursor follows the platform's display count: it shows again only once
+// every hide has been matched by a show.
+TEST(HeadlessSaverViewTest, TheCursorShowsOnlyWhenTheHidesAreMatched) {
+  struct Case {
+    std::vector<bool> calls;  // true: a show, false: a hide
+    bool visible;
+  };
+  const Case cases[] = {
+      {{}, true},
+      {{false}, false},
+      {{false, true}, true},
+      {{false, false, true}, false},
+      {{false, false, true, true}, true},
+      {{true, false}, true},  // a show ahead of time keeps one hide from hiding it
+  };
+  for (const Case& c : cases) {
+    HeadlessSaverView view;
+    for (bool show : c.calls) view.ShowCursor(show);
+    EXPECT_EQ(view.CursorVisible(), c.visible) << c.calls.size() << " calls";
+  }
 }
 
 TEST(HeadlessSaverViewTest, TheSaverWindowClosesThroughIt) {

@@ -47,7 +47,7 @@ inline std::string WriteQuadrantBmp(const TempFolder& dir, const std::string& na
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 64; ++x) b.SetPixel(x, y, QuadrantColour(x, y, 64, 48));
   }
-  const std::string path = dir / name;
+  std::string path = dir / name;
   WriteFileBytes(path, EncodeBmp(b));
   return path;
 }
@@ -55,7 +55,7 @@ inline std::string WriteQuadrantBmp(const TempFolder& dir, const std::string& na
 inline std::string WriteSolidBmp(const TempFolder& dir, const std::string& name, Colour colour) {
   Bitmap b(40, 30);
   FillBitmap(b, colour);
-  const std::string path = dir / name;
+  std::string path = dir / name;
   WriteFileBytes(path, EncodeBmp(b));
   return path;
 }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -51,6 +52,21 @@ ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>& args,
   const bool ownOut = outPath.empty();
   if (ownOut) outPath = dir / "tool.out";
   const std::string errPath = dir / "tool.err";
+  // A home and settings folder of the run's own: nothing of the user's.
+  const std::string home = dir / "home";
+  std::filesystem::create_directories(home);
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0 &&
+        entry.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+      env.push_back(entry);
+  }
+  env.insert(env.end(), {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config",
+                         "XDG_RUNTIME_DIR=" + home + "/run"});
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -64,7 +80,7 @@ ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>& args,
     argv.push_back(const_cast<char*>(VESMAR_RENDER_BIN));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(VESMAR_RENDER_BIN, argv.data());
+    execve(VESMAR_RENDER_BIN, argv.data(), envp.data());
     _exit(127);
   }
   ToolResult result;
@@ -108,9 +124,9 @@ class RenderBinaryTest : public ::testing::Test {
 TEST_F(RenderBinaryTest, HelpListsTheOptions) {
   const ToolResult r = RunTool(dir, {"--help"});
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* option :
-       {"--screen", "--seed", "--settings", "--picture", "--pattern", "--tile-size", "--speed",
-        "--ticks", "--frames", "--every", "--dialog", "--dump-settings", "--help"}) {
+  for (const char* option : {"--screen", "--seed", "--settings", "--picture", "--pattern",
+                             "--tile-size", "--speed", "--keep-aspect", "--ticks", "--frames",
+                             "--every", "--dialog", "--dump-settings", "--help"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(r.err.empty());
@@ -138,14 +154,14 @@ TEST_F(RenderBinaryTest, DumpSettingsShowsTheFileWithOverrides) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out,
             "speed=3\nsize=12\nimpat=0\npatmode=2\nimageCount=2\nfixedOrder=1\ndir=/pics\n"
-            "image#1=/pics/one.jpg\nimage#2=/pics/two.bmp\n");
+            "keepAspect=0\nimage#1=/pics/one.jpg\nimage#2=/pics/two.bmp\n");
 
   r = Run({"--dump-settings", "--picture", "/x/only.jpg", "--pattern", "random", "--tile-size",
-           "20", "--speed", "9"});
+           "20", "--speed", "9", "--keep-aspect"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out,
             "speed=9\nsize=20\nimpat=1\npatmode=0\nimageCount=1\nfixedOrder=1\ndir=/pics\n"
-            "image#1=/x/only.jpg\n");
+            "keepAspect=1\nimage#1=/x/only.jpg\n");
 }
 
 TEST_F(RenderBinaryTest, WritesThePngTheRunShows) {
@@ -521,13 +537,14 @@ TEST_F(RenderBinaryTest, NoOutputOrFrameLandsAmongTheRunsPictures) {
   const std::string inFolder = WriteQuadrantBmp(dir, "imgs/a.bmp");
   SavePngFile(Bitmap(40, 30, Rgb(0, 200, 0)), dir / "imgs/frame-00001.png");
   std::ofstream(settings) << "[Vesmar]\nimpat=1\nnumber of images=1\nimage#1=" << listed << "\n";
+  // The pictures and the settings, each named with a digest of its bytes.
   const auto snapshot = [&] {
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path())) {
-      if (e.path().filename() != "tool.out" && e.path().filename() != "tool.err") {
-        files.push_back(e.path().string() + "=" + (e.is_regular_file() ? ReadText(e.path()) : ""));
-      }
+    std::vector<std::string> files{ReadText(settings)};
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "imgs")) {
+      files.push_back(e.path().string() + " " +
+                      std::to_string(std::hash<std::string>{}(ReadText(e.path().string()))));
     }
+    files.push_back(listed + " " + std::to_string(std::hash<std::string>{}(ReadText(listed))));
     std::sort(files.begin(), files.end());
     return files;
   };
@@ -682,6 +699,88 @@ TEST_F(RenderBinaryTest, ALargePictureIsHeldOnceWhileTheNextOneDecodes) {
     EXPECT_GT(extra, 0.9 * PictureKb) << kind << ": the large picture was not decoded";
     EXPECT_LT(extra, 1.5 * PictureKb) << kind << ": the picture was held more than once";
   }
+}
+
+// A photo's proportions on a wide screen: the 4:3 frame, stretched over a
+// 16:9 screen, widens a round disc by a third (the default, which stored
+// settings and renders rely on); with --keep-aspect the frame takes the
+// screen's proportions and the disc stays round, with white bands beside a
+// photo narrower than the screen.
+class KeepAspect : public RenderBinaryTest {
+ protected:
+  static constexpr Colour Ink = Rgb(20, 20, 110);
+  static bool IsInk(Colour c) { return RedOf(c) + GreenOf(c) + BlueOf(c) < 250; }
+
+  // A white photo with a disc of ink in its middle.
+  std::string WriteDiscPhoto(int width, int height, int radius) {
+    Bitmap b(width, height, ClWhite);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const int dx = 2 * x + 1 - width;
+        const int dy = 2 * y + 1 - height;
+        if (dx * dx + dy * dy <= 4 * radius * radius) b.SetPixel(x, y, Ink);
+      }
+    }
+    const std::string path = dir / "disc.bmp";
+    WriteFileBytes(path, EncodeBmp(b));
+    return path;
+  }
+
+  // Where the ink lies on a 640 x 360 screen once the photo is laid.
+  Rect InkOnTheScreen(const std::string& photo, bool keepAspect) {
+    std::vector<std::string> args{
+        "--screen", "640x360",     "--seed", "5",         "--picture", photo,           "--speed",
+        "12",       "--tile-size", "8",      "--pattern", "circle",    dir / "laid.png"};
+    if (keepAspect) args.insert(args.begin(), "--keep-aspect");
+    const ToolResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const Bitmap screen = ReadPng(dir / "laid.png");
+    Rect box{screen.Width(), screen.Height(), 0, 0};
+    for (int y = 0; y < screen.Height(); ++y) {
+      for (int x = 0; x < screen.Width(); ++x) {
+        if (!IsInk(screen.GetPixel(x, y))) continue;
+        box.Left = std::min(box.Left, x);
+        box.Top = std::min(box.Top, y);
+        box.Right = std::max(box.Right, x + 1);
+        box.Bottom = std::max(box.Bottom, y + 1);
+      }
+    }
+    return box;
+  }
+};
+
+// A disc of radius 60 in a 320 x 180 photo: 240 pixels across on the
+// screen either way, and as tall only when the proportions are kept.
+TEST_F(KeepAspect, KeepsARoundDiscRoundOnAWideScreen) {
+  const std::string photo = WriteDiscPhoto(320, 180, 60);
+  const Rect kept = InkOnTheScreen(photo, true);
+  EXPECT_NEAR(kept.Width(), 240, 16);
+  EXPECT_NEAR(kept.Height(), kept.Width(), 16) << "a circle stays a circle";
+  const Rect stretched = InkOnTheScreen(photo, false);
+  EXPECT_NEAR(stretched.Width(), 240, 16);
+  EXPECT_NEAR(stretched.Height(), 180, 16) << "the 4:3 frame squeezes it, as it always did";
+}
+
+// A 4:3 photo all of ink: framed in 16:9 it leaves a white band of 80
+// pixels on either side; in 4:3 it fills the screen.
+TEST_F(KeepAspect, PutsWhiteBandsBesideANarrowerPhoto) {
+  const std::string photo = WriteDiscPhoto(160, 120, 200);
+  const Rect kept = InkOnTheScreen(photo, true);
+  EXPECT_NEAR(kept.Left, 80, 12);
+  EXPECT_NEAR(kept.Right, 560, 12);
+  EXPECT_LT(kept.Top, 12);
+  EXPECT_GT(kept.Bottom, 348);
+  const Rect filled = InkOnTheScreen(photo, false);
+  EXPECT_LT(filled.Left, 12);
+  EXPECT_GT(filled.Right, 628);
+}
+
+// The key in the file does what the option does.
+TEST_F(KeepAspect, TheKeyInTheFileKeepsThemToo) {
+  const std::string photo = WriteDiscPhoto(320, 180, 60);
+  std::ofstream(settings, std::ios::app) << "keep aspect=1\n";
+  const Rect kept = InkOnTheScreen(photo, false);
+  EXPECT_NEAR(kept.Height(), kept.Width(), 16);
 }
 
 #endif  // VESMAR_RENDER_BIN

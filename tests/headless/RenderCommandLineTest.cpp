@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/base/Errors.h"
-#include "core/codecs/PictureLimits.h"
 #include "core/settings/Settings.h"
 #include "headless/HeadlessTestSupport.h"
 #include "platform/headless/RenderCommandLine.h"
@@ -28,7 +27,7 @@ std::vector<std::string> Split(const std::string& line) {
 TEST(RenderCommandLineTest, ReadsEveryOption) {
   const RenderCommand c = ParseRenderCommandLine(
       Split("--screen 640x480 --seed 4294967295 --settings s.ini --picture p.jpg --pattern waves "
-            "--tile-size 10 --speed 12 --ticks 0 --frames f --every 7 out.png"));
+            "--tile-size 10 --speed 12 --keep-aspect --ticks 0 --frames f --every 7 out.png"));
   EXPECT_EQ(c.run.screenWidth, 640);
   EXPECT_EQ(c.run.screenHeight, 480);
   EXPECT_EQ(c.run.seed, 4294967295u);
@@ -37,6 +36,7 @@ TEST(RenderCommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(c.run.pattern, pmWaves);
   EXPECT_EQ(c.run.tileSize, 10);
   EXPECT_EQ(c.run.speed, 12);
+  EXPECT_EQ(c.run.keepAspect, true);
   EXPECT_EQ(c.run.ticks, 0);
   EXPECT_EQ(c.run.framesDir, "f");
   EXPECT_EQ(c.run.every, 7);
@@ -49,7 +49,7 @@ TEST(RenderCommandLineTest, DefaultsAndFlags) {
   EXPECT_EQ(c.run.screenWidth, 1024);
   EXPECT_EQ(c.run.screenHeight, 768);
   EXPECT_FALSE(c.run.seed || c.settingsPath || c.run.picture || c.run.pattern || c.run.tileSize ||
-               c.run.speed || c.run.ticks);
+               c.run.speed || c.run.keepAspect || c.run.ticks);
   EXPECT_TRUE(c.run.framesDir.empty());
   EXPECT_EQ(c.run.every, 1);
   EXPECT_TRUE(ParseRenderCommandLine({"--help"}).help);
@@ -114,17 +114,18 @@ TEST(RenderCommandLineTest, ImagesTakesAnExistingFolderOnly) {
       {{"--pattern", "Waves", "o.png"},
        "--pattern needs random, circle, rectangle or waves, not 'Waves'"},
       {{"o.png", "--tile-size"}, "--tile-size needs a value"},
+      {{"--keep-aspect=1", "o.png"}, "--keep-aspect takes no value"},
   };
   for (const auto& [args, message] : refused) {
-    EXPECT_EQ(MessageOf<UsageError>([&] { ParseRenderCommandLine(args); }), message)
-        << args.front();
+    const std::vector<std::string>& line = args;  // clang 14 captures no structured binding
+    EXPECT_EQ(MessageOf<UsageError>([&] { ParseRenderCommandLine(line); }), message)
+        << line.front();
   }
 }
 
 // The screen may be as large as a picture may be, and no side longer than
 // 16384 pixels.
-TEST(RenderCommandLineTest, TheScreenLimitIsThePictureLimit) {
-  EXPECT_EQ(MaxPicturePixels, 100'000'000);
+TEST(RenderCommandLineTest, TheScreenIsAtMostAHundredMillionPixelsAndSides16384) {
   const RenderCommand atLimit = ParseRenderCommandLine({"--screen", "10000x10000", "o.png"});
   EXPECT_EQ(atLimit.run.screenWidth, 10000);
   EXPECT_EQ(atLimit.run.screenHeight, 10000);
@@ -150,9 +151,10 @@ TEST(RenderCommandLineTest, DumpListsEveryFieldAndPicture) {
   s.fixedOrder = false;
   s.dir = "/home/me/pics";
   s.images = {"/a.jpg", "/b c.bmp"};
+  s.keepAspect = true;
   EXPECT_EQ(DumpSettings(s),
             "speed=4\nsize=12\nimpat=1\npatmode=2\nimageCount=2\nfixedOrder=0\n"
-            "dir=/home/me/pics\nimage#1=/a.jpg\nimage#2=/b c.bmp\n");
+            "dir=/home/me/pics\nkeepAspect=1\nimage#1=/a.jpg\nimage#2=/b c.bmp\n");
 }
 
 struct SameFileCase {

@@ -40,7 +40,7 @@ constexpr size_t kWarmUp = 40;
 // What the heap may hold more in the second half than at its highest in
 // the first, the error list left out: a leak of even 16 bytes a picture
 // change, or of one a tick, is more.
-constexpr size_t kSlack = 8 * 1024;
+constexpr size_t kSlack = size_t{8} * 1024;
 
 // What the current picture is: its frame and the picture in it.
 struct Shown {

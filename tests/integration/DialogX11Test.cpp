@@ -4,6 +4,7 @@
 // and TEST that save, CANCEL and the close box that do not, the test run of
 // the saver and the web page.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "DialogScreen.h"
 #include "core/base/Files.h"
 #include "core/codecs/Jpeg.h"
+#include "support/LockHolder.h"
 
 namespace vesmar::xtest {
 namespace {
@@ -38,6 +40,20 @@ class DialogX11 : public ::testing::Test, protected DialogScreen {
   std::string SettingsPath() const { return session.Folder() + "/config/vesmar/control.ini"; }
   std::string SettingsText() const { return ReadWholeFile(SettingsPath()); }
 
+  // Waits for the box that says the settings file cannot be written and
+  // answers it; the dialog stays.
+  void AnswerWriteErrorBox() {
+    const std::optional<Window> box = session.FindWindow("^vesmar$");
+    ASSERT_TRUE(box.has_value()) << vesmar->Stderr();
+    EXPECT_NE(vesmar->Stderr().find("Unable to write to " + SettingsPath()), std::string::npos)
+        << vesmar->Stderr();
+    ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*box)}));
+    ASSERT_TRUE(session.Xdotool({"key", "Return"}));
+    ASSERT_TRUE(WaitFor([&] { return !BoxShows(); }));
+    EXPECT_TRUE(vesmar->Running());
+  }
+  bool BoxShows() { return session.Xdotool({"search", "--onlyvisible", "--name", "^vesmar$"}); }
+
   XServer server;
   Session session;
   std::unique_ptr<Process> vesmar;
@@ -50,8 +66,8 @@ TEST_P(DialogArguments, ShowTheTiledArtworkCentredOnTheScreen) {
   Open(GetParam());
   EXPECT_EQ(client.Width(), 320);
   EXPECT_EQ(client.Height(), 320);
-  EXPECT_NEAR((client.Left + client.Right) / 2, 320, 2);
-  EXPECT_NEAR((client.Top + client.Bottom) / 2, 240, 40) << "a title bar may push it down";
+  EXPECT_NEAR((client.Left + client.Right) / 2.0, 320, 2);
+  EXPECT_NEAR((client.Top + client.Bottom) / 2.0, 240, 40) << "a title bar may push it down";
   const Bitmap shown = Client();
   // The yellow centre tile, 16 pixels across, and blue rings toward the
   // corners.
@@ -67,14 +83,17 @@ INSTANTIATE_TEST_SUITE_P(ConfigureArguments, DialogArguments,
                                            std::vector<std::string>{},
                                            std::vector<std::string>{"-C:1234"}));
 
-TEST_F(DialogX11, ASecondDialogOrSaverEndsAtOnceShowingNothing) {
+TEST_F(DialogX11, ASecondDialogOrSaverEndsAtOnceShowingNothingAndSaysWhy) {
   Open();
   for (const char* mode : {"/C", "/S"}) {
     auto second = session.StartVesmar({mode});
     const std::optional<int> exit = second->WaitExit();
     ASSERT_TRUE(exit.has_value()) << mode;
     EXPECT_EQ(*exit, 0) << mode;
-    EXPECT_EQ(second->Stderr(), "") << mode;
+    EXPECT_EQ(second->Stderr(),
+              "vesmar: Vesmar's saver or settings dialog already runs on display " + server.Name() +
+                  "; this one ends.\n")
+        << mode;
   }
   EXPECT_TRUE(vesmar->Running());
   EXPECT_FALSE(SaverCoversTheScreen());
@@ -160,19 +179,91 @@ TEST_F(DialogX11, AFailedSaveIsShownAndTheDialogStaysOpenWithTheChoices) {
   WaitForChange(name, lit);
   const Bitmap chosen = ClientPart(name);
   Click(kOk);
-  const std::optional<Window> box = session.FindWindow("^vesmar$");
-  ASSERT_TRUE(box.has_value()) << vesmar->Stderr();
-  EXPECT_NE(vesmar->Stderr().find("Unable to write to " + SettingsPath()), std::string::npos)
-      << vesmar->Stderr();
-  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*box)}));
-  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
-  ASSERT_TRUE(WaitFor([&] {
-    return !session.Xdotool({"search", "--onlyvisible", "--name", "^vesmar$"});
-  }));
-  EXPECT_TRUE(vesmar->Running());
+  AnswerWriteErrorBox();
   Hover(kPatternName);
   EXPECT_TRUE(WaitFor([&] { return Same(ClientPart(name), chosen); }))
       << "the pattern chosen is still there";
+  Click(kCancel);
+  ExpectEndsWith(0);
+  EXPECT_EQ(SettingsText(), text);
+}
+
+// Whether the program of `window` answers a ping of the window manager's
+// (_NET_WM_PING) within `limit`: its event loop is running.
+bool AnswersPing(XServer& server, Window window, Clock::duration limit) {
+  Display* x = server.X();
+  XWindowAttributes root{};
+  XGetWindowAttributes(x, server.Root(), &root);
+  XSelectInput(x, server.Root(), root.your_event_mask | SubstructureNotifyMask);
+  const Atom protocols = XInternAtom(x, "WM_PROTOCOLS", False);
+  const Atom ping = XInternAtom(x, "_NET_WM_PING", False);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = protocols;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(ping);
+  // A time stamp of our own, to know the answer to this ping.
+  const long sent = static_cast<long>(Clock::now().time_since_epoch().count() & 0x7FFFFFFF);
+  e.xclient.data.l[1] = sent;
+  e.xclient.data.l[2] = static_cast<long>(window);
+  XSendEvent(x, window, False, NoEventMask, &e);
+  XFlush(x);
+  return WaitFor(
+      [&] {
+        XEvent reply{};
+        while (XCheckTypedWindowEvent(x, server.Root(), ClientMessage, &reply)) {
+          if (reply.xclient.message_type == protocols &&
+              reply.xclient.data.l[0] == static_cast<long>(ping) &&
+              reply.xclient.data.l[1] == sent) {
+            return true;
+          }
+        }
+        return false;
+      },
+      limit);
+}
+
+// As found: O K waited for ever, the window frozen, for a lock another
+// process held. It waits a few seconds, answering the window manager all
+// the while, then says it cannot write, and the dialog stays.
+TEST_F(DialogX11, ASaveWaitsAFewSecondsForALockHeldElsewhereAndSaysSo) {
+  const std::string text = "[Vesmar]\nspeed=3\n";
+  session.WriteSettings(text);
+  LockHolder holder(SettingsPath() + ".lock");
+  ASSERT_TRUE(holder.Locked());
+  Open();
+  Click(kOk);
+  // Input meanwhile is not taken: it must not close the dialog under the
+  // save that waits.
+  Click(kCancel);
+  bool answered = false;
+  ASSERT_TRUE(WaitFor([&] {
+    if (!answered) answered = AnswersPing(server, dialog, 500ms) && !BoxShows();
+    return BoxShows();
+  })) << vesmar->Stderr();
+  EXPECT_TRUE(answered) << "the dialog did not answer while it waited";
+  AnswerWriteErrorBox();
+  EXPECT_EQ(SettingsText(), text);
+
+  // Once the other process lets go, O K saves and closes.
+  holder.Release();
+  Click(kOk);
+  ExpectEndsWith(0);
+  EXPECT_NE(SettingsText().find("number of images=0\n"), std::string::npos) << SettingsText();
+}
+
+// As the instance lock: a lock file of another user's is refused, at once.
+TEST_F(DialogX11, ASaveRefusesALockFileOfAnotherUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
+  const std::string text = "[Vesmar]\nspeed=3\n";
+  session.WriteSettings(text);
+  const std::string lock = SettingsPath() + ".lock";
+  std::ofstream(lock).close();
+  ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+  Open();
+  Click(kOk);
+  AnswerWriteErrorBox();
   Click(kCancel);
   ExpectEndsWith(0);
   EXPECT_EQ(SettingsText(), text);

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "XSession.h"
+#include "core/base/Files.h"
+#include "core/codecs/Bmp.h"
 
 namespace vesmar::xtest {
 namespace {
@@ -98,6 +100,63 @@ TEST_F(LockerOptions, RootTakesThemTooAndDrawsInTheLockersWindow) {
   EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "no settings file is made";
 }
 
+// Where the disc of a 320 x 180 photo lies in a 320 x 180 window once the
+// rings from the centre are laid 85 pixels out each way, past the disc's
+// edge: dark tiles on the white of the photo.
+Rect DiscInTheWindow(XServer& server, Session& session, const std::string& folder,
+                     const std::vector<std::string>& options) {
+  const Window w = server.CreateWindow(0, 0, 320, 180);
+  std::vector<std::string> args{"--window-id", Hex(w),        "--images", folder,    "--pattern",
+                                "circle",      "--tile-size", "8",        "--speed", "12"};
+  args.insert(args.end(), options.begin(), options.end());
+  auto vesmar = session.StartVesmar(args);
+  Bitmap shot;
+  // Tiles lie in a 12 x 12 square around (x, y); grout shows between them.
+  const auto tilesAround = [&](int x, int y) {
+    return CountPixels(shot, Rect{x - 6, y - 6, x + 6, y + 6}, IsTile) > 36;
+  };
+  EXPECT_TRUE(WaitFor([&] {
+    if (!vesmar->Running()) return true;
+    shot = server.Capture(w);
+    return tilesAround(72, 90) && tilesAround(248, 90) && tilesAround(160, 8) &&
+           tilesAround(160, 172);
+  })) << "the rings never reached the window's edges";
+  EXPECT_TRUE(vesmar->Running()) << vesmar->Stderr();
+  vesmar->Signal(SIGTERM);
+  EXPECT_EQ(vesmar->WaitExit(), 128 + SIGTERM);
+  Rect box{320, 180, 0, 0};
+  for (int y = 0; y < 180; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const Colour c = shot.GetPixel(x, y);
+      if (!IsTile(c) || RedOf(c) + GreenOf(c) + BlueOf(c) >= 250) continue;
+      box = Rect{std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                 std::max(box.Bottom, y + 1)};
+    }
+  }
+  return box;
+}
+
+// A disc of radius 45 in a photo of the window's 16:9: the 4:3 frame
+// squeezes it to three quarters of its height, --keep-aspect keeps it round.
+TEST_F(LockerOptions, KeepAspectKeepsARoundDiscRound) {
+  const TempDir pictures;
+  Bitmap photo(320, 180, ClWhite);
+  for (int y = 0; y < 180; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      if ((x - 160) * (x - 160) + (y - 90) * (y - 90) <= 45 * 45) {
+        photo.SetPixel(x, y, Rgb(20, 20, 110));
+      }
+    }
+  }
+  WriteFileBytes(pictures.Path() + "/disc.bmp", EncodeBmp(photo));
+  const Rect kept = DiscInTheWindow(server, session, pictures.Path(), {"--keep-aspect"});
+  EXPECT_NEAR(kept.Width(), 90, 12);
+  EXPECT_NEAR(kept.Height(), kept.Width(), 12) << "a circle stays a circle";
+  const Rect squeezed = DiscInTheWindow(server, session, pictures.Path(), {});
+  EXPECT_NEAR(squeezed.Width(), 90, 12);
+  EXPECT_NEAR(squeezed.Height(), 68, 12);
+}
+
 // Without a display: what is refused is refused before one is needed; what
 // is taken goes on to need one.
 class LockerCommandLine : public ::testing::Test {
@@ -105,11 +164,8 @@ class LockerCommandLine : public ::testing::Test {
   std::unique_ptr<Process> Start(const std::vector<std::string>& args) {
     std::vector<std::string> argv{VESMAR_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> env{"HOME=" + home.Path(), "PATH=/usr/bin:/bin"};
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
-      if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
-    }
-    return std::make_unique<Process>(argv, env, home.Path() + "/run" + std::to_string(++runs));
+    return std::make_unique<Process>(argv, DisplaylessEnvironment(home.Path()),
+                                     home.Path() + "/log" + std::to_string(++runs));
   }
 
   TempDir home;

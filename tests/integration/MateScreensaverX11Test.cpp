@@ -67,12 +67,12 @@ TEST(MateScreensaver, ActivationRunsTheThemeInItsWindowAndDeactivationEndsIt) {
   ASSERT_TRUE(fs::exists(programs + "/vesmar"));
   XServer server;
   Session session(server);
-  const std::string dir = session.Folder();
+  const std::string& dir = session.Folder();
   const std::string mount = getuid() == 0 ? "-m" : "-rm";
   Process mate(
       {"unshare", mount, "sh", "-c",
-       "mount --bind \"$0\" /usr/libexec/xscreensaver && "
-       "exec dbus-run-session -- sh \"$1\" \"$2\"",
+       std::string("mount --bind \"$0\" /usr/libexec/xscreensaver && ") +
+           "exec dbus-run-session -- sh \"$1\" \"$2\"",
        programs, VESMAR_MATE_SESSION_SCRIPT, dir},
       session.Environment({"GSETTINGS_BACKEND", "DBUS_SESSION_BUS_ADDRESS",
                            "XDG_DATA_DIRS=" + tree / VESMAR_INSTALL_DATADIR + ":/usr/share",

@@ -147,12 +147,12 @@ TEST_P(SharedPresenter, ANewSizeMakesANewSegmentAndNoneOutlivesThePresenter) {
     const Bitmap small = Noise(300, 200, 3);
     PresentWhole(presenter, small);
     // Small windows are staged whole, four bytes a pixel.
-    EXPECT_EQ(SegmentsOf(getpid()), std::vector<size_t>{300 * 200 * 4});
+    EXPECT_EQ(SegmentsOf(getpid()), std::vector<size_t>{size_t{300} * 200 * 4});
     EXPECT_TRUE(Same(Crop(server.Capture(w), small.Bounds()), small));
 
     const Bitmap large = Noise(500, 300, 4);
     PresentWhole(presenter, large);
-    EXPECT_EQ(SegmentsOf(getpid()), std::vector<size_t>{500 * 300 * 4});
+    EXPECT_EQ(SegmentsOf(getpid()), std::vector<size_t>{size_t{500} * 300 * 4});
     EXPECT_TRUE(Same(Crop(server.Capture(w), large.Bounds()), large));
   }
   gdk_display_sync(display);
@@ -228,7 +228,7 @@ TEST_P(SaverPresent, ShowsGroutThenTilesAndUsesSharedMemoryOnlyWhereOffered) {
   const std::vector<size_t> segments = SegmentsOf(vesmar->Pid());
   if (std::get<1>(GetParam())) {
     ASSERT_EQ(segments.size(), 1u);
-    EXPECT_LE(segments[0], size_t{640 * 480 * 4});
+    EXPECT_LE(segments[0], size_t{640} * 480 * 4);
   } else {
     EXPECT_TRUE(segments.empty());
   }

@@ -14,6 +14,7 @@
 #include <thread>
 #include <tuple>
 
+#include "DamagedPictures.h"
 #include "XSession.h"
 
 namespace vesmar::xtest {
@@ -143,7 +144,8 @@ class KeyboardLayout : public X11Test,
 // The key in the S position of a Cyrillic layout, with a Latin layout
 // loaded beside it, saves the screen; the other keys still end the saver.
 TEST_P(KeyboardLayout, TheKeyInTheSPositionSavesAndOthersEnd) {
-  const auto [layout, group] = GetParam();
+  const char* layout = std::get<0>(GetParam());
+  const int group = std::get<1>(GetParam());
   Process setxkbmap({"setxkbmap", "-display", server.Name(), "-layout", layout},
                     session.Environment(), session.Folder() + "/setxkbmap");
   ASSERT_EQ(setxkbmap.WaitExit(), 0) << setxkbmap.Stderr();
@@ -193,6 +195,55 @@ TEST_P(OnADesktop, AnotherWindowTakingTheFocusEndsTheSaver) {
   ExpectEndsWith(*vesmar, 0);
 }
 
+// As found: the box of a damaged picture froze the saver until someone
+// answered it. The timer goes on while the box is up: the screen is drawn
+// on, the pattern ends and the next picture comes, and a second damaged
+// picture meanwhile opens no second box.
+TEST_P(OnADesktop, ADamagedPicturesBoxLeavesTheSaverDrawing) {
+  const DamagedPictures pictures(session.Folder());
+  const std::string& first = pictures.first;
+  const std::string& second = pictures.second;
+  session.WriteSettings("[Vesmar]\nspeed=12\nsize=24\nimpat=1\norder=0\nnumber of images=3\n" +
+                        ("image#1=" + pictures.good) + "\nimage#2=" + first +
+                        "\nimage#3=" + second + "\n");
+  auto vesmar = session.StartVesmar({"/S"});
+  WaitForSaverWithFocus(*vesmar);
+  const std::optional<Window> box = session.FindWindow("^Vesmar$");
+  ASSERT_TRUE(box.has_value()) << vesmar->Stderr();
+  EXPECT_NE(vesmar->Stderr().find(first), std::string::npos) << vesmar->Stderr();
+  const Rect boxArea = server.FrameRect(*box);
+  const Bitmap atOpening = server.CaptureScreen();
+
+  // A whole pattern later the timer has met the second damaged picture.
+  ASSERT_TRUE(WaitFor([&] { return vesmar->Stderr().find(second) != std::string::npos; }, 180s))
+      << vesmar->Stderr();
+  EXPECT_TRUE(server.WindowExists(*box));
+  std::string boxes;
+  ASSERT_TRUE(session.Xdotool({"search", "--onlyvisible", "--name", "^Vesmar$"}, &boxes));
+  EXPECT_EQ(boxes, std::to_string(*box) + "\n") << "a second box";
+  const Bitmap later = server.CaptureScreen();
+  int changed = 0;
+  for (int y = 0; y < later.Height(); ++y) {
+    for (int x = 0; x < later.Width(); ++x) {
+      const bool underBox =
+          x >= boxArea.Left && x < boxArea.Right && y >= boxArea.Top && y < boxArea.Bottom;
+      if (!underBox && later.GetPixel(x, y) != atOpening.GetPixel(x, y)) ++changed;
+    }
+  }
+  EXPECT_GT(changed, 10000) << "the screen stood still around the box";
+
+  // Answered, the box goes and the saver runs on until a key ends it.
+  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*box)}));
+  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
+  ASSERT_TRUE(WaitFor([&] {
+    return !session.Xdotool({"search", "--onlyvisible", "--name", "^Vesmar$"});
+  }));
+  EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value()) << vesmar->Stderr();
+  WaitForSaverWithFocus(*vesmar);
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  ExpectEndsWith(*vesmar, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, OnADesktop, ::testing::Values(Desktop::Bare, Desktop::Openbox),
                          [](const auto& info) { return DesktopName(info.param); });
 
@@ -217,13 +268,14 @@ TEST_F(Saver, TakesTheKeyboardOnceAnotherProgramLetsItGo) {
   ExpectEndsWith(*vesmar, 0);
 }
 
-TEST_F(Saver, ASecondSaverEndsAtOnceShowingNothing) {
+TEST_F(Saver, ASecondSaverEndsAtOnceShowingNothingAndSaysWhy) {
   auto first = session.StartVesmar({"/S"});
   WaitForGroutScreen(*first);
   const Bitmap before = server.CaptureScreen();
   auto second = session.StartVesmar({"/s"});
   ExpectEndsWith(*second, 0);
-  EXPECT_EQ(second->Stderr(), "");
+  EXPECT_EQ(second->Stderr(), "vesmar: Vesmar's saver or settings dialog already runs on display " +
+                                  server.Name() + "; this one ends.\n");
   EXPECT_TRUE(first->Running());
   // Only the first saver's window is on the screen.
   Window root = 0;
@@ -653,18 +705,11 @@ class NoDisplay : public ::testing::Test {
   std::unique_ptr<Process> Start(const std::vector<std::string>& args) {
     std::vector<std::string> argv{VESMAR_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    return std::make_unique<Process>(argv, env, home.Path() + "/run" + std::to_string(++runs));
+    return std::make_unique<Process>(argv, env, home.Path() + "/log" + std::to_string(++runs));
   }
 
   TempDir home;
-  std::vector<std::string> env = [this] {
-    std::vector<std::string> e{"HOME=" + home.Path(), "PATH=/usr/bin:/bin"};
-    if (const char* asan = std::getenv("ASAN_OPTIONS"))
-      e.push_back(std::string("ASAN_OPTIONS=") + asan);
-    if (const char* ubsan = std::getenv("UBSAN_OPTIONS"))
-      e.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
-    return e;
-  }();
+  std::vector<std::string> env = DisplaylessEnvironment(home.Path());
   int runs = 0;
 };
 

@@ -158,8 +158,13 @@ TEST_F(XScreenSaverSettings, EveryCommandLineOfTheDescriptionIsOneVesmarTakes) {
     variants.push_back(Replace(file.at("arg"), pictures.Path()));
     all += " " + variants.back();
   }
+  for (const auto& box : Elements(xml, "boolean")) {
+    variants.push_back(box.at("arg-set"));
+    all += " " + variants.back();
+  }
   variants.push_back(all);
-  ASSERT_GE(variants.size(), 2u * 3 + 4 + 1 + 1) << "two sliders, four patterns, the folder";
+  ASSERT_GE(variants.size(), 2u * 3 + 4 + 1 + 1 + 1)
+      << "two sliders, four patterns, the folder, the proportions";
 
   // Without a display: a line vesmar takes goes on to look for one (exit 1),
   // a line it refuses ends with 2.

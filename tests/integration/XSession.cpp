@@ -188,6 +188,14 @@ XServer::XServer(const XServerOptions& options) : width_(options.width), height_
   // Xlib's own handler would end the whole test program, leaving the
   // servers and the programs under test running.
   XSetErrorHandler(&FailOnError);
+  // A key the test presses is one press: on a busy machine the release may
+  // come later than the server's repeat delay, and a repeat would type into
+  // whatever the press opened (the save dialog's name, whose completion list
+  // then holds GTK's grab and drops a request to close the dialog).
+  XKeyboardControl keyboard{};
+  keyboard.auto_repeat_mode = AutoRepeatModeOff;
+  XChangeKeyboardControl(display_, KBAutoRepeatMode, &keyboard);
+  XSync(display_, False);
   if (!options.monitors.empty()) SetUpMonitors(options.monitors);
   if (options.windowManager) StartWindowManager();
 }
@@ -538,6 +546,18 @@ std::vector<std::string> Session::Environment(const std::vector<std::string>& ex
   SetVariable(env, "LSAN_OPTIONS=" + lsan);
 #endif
   for (const std::string& e : extra) SetVariable(env, e);
+  return env;
+}
+
+std::vector<std::string> DisplaylessEnvironment(const std::string& folder) {
+  fs::create_directories(folder + "/config");
+  fs::create_directories(folder + "/run");
+  fs::permissions(folder + "/run", fs::perms::owner_all, fs::perm_options::replace);
+  std::vector<std::string> env{"HOME=" + folder, "XDG_CONFIG_HOME=" + folder + "/config",
+                               "XDG_RUNTIME_DIR=" + folder + "/run", "PATH=/usr/bin:/bin"};
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  }
   return env;
 }
 

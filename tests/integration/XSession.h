@@ -193,6 +193,12 @@ class Session {
   int runs_ = 0;
 };
 
+// The whole environment of a program run without a display: a home, settings
+// folder and runtime folder of its own under `folder` (so that neither the
+// user's settings nor a saver of the user's, with its single-instance lock,
+// changes what the test sees), the search path, and the sanitizers' options.
+std::vector<std::string> DisplaylessEnvironment(const std::string& folder);
+
 // Expects `p` to end, within the deadline, with exit code `code`.
 void ExpectEndsWith(Process& p, int code);
 

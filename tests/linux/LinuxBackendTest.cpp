@@ -16,6 +16,7 @@
 
 #include "core/base/Errors.h"
 #include "platform/linux/Dialogs.h"
+#include "platform/linux/DisplayServer.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/HostedSaver.h"
 #include "platform/linux/KeyMap.h"
@@ -33,11 +34,11 @@ TEST(PixelCopy, CopiesOnlyTheAreaAsXrgbWords) {
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 4; ++x) b.SetPixel(x, y, Rgb(10 * x + 1, 20 * y + 2, 3));
   }
-  std::vector<uint32_t> target(4 * 3, 0xDEADBEEF);
+  std::vector<uint32_t> target(size_t{4} * 3, 0xDEADBEEF);
   CopyToXrgb32(b, Rect{1, 1, 3, 5}, reinterpret_cast<uint8_t*>(target.data()), 16);
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 4; ++x) {
-      const uint32_t got = target[static_cast<size_t>(y * 4 + x)];
+      const uint32_t got = target[static_cast<size_t>(y) * 4 + x];
       if (x >= 1 && x < 3 && y >= 1) {
         EXPECT_EQ(got, (static_cast<uint32_t>(10 * x + 1) << 16) |
                            (static_cast<uint32_t>(20 * y + 2) << 8) | 3u)
@@ -163,6 +164,9 @@ TEST(HostedArguments, ReadsTheWindowAndTheSettingsOfTheRun) {
        T::WindowId,
        "0x5",
        {.pattern = pmRandom, .picture = dir}},
+      // A flag without a value, in either spelling.
+      {{"--root", "--keep-aspect"}, T::Root, "", {.keepAspect = true}},
+      {{"-keep-aspect", "-root", "-speed", "4"}, T::Root, "", {.speed = 4, .keepAspect = true}},
       // The last of an option given twice counts.
       {{"--root", "--speed", "3", "--speed", "5", "--pattern", "circle"},
        T::Root,
@@ -212,6 +216,8 @@ TEST(HostedArguments, RefusesWhatItCannotRunNamingTheArgument) {
       {{"--root", "12"}, "unexpected argument '12'"},
       {{"--root", "-"}, "unexpected argument '-'"},
       {{"--root=1"}, "--root takes no value"},
+      {{"--root", "--keep-aspect=1"}, "--keep-aspect takes no value"},
+      {{"--root", "-keep-aspect=no"}, "--keep-aspect takes no value"},
   };
   for (const Case& c : cases) {
     std::string label;
@@ -348,6 +354,25 @@ TEST(InstanceLockPath, PrefersTheRuntimeFolderAndKeepsUsersApartInTmp) {
             "/var/tmp/VesmarSemaphore-1000");
   EXPECT_EQ(InstanceLockPathFor("VesmarSemaphore", "relative", nullptr, 7),
             "/tmp/VesmarSemaphore-7");
+}
+
+TEST(ServerTag, NamesTheServerWhateverScreenOrLocalSpellingTheDisplayUses) {
+  struct Case {
+    const char* display;
+    const char* tag;
+  };
+  const Case cases[] = {
+      {":0", "0"},
+      {":0.1", "0"},
+      {"unix:0", "0"},
+      {":12", "12"},
+      {"localhost:10.0", "localhost-10"},
+      {"host.example:3", "host.example-3"},
+      {"[::1]:5", "___1_-5"},
+      {"/tmp/launch-x/org.server:0", "_tmp_launch-x_org.server-0"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ServerTag(c.display), c.tag) << c.display;
 }
 
 TEST(TickStats, KeepsThePictureChangeTicksApartFromTheOthers) {

@@ -41,7 +41,7 @@ std::vector<int> Coverage(const std::vector<Rect>& areas, const Rect& bounds) {
   for (const Rect& area : areas) {
     const Rect r = Intersect(area, bounds);
     for (int y = r.Top; y < r.Bottom; ++y) {
-      for (int x = r.Left; x < r.Right; ++x) mask[static_cast<size_t>(y * bounds.Width() + x)] = 1;
+      for (int x = r.Left; x < r.Right; ++x) mask[static_cast<size_t>(y) * bounds.Width() + x] = 1;
     }
   }
   return mask;
@@ -193,7 +193,7 @@ class CopyToImageTest : public ::testing::TestWithParam<Format> {
     image_.red_mask = f.masks.Red;
     image_.green_mask = f.masks.Green;
     image_.blue_mask = f.masks.Blue;
-    data_.assign(static_cast<size_t>(image_.bytes_per_line * height), 0xA5);
+    data_.assign(static_cast<size_t>(image_.bytes_per_line) * height, 0xA5);
     image_.data = reinterpret_cast<char*>(data_.data());
     EXPECT_NE(XInitImage(&image_), 0);
     return &image_;

@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include "RgbaPng.h"
 #include "codecs/CodecTestSupport.h"
 #include "codecs/RawPng.h"
 #include "core/base/Errors.h"
@@ -75,6 +76,35 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PngEncodeSizes,
                                            std::pair{2001, 2}, std::pair{640, 480}));
 
 TEST(PngEncode, RefusesAnEmptyBitmap) { EXPECT_THROW(EncodePng(Bitmap()), WriteError); }
+
+// Each pixel's own opacity, on an odd width, comes back beside its colour.
+TEST(PngEncodeAlpha, DecodesToTheSamePixelsAndOpacities) {
+  const int width = 37, height = 5;
+  const Bitmap original = Noise(width, height, 4);
+  std::vector<uint8_t> alpha(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = static_cast<uint8_t>(i * 7 + 1);
+  const std::vector<uint8_t> png = EncodePng(original, alpha);
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(png[25], 6);  // colour type 6: RGB with alpha
+
+  const pngtest::Rgba decoded = pngtest::ReadRgbaPng(png.data(), png.size());
+  ASSERT_TRUE(decoded.ok);
+  ASSERT_EQ(decoded.width, width);
+  ASSERT_EQ(decoded.height, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = decoded.At(x, y);
+      ASSERT_EQ(Rgb(p[0], p[1], p[2]), original.GetPixel(x, y)) << x << ", " << y;
+      ASSERT_EQ(p[3], alpha[static_cast<size_t>(y) * width + x]) << x << ", " << y;
+    }
+  }
+}
+
+TEST(PngEncodeAlpha, RefusesAnAlphaOfAnotherSize) {
+  const Bitmap original = Noise(4, 3, 2);
+  EXPECT_THROW(EncodePng(original, std::vector<uint8_t>(11, 255)), WriteError);
+  EXPECT_THROW(EncodePng(original, std::vector<uint8_t>()), WriteError);
+}
 
 TEST(PngSave, WritesTheEncodedBytes) {
   const auto path = std::filesystem::path(::testing::TempDir()) / "vesmar_png_save.png";

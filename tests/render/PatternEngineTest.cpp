@@ -12,7 +12,11 @@
 #include <numbers>
 #include <set>
 #include <string>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <thread>
+#endif
 
 #include "core/base/Errors.h"
 #include "core/base/Rounding.h"
@@ -468,16 +472,35 @@ struct InvalidCase {
 
 class InvalidSettingsRun : public ::testing::TestWithParam<InvalidCase> {};
 
+// Ends the process with exit code 4 after two minutes. The Windows build's
+// C++ library has no threads (its thread model links nothing Windows XP
+// lacks), so there the watchdog is a thread of the system's own.
+#ifdef _WIN32
+DWORD WINAPI EndAfterTwoMinutes(LPVOID) {
+  ::Sleep(120000);
+  std::_Exit(4);
+}
+#endif
+
+void StartWatchdog() {
+#ifdef _WIN32
+  HANDLE thread = ::CreateThread(nullptr, 0, EndAfterTwoMinutes, nullptr, 0, nullptr);
+  if (thread != nullptr) ::CloseHandle(thread);
+#else
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::seconds(120));
+    std::_Exit(4);
+  }).detach();
+#endif
+}
+
 // Runs in a child process with a watchdog, so that a hang fails the test
 // instead of stopping the whole run.
 TEST_P(InvalidSettingsRun, FinishesAPictureWithinBoundedTicks) {
   const InvalidCase c = GetParam();
   EXPECT_EXIT(
       {
-        std::thread([] {
-          std::this_thread::sleep_for(std::chrono::seconds(120));
-          std::_Exit(4);
-        }).detach();
+        StartWatchdog();
         RenderRig rig(96, 72, 9);
         rig.Store(BuiltinSettings(static_cast<uint8_t>(c.patmode), c.size, c.speed));
         rig.Reset();

@@ -1,11 +1,12 @@
 // The picture source: which picture comes next, how a file is chosen by its
-// extension, the 4:3 frame, and the card for a missing file.
+// extension, the 4:3 frame (or the screen's), and the card for a missing file.
 #include "core/render/PictureSource.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -394,16 +395,17 @@ struct FrameCase {
   int width, height;
   int frameWidth, frameHeight;
   int left, top;
+  Size aspect = {4, 3};
 };
 
 class Framing : public ::testing::TestWithParam<FrameCase> {};
 
 // The picture centred in the frame, every other pixel white; only the
 // picture's own pixels are kept.
-TEST_P(Framing, GrowsOneSideToFourByThreeWithWhiteBands) {
+TEST_P(Framing, GrowsOneSideToTheAspectWithWhiteBands) {
   const FrameCase c = GetParam();
   const Bitmap picture = PositionPicture(c.width, c.height);
-  const FramedPicture frame = FramePicture(picture);
+  const FramedPicture frame = FramePicture(picture, c.aspect);
   ASSERT_EQ(frame.Width(), c.frameWidth);
   ASSERT_EQ(frame.Height(), c.frameHeight);
   EXPECT_EQ(frame.Picture().Width(), c.width);
@@ -427,7 +429,45 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Framing,
                                            FrameCase{641, 480, 641, 480, 0, 0},
                                            FrameCase{640, 480, 640, 480, 0, 0},
                                            FrameCase{3, 1, 3, 2, 0, 0}, FrameCase{1, 3, 4, 3, 1, 0},
-                                           FrameCase{20, 10, 20, 15, 0, 2}));
+                                           FrameCase{20, 10, 20, 15, 0, 2},
+                                           // In the screen's proportions.
+                                           FrameCase{1920, 1080, 1920, 1080, 0, 0, {1920, 1080}},
+                                           FrameCase{1440, 1080, 1920, 1080, 240, 0, {1920, 1080}},
+                                           FrameCase{1920, 1080, 1920, 3413, 0, 1166, {1080, 1920}},
+                                           FrameCase{100, 100, 177, 100, 38, 0, {16, 9}},
+                                           FrameCase{64, 10, 64, 36, 0, 13, {16, 9}}));
+
+// A long thin picture on a screen as long the other way: the frame's side
+// stops at the largest int, with the picture in the middle of it.
+TEST(Framing, StopsAtTheLargestSideAnIntHolds) {
+  const FramedPicture frame = FramePicture(SolidPicture(70000, 1, Red), Size{1, 40000});
+  EXPECT_EQ(frame.Width(), 70000);
+  EXPECT_EQ(frame.Height(), std::numeric_limits<int>::max());
+  EXPECT_EQ(frame.Top(), (std::numeric_limits<int>::max() - 1) / 2);
+  EXPECT_TRUE(SameColour(frame.GetPixel(5, frame.Top()), Red));
+}
+
+// With "keep aspect" the frame follows the screen the saver covers, the
+// missing-file card's too; without it, 4:3 on any screen.
+TEST(FrameAspect, IsTheScreensWithKeepAspectElseFourByThree) {
+  TempFolder dir;
+  const std::string photo = WriteBmp(dir, "photo.bmp", SolidPicture(40, 30, Green));
+  for (const bool keep : {false, true}) {
+    RenderRig rig(160, 90);
+    rig.program.Settings = rendertest::PickedSettings({photo, dir / "missing.bmp"}, true);
+    rig.program.Settings.keepAspect = keep;
+    rig.Reset();  // shows the first of the list
+    const FramedPicture& shown = rig.Work().SourcePicture;
+    EXPECT_EQ(FrameAspect(rig.program), (keep ? Size{160, 90} : Size{4, 3}));
+    EXPECT_EQ(shown.Width(), keep ? 53 : 40) << keep;
+    EXPECT_EQ(shown.Height(), 30) << keep;
+    EXPECT_EQ(shown.Left(), keep ? 6 : 0) << keep;
+    NextPicture(rig.program);
+    EXPECT_EQ(shown.Width(), keep ? 426 : 320) << "the card, " << keep;
+    EXPECT_EQ(shown.Height(), 240) << keep;
+    EXPECT_EQ(shown.Left(), keep ? 53 : 0) << keep;
+  }
+}
 
 // What the card should look like with the fake font: each word's cell
 // (advance 43 a letter at height 85 bold) filled white, then its glyph boxes

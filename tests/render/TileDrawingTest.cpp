@@ -110,9 +110,10 @@ struct TrackedRig : RenderRig {
 }
 
 ::testing::AssertionResult SameRigs(TrackedRig& actual, TrackedRig& expected) {
-  for (auto check : {SameBitmaps(actual.Work().WorkCanvas, expected.Work().WorkCanvas, "canvas"),
-                     SameBitmaps(actual.Work().TileBuffer, expected.Work().TileBuffer, "buffer"),
-                     SameBitmaps(actual.window, expected.window, "window")}) {
+  for (const auto& check :
+       {SameBitmaps(actual.Work().WorkCanvas, expected.Work().WorkCanvas, "canvas"),
+        SameBitmaps(actual.Work().TileBuffer, expected.Work().TileBuffer, "buffer"),
+        SameBitmaps(actual.window, expected.window, "window")}) {
     if (!check) return check;
   }
   return ::testing::AssertionSuccess();

@@ -225,5 +225,41 @@ TEST(IniDocument, ListsTheKeysOfTheFirstMatchingSection) {
   EXPECT_TRUE(doc.KeyNames("Missing").empty());
 }
 
+// A save's keys written at once land where writing them one after another
+// puts them: existing keys in place, new ones after the section's last
+// non-blank line in their order, a missing section at the end, a key given
+// twice once, and the batch stops at a key that would change the structure.
+TEST(IniDocument, AWriteOfManyKeysEndsAsOneWriteAfterAnother) {
+  const std::vector<std::string> files = {
+      "",
+      "[Other]\nx=1",
+      "[Other]\r\nx=1\r\n\r\n",
+      "[Vesmar]",
+      "[Vesmar]\nspeed = 3\nSIZE=  9\n\n; note\n\n[Next]\nspeed=7\n",
+      "\xEF\xBB\xBF[vesmar]\r\nimage#2=a\r\nimage#2=b\r\n\r\n[Vesmar]\r\nimage#1=c",
+      "[Vesmar]\rspeed=1\rorder=0",
+      "top=1\n[ Vesmar ]\nnumber of images=0\n   \n",
+  };
+  const std::vector<std::vector<KeyValue>> batches = {
+      {{"speed", "4"}, {"size", "12"}, {"image#1", "/p/a b.jpg"}, {"image#2", "  /p/q.bmp"}},
+      {{"image#2", "x"}, {"Image#2", "y"}, {"new", ""}, {"NEW", "z"}, {"speed", "5"}},
+      {{"order", "1"}, {"bad=key", "1"}, {"size", "8"}},
+      {{"dir", "/p/\n[Other]"}, {"speed", "2"}},
+  };
+  for (const std::string& file : files) {
+    for (const std::vector<KeyValue>& batch : batches) {
+      IniDocument oneByOne(file);
+      size_t accepted = 0;
+      while (accepted < batch.size() &&
+             oneByOne.Write("Vesmar", batch[accepted].key, batch[accepted].value)) {
+        ++accepted;
+      }
+      IniDocument atOnce(file);
+      EXPECT_EQ(atOnce.Write("Vesmar", batch), accepted) << file;
+      EXPECT_EQ(atOnce.Text(), oneByOne.Text()) << file;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vesmar

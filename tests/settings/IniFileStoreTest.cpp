@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,12 +11,15 @@
 #include <chrono>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "SettingsTestSupport.h"
 #include "core/base/Errors.h"
+#include "core/settings/MemoryProfileStore.h"
 #include "core/settings/Settings.h"
 #include "platform/posix/IniFileStore.h"
 #include "support/ErrorMessage.h"
+#include "support/LockHolder.h"
 #include "support/OtherUser.h"
 
 namespace vesmar {
@@ -156,6 +161,134 @@ TEST(IniFileStore, WritesThroughASymbolicLink) {
   store.WriteString("Vesmar", "speed", "5");
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadText(real), "[Vesmar]\nspeed=5\n");
+}
+
+// A store on per-key profile calls: a batch goes key by key.
+class KeyByKeyStore : public MemoryProfileStore {
+ public:
+  using MemoryProfileStore::MemoryProfileStore;
+  void WriteStrings(std::string_view section, std::span<const KeyValue> values) override {
+    ProfileStore::WriteStrings(section, values);
+  }
+};
+
+// How many files were renamed into `folder` since `watch` began.
+int RenamesInto(int watch) {
+  int renames = 0;
+  alignas(struct inotify_event) char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(watch, buffer, sizeof buffer);
+    if (n <= 0) return renames;
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const struct inotify_event*>(buffer + at);
+      if ((e->mask & IN_MOVED_TO) != 0) ++renames;
+      at += static_cast<ssize_t>(sizeof(struct inotify_event) + e->len);
+    }
+  }
+}
+
+// A whole save in one transaction: the file is replaced once, and ends as
+// the same save written key by key leaves it.
+TEST(IniFileStore, ASaveIsOneReplacementThatEndsAsTheWritesKeyByKey) {
+  TempFolder folder;
+  const std::string path = folder / "control.ini";
+  const std::string original = Fixture("crlf-shared.ini");
+  ASSERT_FALSE(original.empty());
+  WriteText(path, original);
+  Settings s;
+  s.speed = 7;
+  s.fixedOrder = false;
+  s.dir = "/home/u/Pictures/";
+  const std::vector<std::string> paths = {"/p/a.jpg", "/p/b b.bmp", "/p/c.png"};
+
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, folder.Path().c_str(), IN_MOVED_TO), 0);
+  IniFileStore store(path);
+  Settings saved = s;
+  SaveSettings(store, saved, paths);
+  EXPECT_EQ(RenamesInto(watch), 1);
+  ::close(watch);
+
+  KeyByKeyStore keyByKey(original);
+  Settings expected = s;
+  SaveSettings(keyByKey, expected, paths);
+  EXPECT_EQ(ReadText(path), keyByKey.Text());
+  EXPECT_EQ(saved, expected);
+  EXPECT_EQ(FolderListing(folder.Path()),
+            (std::set<std::string>{"control.ini", "control.ini.lock"}));
+}
+
+// A save whose picture path would break the file writes the keys before it
+// in one replacement, then fails, as key by key it would.
+TEST(IniFileStore, ASaveStopsAtAKeyItCannotWriteWithTheKeysBeforeItWritten) {
+  TempFolder folder;
+  const std::string path = folder / "control.ini";
+  WriteText(path, "[Vesmar]\nspeed=1\nimage#2=/old.jpg\n");
+  IniFileStore store(path);
+  Settings s;
+  EXPECT_THROW(SaveSettings(store, s, {"/p/a.jpg", "/p/evil\n[Other]", "/p/c.jpg"}), WriteError);
+  KeyByKeyStore keyByKey("[Vesmar]\nspeed=1\nimage#2=/old.jpg\n");
+  Settings expected;
+  EXPECT_THROW(SaveSettings(keyByKey, expected, {"/p/a.jpg", "/p/evil\n[Other]", "/p/c.jpg"}),
+               WriteError);
+  EXPECT_EQ(ReadText(path), keyByKey.Text());
+}
+
+TEST(IniFileStore, WaitsForALockHeldElsewhereOnlyAsLongAsItsPatience) {
+  using std::chrono::milliseconds;
+  TempFolder folder;
+  const std::string path = folder / "control.ini";
+  WriteText(path, "[Vesmar]\nspeed=1\n");
+  LockHolder holder(path + ".lock");
+  ASSERT_TRUE(holder.Locked());
+
+  constexpr milliseconds Patience{400};
+  IniFileStore store(path, Patience);
+  milliseconds waited{0};
+  int waits = 0;
+  store.SetLockWait([&](milliseconds time) {
+    EXPECT_GT(time, milliseconds::zero());
+    EXPECT_LE(time, LockRetryInterval);
+    waited += time;
+    ++waits;
+    std::this_thread::sleep_for(time);
+    return true;
+  });
+  ExpectWriteError(store, "speed", "5");
+  // Through the program's wait, in slices, up to the patience and no more.
+  EXPECT_GT(waits, 1);
+  EXPECT_LE(waited, Patience);
+  EXPECT_GT(waited, Patience - LockRetryInterval - milliseconds{20});
+  EXPECT_EQ(ReadText(path), "[Vesmar]\nspeed=1\n");
+
+  // A wait that gives up (the program was asked to end) ends the write at once.
+  waits = 0;
+  store.SetLockWait([&](milliseconds) {
+    ++waits;
+    return false;
+  });
+  ExpectWriteError(store, "speed", "5");
+  EXPECT_EQ(waits, 1);
+
+  // Once the other process lets go, the write goes through.
+  holder.Release();
+  store.WriteString("Vesmar", "speed", "5");
+  EXPECT_EQ(ReadText(path), "[Vesmar]\nspeed=5\n");
+}
+
+// As the instance lock: a lock file someone else made could be held by them
+// for ever.
+TEST(IniFileStore, RefusesALockFileThatIsNotTheUsers) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root to make a file of another user";
+  TempFolder folder;
+  const std::string path = folder / "control.ini";
+  WriteText(path, "[Vesmar]\nspeed=1\n");
+  WriteText(path + ".lock", "");
+  ASSERT_EQ(::chown((path + ".lock").c_str(), NobodyId, NobodyId), 0);
+  IniFileStore store(path);
+  ExpectWriteError(store, "speed", "5");
+  EXPECT_EQ(ReadText(path), "[Vesmar]\nspeed=1\n");
 }
 
 TEST(IniFileStore, LoadingNeverCreatesOrTouchesTheFile) {

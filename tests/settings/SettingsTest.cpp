@@ -54,6 +54,10 @@ struct Record : Settings {
     images = std::move(v);
     return *this;
   }
+  Record& KeepAspect(bool v) {
+    keepAspect = v;
+    return *this;
+  }
 };
 
 // A settings record that differs from the defaults in every field, so a load
@@ -67,7 +71,8 @@ Settings Scribbled() {
       .Count(99)
       .Fixed(false)
       .Dir("stale")
-      .Images({"stale"});
+      .Images({"stale"})
+      .KeepAspect(true);
 }
 
 TEST(LoadSettings, NoFileGivesTheDefaults) {
@@ -119,6 +124,10 @@ TEST(LoadSettings, ReadsEachFileAsTheTableSays) {
       {"order 2", "[Vesmar]\norder=2\n", Record().Fixed(false)},
       {"order -1", "[Vesmar]\norder=-1\n", Record().Fixed(false)},
       {"order not a number", "[Vesmar]\norder=random\n", Record().Fixed(true)},
+      {"keep aspect 1", "[Vesmar]\nkeep aspect=1\n", Record().KeepAspect(true)},
+      {"keep aspect 0", "[Vesmar]\nkeep aspect=0\n", Record()},
+      {"keep aspect 2", "[Vesmar]\nKeep Aspect=2\n", Record().KeepAspect(true)},
+      {"keep aspect not a number", "[Vesmar]\nkeep aspect=yes\n", Record()},
       {"size 0x12", "[Vesmar]\nsize=0x12\n", Record().Size(18)},
       {"size 0X1f", "[Vesmar]\nsize=0X1f\n", Record().Size(31)},
       {"hex wraps to negative", "[Vesmar]\nsize=0xFFFFFFFF\n", Record().Size(-1)},
@@ -185,7 +194,7 @@ TEST(LoadSettings, ProbingEveryImageKeyGivesTheSameRecord) {
   LoadSettings(listing, b);
   EXPECT_EQ(a, b);
   EXPECT_EQ(a.imageCount, 2);
-  EXPECT_EQ(probing.reads, 7 + 6);  // the seven fields, then every image key
+  EXPECT_EQ(probing.reads, 8 + 6);  // the eight fields, then every image key
 }
 
 // The one-pass load against the rules read key by key, on the files where
@@ -195,8 +204,9 @@ TEST(LoadSettings, OnePassGivesWhatReadingEachKeyGives) {
   const std::string files[] = {
       "[Vesmar]\nnumber of images=5\nimage#2=/first\nIMAGE#2=/second\nimage#1=/one\n",
       "[Vesmar]\nimage#3=/c\nimage#1=/a\nnumber of images=3\nspeed=4\nspeed=5\n",
-      "[Vesmar]\nnumber of images=9\nimage#01=/x\nimage#+2=/x\nimage# 3=/x\nimage#4 =/d\n"
-      "image#5x=/x\nimage#=/x\nimage#0=/x\nimage#-1=/x\nimage#6=  \nimage#7=\"/g\"\n",
+      std::string("[Vesmar]\nnumber of images=9\nimage#01=/x\nimage#+2=/x\nimage# 3=/x\n") +
+          "image#4 =/d\nimage#5x=/x\nimage#=/x\nimage#0=/x\nimage#-1=/x\nimage#6=  "
+          "\nimage#7=\"/g\"\n",
       "[Vesmar]\nnumber of images=2\nimage#1=/a\nimage#2=/b\nimage#3=/c\nimage#9=/i\n",
       "[Vesmar]\nnumber of images=3\nimage#2=\nimage#2=/late\nimage#3=/c\n",
       "[Vesmar]\nnumber of images=4\n[Other]\nimage#1=/other\n[vesmar]\nimage#2=/second\n",
@@ -259,6 +269,22 @@ TEST(SaveSettings, WritesEveryKeyInOrderAsPlainValues) {
   EXPECT_EQ(s.images, std::vector<std::string>{"unused"});  // the caller rebuilds the list
 }
 
+// The dialog has no control for it: the file keeps what its user wrote, and
+// a file without the key gets none.
+TEST(SaveSettings, LeavesKeepAspectAsTheFileHasIt) {
+  for (const char* line : {"keep aspect=1\n", ""}) {
+    MemoryProfileStore store(std::string("[Vesmar]\n") + line);
+    Settings s;
+    LoadSettings(store, s);
+    s.keepAspect = !s.keepAspect;
+    SaveSettings(store, s, {});
+    Settings loaded;
+    LoadSettings(store, loaded);
+    EXPECT_EQ(loaded.keepAspect, line[0] != '\0') << line;
+    EXPECT_EQ(store.Text().find("keep aspect") != std::string::npos, line[0] != '\0') << line;
+  }
+}
+
 TEST(SaveSettings, RoundTripsThroughTheFile) {
   TempFolder folder;
   IniFileStore store(folder / "control.ini");
@@ -306,6 +332,10 @@ class FailingStore : public MemoryProfileStore {
     if (++writes_ == failAt_) throw WriteError("Unable to write to " + FileName());
     MemoryProfileStore::WriteString(section, key, value);
   }
+  // Key by key, as a store on per-key profile calls writes a batch.
+  void WriteStrings(std::string_view section, std::span<const KeyValue> values) override {
+    ProfileStore::WriteStrings(section, values);
+  }
 
  private:
   int failAt_;
@@ -327,8 +357,8 @@ TEST(SaveSettings, AFailedWriteStopsThereAndKeepsTheKeysBefore) {
     }
     const std::vector<std::string> written(order.begin(), order.begin() + failAt - 1);
     EXPECT_EQ(store.ReadKeyNames(SettingsSection).value(), written) << failAt;
-    // The count is set just before it is written.
-    EXPECT_EQ(s.imageCount, failAt >= 7 ? 2 : 7) << failAt;
+    // The count is set before the keys go to the store, all at once.
+    EXPECT_EQ(s.imageCount, 2) << failAt;
   }
 }
 

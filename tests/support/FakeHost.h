@@ -25,7 +25,7 @@ class FixedWidthFonts : public FontEngine {
     TextMask m;
     m.Width = TextWidth(font, text);
     m.Height = CellHeight(font);
-    m.Coverage.assign(static_cast<size_t>(m.Width * m.Height), 255);
+    m.Coverage.assign(static_cast<size_t>(m.Width) * m.Height, 255);
     return m;
   }
 };

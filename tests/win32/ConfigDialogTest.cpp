@@ -30,6 +30,12 @@ TEST(ChosenFiles, AFolderThenNamesGiveFullPathsInOrderAndOneFileIsItsFullPath) {
       {"C:\\d\0a.jpg\0\0stale\0\0"s, {"C:\\d\\a.jpg"}},
       // A buffer that ends without them.
       {"C:\\d\0a.jpg"s, {"C:\\d\\a.jpg"}},
+      // Names typed as full paths are not joined to the folder.
+      {"Z:\\tmp\0Z:\\pics\\a.jpg\0Z:\\pics\\b.jpg\0\0"s, {"Z:\\pics\\a.jpg", "Z:\\pics\\b.jpg"}},
+      {"C:\\d\0a.jpg\0D:/x/b.jpg\0\\\\server\\share\\c.jpg\0\0"s,
+       {"C:\\d\\a.jpg", "D:/x/b.jpg", "\\\\server\\share\\c.jpg"}},
+      // From the root of the folder's drive.
+      {"Z:\\tmp\\sub\0\\pics\\a.jpg\0b.jpg\0\0"s, {"Z:\\pics\\a.jpg", "Z:\\tmp\\sub\\b.jpg"}},
       {"\0\0"s, {}},
       {""s, {}},
   };

@@ -3,6 +3,7 @@
 // settings list, the icon, the version information and the manifest.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "core/codecs/Jpeg.h"
@@ -56,14 +57,28 @@ TEST_F(ProgramResources, StringOneIsTheNameTheSettingsList) {
 
 TEST_F(ProgramResources, ItHasAnIconVersionInformationAndItsManifest) {
   ASSERT_TRUE(program);
-  EXPECT_FALSE(Bytes(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */).empty());
+  // The icon's images: 16 to 256 px, each of 32 bits (with alpha).
+  const std::string group = Bytes(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */);
+  ASSERT_GE(group.size(), 6u);
+  std::string sides;
+  for (size_t at = 6; at + 14 <= group.size(); at += 14) {
+    const int side = static_cast<uint8_t>(group[at]) == 0 ? 256 : static_cast<uint8_t>(group[at]);
+    sides += std::to_string(side) + " ";
+    EXPECT_EQ(static_cast<uint8_t>(group[at + 6]), 32) << side << " px: bits per pixel";
+  }
+  EXPECT_EQ(sides, "16 24 32 48 256 ");
   const std::string version = Bytes(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16) /* RT_VERSION */);
-  for (const char* part : {"StringFileInfo", "ProductName", "Vesmar", "vesmar.scr"}) {
+  for (const char* part :
+       {"StringFileInfo", "ProductName", "Vesmar", "vesmar.scr", "LegalCopyright",
+        "The Vesmar authors, MIT licence", VESMAR_VERSION_QUAD}) {
     EXPECT_NE(version.find(Utf16(part)), std::string::npos) << part;
   }
   const std::string manifest = Bytes(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24) /* RT_MANIFEST */);
-  for (const char* part : {"Microsoft.Windows.Common-Controls", "version=\"6.0.0.0\"",
-                           ">PerMonitorV2<", ">true/pm<"}) {
+  const std::string identity =
+      std::string("name=\"Vesmar.ScreenSaver\" version=\"") + VESMAR_VERSION_QUAD + "\"";
+  for (const std::string& part :
+       {std::string("Microsoft.Windows.Common-Controls"), std::string("version=\"6.0.0.0\""),
+        std::string(">PerMonitorV2<"), std::string(">true/pm<"), identity}) {
     EXPECT_NE(manifest.find(part), std::string::npos) << part;
   }
 }

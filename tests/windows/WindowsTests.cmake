@@ -6,9 +6,13 @@ set(VESMAR_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source, bui
 if(NOT EXISTS ${VESMAR_GTEST_SOURCE}/CMakeLists.txt)
   message(FATAL_ERROR "GoogleTest's source is missing at ${VESMAR_GTEST_SOURCE} (libgtest-dev)")
 endif()
+# The toolchain's C++ library has no threads; GoogleTest's port settings
+# there (gtest-custom) give it what it builds on them.
+include_directories(BEFORE ${CMAKE_CURRENT_SOURCE_DIR}/windows/gtest-custom)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${VESMAR_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+target_sources(gtest PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/windows/gtest-custom/Notification.cpp)
 # Its own code, not ours: its warnings are not our errors.
 target_compile_options(gtest PRIVATE -w)
 target_compile_options(gtest_main PRIVATE -w)

@@ -1,5 +1,6 @@
 // vesmar.scr under wine, as Windows runs it: the saver full screen and what
-// ends it, the screenshot through the save dialog, the single-instance guard, the screen-saver
+// ends it, the screenshot through the save dialog (which opens in My
+// Pictures), the single-instance guard, the screen-saver
 // password setting without PASSWORD.CPL, the preview in a window of another program, the error box
 // of a preview without a window, and the password change.
 #include <gtest/gtest.h>
@@ -7,10 +8,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "DamagedPictures.h"
 #include "WineTest.h"
 #include "core/base/Files.h"
 #include "core/codecs/Bmp.h"
@@ -97,6 +100,56 @@ TEST_F(Saver, AskingForAPasswordWithoutPasswordCplLetsItClose) {
   EXPECT_TRUE(Reg({"delete", "HKCU\\Control Panel\\Desktop", "/v", "ScreenSaveUsePassword", "/f"}));
 }
 
+// As on Linux: the box of a damaged picture leaves the saver drawing. Two
+// damaged pictures come first, the second while the box of the first is up;
+// the red picture after them is laid with the box still up, and there is
+// only the one box.
+TEST_F(Saver, ADamagedPicturesBoxLeavesTheSaverDrawing) {
+  const DamagedPictures pictures(session.Folder());
+  RemoveSettings();
+  WriteSettings(
+      "[Vesmar]\r\nspeed=12\r\nsize=24\r\nimpat=1\r\norder=0\r\nnumber of images=3\r\n"
+      "image#1=" +
+      WindowsPath(pictures.first) + "\r\nimage#2=" + WindowsPath(pictures.second) +
+      "\r\nimage#3=" + WindowsPath(pictures.good) + "\r\n");
+  auto scr = StartScr({"/S"});
+  const std::optional<Window> box = session.FindWindow("^Vesmar$");
+  ASSERT_TRUE(box.has_value()) << "no box";
+  const auto redTiles = [&] {
+    const Rect boxArea = server.FrameRect(*box);
+    const Bitmap shot = server.CaptureScreen();
+    int count = 0;
+    for (int y = 0; y < shot.Height(); ++y) {
+      for (int x = 0; x < shot.Width(); ++x) {
+        if (x >= boxArea.Left && x < boxArea.Right && y >= boxArea.Top && y < boxArea.Bottom) {
+          continue;
+        }
+        const Colour c = shot.GetPixel(x, y);
+        if (RedOf(c) > 150 && GreenOf(c) < 90 && BlueOf(c) < 90) ++count;
+      }
+    }
+    return count;
+  };
+  ASSERT_TRUE(WaitFor([&] { return !scr->Running() || redTiles() > 5000; }, 180s))
+      << "the saver stood still behind the box";
+  ASSERT_TRUE(scr->Running()) << "the box ended the saver";
+  EXPECT_TRUE(server.WindowExists(*box));
+  std::string boxes;
+  ASSERT_TRUE(session.Xdotool({"search", "--onlyvisible", "--name", "^Vesmar$"}, &boxes));
+  EXPECT_EQ(boxes, std::to_string(*box) + "\n") << "a second box";
+
+  // Answered, the box goes and the saver runs on until a key ends it.
+  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*box)}));
+  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
+  ASSERT_TRUE(WaitFor([&] {
+    return !session.Xdotool({"search", "--onlyvisible", "--name", "^Vesmar$"});
+  }));
+  EXPECT_FALSE(scr->WaitExit(kStillRunning).has_value()) << "ended with the box";
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  ExpectEndsWith(*scr, 0);
+  RemoveSettings();
+}
+
 TEST_F(Saver, TheSKeySavesWhatTheScreenShowsAndTheSaverRunsOn) {
   auto scr = StartScr({"/S"});
   WaitForGroutScreen(*scr);
@@ -117,6 +170,64 @@ TEST_F(Saver, TheSKeySavesWhatTheScreenShowsAndTheSaverRunsOn) {
   EXPECT_EQ(shot.Height(), 480);
   EXPECT_TRUE(CornersAreGrout(shot));
   EXPECT_FALSE(scr->WaitExit(kStillRunning).has_value()) << "the screenshot ended the saver";
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  ExpectEndsWith(*scr, 0);
+}
+
+// The user's "My Pictures" pointed at a folder of the test's own, and put
+// back as it was at the end.
+class SaverWithPictures : public WineTest {
+ protected:
+  static constexpr const char* kShellFolders =
+      "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+  SaverWithPictures() : pictures(session.Folder() + "/My Pictures") {
+    std::filesystem::create_directories(pictures);
+    std::string listed;
+    if (Reg({"query", kShellFolders, "/v", "My Pictures"}, &listed)) {
+      const std::string type = "REG_EXPAND_SZ";
+      const size_t at = listed.find(type);
+      if (at != std::string::npos) {
+        std::string value = listed.substr(listed.find_first_not_of(' ', at + type.size()));
+        value.erase(value.find_last_not_of(" \r\n") + 1);
+        original = value;
+      }
+    }
+    std::string windowsName = "Z:" + pictures;
+    std::replace(windowsName.begin(), windowsName.end(), '/', '\\');
+    set = SetPictures(windowsName);
+  }
+  ~SaverWithPictures() override {
+    if (original) {
+      SetPictures(*original);
+    } else {
+      Reg({"delete", kShellFolders, "/v", "My Pictures", "/f"});
+    }
+  }
+  bool SetPictures(const std::string& folder) {
+    return Reg(
+        {"add", kShellFolders, "/v", "My Pictures", "/t", "REG_EXPAND_SZ", "/d", folder, "/f"});
+  }
+
+  const std::string pictures;
+  std::optional<std::string> original;
+  bool set = false;
+};
+
+TEST_F(SaverWithPictures, TheSaveDialogOpensInMyPictures) {
+  ASSERT_TRUE(set) << "My Pictures could not be set";
+  auto scr = StartScr({"/S"});
+  WaitForGroutScreen(*scr);
+  ASSERT_TRUE(session.Xdotool({"key", "s"}));
+  const std::optional<Window> dialog = session.FindWindow("^Save As$");
+  ASSERT_TRUE(dialog.has_value()) << "no save dialog";
+  // A bare name: it goes into the folder the dialog opened in.
+  ASSERT_TRUE(session.Xdotool({"windowfocus", "--sync", std::to_string(*dialog)}));
+  ASSERT_TRUE(session.Xdotool({"type", "--delay", "30", "shot"}));
+  ASSERT_TRUE(session.Xdotool({"key", "Return"}));
+  EXPECT_TRUE(WaitFor([&] { return FileExists(pictures + "/shot.bmp"); }))
+      << "nothing was saved in My Pictures";
+  EXPECT_FALSE(FileExists(session.Folder() + "/shot.bmp")) << "saved in the current folder";
   ASSERT_TRUE(session.Xdotool({"key", "x"}));
   ExpectEndsWith(*scr, 0);
 }

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +59,35 @@ class WineTest : public ::testing::Test {
     const bool ok = p->WaitExit() == 0;
     if (output != nullptr) *output = p->Stdout();
     return ok;
+  }
+
+  // wine's Windows folder, and the settings file in it under whatever case
+  // of its name wine gave it.
+  static std::filesystem::path WindowsFolder() {
+    return std::filesystem::path(VESMAR_WINEPREFIX) / "drive_c" / "windows";
+  }
+  static std::filesystem::path SettingsPath() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(WindowsFolder(), ignored)) {
+      std::string name = entry.path().filename().string();
+      std::transform(name.begin(), name.end(), name.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      if (name == "control.ini") return entry.path();
+    }
+    return WindowsFolder() / "control.ini";
+  }
+  static void RemoveSettings() {
+    std::error_code ignored;
+    std::filesystem::remove_all(SettingsPath(), ignored);
+  }
+  static std::string SettingsText() { return ReadWholeFile(SettingsPath().string()); }
+  static void WriteSettings(const std::string& text) {
+    std::ofstream(WindowsFolder() / "control.ini", std::ios::binary) << text;
+  }
+  // The path under which wine's programs see `path` (on its drive Z:).
+  static std::string WindowsPath(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return "Z:" + path;
   }
 
   // Waits until grout covers the four corners of the screen.

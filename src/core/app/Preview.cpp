@@ -66,13 +66,15 @@ bool Preview::Start() {
 bool Preview::Pass() {
   const int W = width_;
   const int H = height_;
+  const int MidX = W / 2;  // whole pixels, as the cells are
+  const int MidY = H / 2;
   Canvas window(surface_.Pixels());
   // BevelPicture left the picture as its own frame, without bands.
   const Bitmap& source = program_.Work.SourcePicture.Picture();
   for (int y = 0; y < H; y += kCell) {
     for (int x = 0; x < W; x += kCell) {
       if (!view_.IsWindowVisible()) return false;
-      const double d = Hypot(x - W / 2, y - H / 2);
+      const double d = Hypot(x - MidX, y - MidY);
       if (d < RevealRadius) {
         const Rect cell{x, y, x + kCell, y + kCell};
         window.CopyRect(cell, source, cell);

@@ -20,6 +20,7 @@ int RunModes(const std::vector<std::string>& args, AppPlatform& platform,
   const std::string a1 = args.size() > 0 ? UpperCase(args[0]) : std::string();
   const std::string a2 = args.size() > 1 ? UpperCase(args[1]) : std::string();
   const RunMode mode = options.lockerWindow ? rmSaver : ClassifyArgument(a1);
+  platform.ModeChosen(mode);
 
   if (mode == rmChangePassword) {
     platform.ChangePassword(a2);
@@ -30,6 +31,7 @@ int RunModes(const std::vector<std::string>& args, AppPlatform& platform,
   if ((mode == rmConfigure || mode == rmSaver) && !options.lockerWindow) {
     // A guard that cannot be made lets the run go on unguarded.
     if (platform.AcquireInstance(InstanceName, instance) == InstanceOutcome::AlreadyRunning) {
+      platform.ReportAlreadyRunning();
       return 0;
     }
   }

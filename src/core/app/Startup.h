@@ -26,6 +26,9 @@ RunMode ClassifyArgument(std::string_view firstArgument);
 // mode's windows and message loop.
 class AppPlatform : public Host {
  public:
+  // Told the run's mode once it is known, before any other service is asked
+  // for, so that the platform can set up its toolkit for that kind of run.
+  virtual void ModeChosen(RunMode /*mode*/) {}
   // Runs the platform's password-change dialog; `parentArgument` is the
   // second argument, read with StrToInt once the service is found. Returns
   // silently when the platform has no such service.
@@ -39,6 +42,11 @@ class AppPlatform : public Host {
   virtual int RunConfigure(Program& program) = 0;
   // The error box "Application Error" for an error that escaped start-up.
   virtual void ShowApplicationError(const std::string& message) = 0;
+  // Says that this saver or configuration run ends because another one holds
+  // the single-instance guard, where the platform has a place for such a
+  // word that is no box (standard error); never in a box, since a second
+  // start must show nothing.
+  virtual void ReportAlreadyRunning() = 0;
 };
 
 struct StartupOptions {

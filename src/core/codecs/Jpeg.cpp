@@ -106,7 +106,7 @@ uint64_t BytesUsed(const ReaderSource& source) {
 constexpr JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
 
 // Asks for this much at a time, as much as a marker segment can hold.
-constexpr size_t kReadPiece = 64 * 1024;
+constexpr size_t kReadPiece = size_t{64} * 1024;
 
 void OnInitSource(j_decompress_ptr) {}
 void OnTermSource(j_decompress_ptr) {}

@@ -84,7 +84,7 @@ void Tconfigscreen::FormShow() {
   program_.LoadSettings();
 
   ListBox1.Clear();
-  for (const std::string& path : s.images) ListBox1.Add(path);
+  ListBox1.Add(s.images);
 
   if (s.fixedOrder) {
     if (RadioButton1.Check(RadioButton2)) RadioButton1Click();
@@ -269,7 +269,7 @@ void Tconfigscreen::Button1Click() {
   const std::optional<std::vector<std::string>> chosen =
       view_.RunOpenPictureDialog(program_.Settings.dir);
   if (!chosen || chosen->empty()) return;
-  for (const std::string& path : *chosen) ListBox1.Add(path);
+  ListBox1.Add(*chosen);
   program_.Settings.dir = ExtractFilePath(chosen->front());
   RebuildImages();
 }

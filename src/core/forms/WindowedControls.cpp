@@ -150,8 +150,8 @@ void ListBoxControl::Clear() {
   Mirror();
 }
 
-void ListBoxControl::Add(const std::string& item) {
-  items_.push_back(item);
+void ListBoxControl::Add(std::span<const std::string> items) {
+  items_.insert(items_.end(), items.begin(), items.end());
   Mirror();
 }
 

@@ -111,7 +111,8 @@ class ListBoxControl : public WindowedControl {
   int ItemIndex() const { return itemIndex_; }
 
   void Clear();
-  void Add(const std::string& item);
+  // Appends the entries in their order; the view's list follows once.
+  void Add(std::span<const std::string> items);
   // Deleting the selected entry leaves nothing selected.
   void Delete(int index);
   void Exchange(int a, int b);

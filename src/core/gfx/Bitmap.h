@@ -70,11 +70,11 @@ class Bitmap {
 
   // Unchecked single-pixel access; callers stay inside 0..Width-1, 0..Height-1.
   Colour GetPixel(int x, int y) const {
-    const uint8_t* p = ScanLine(y) + 3 * x;
+    const uint8_t* p = ScanLine(y) + 3 * static_cast<ptrdiff_t>(x);
     return Rgb(p[2], p[1], p[0]);
   }
   void SetPixel(int x, int y, Colour c) {
-    uint8_t* p = ScanLine(y) + 3 * x;
+    uint8_t* p = ScanLine(y) + 3 * static_cast<ptrdiff_t>(x);
     p[0] = static_cast<uint8_t>(BlueOf(c));
     p[1] = static_cast<uint8_t>(GreenOf(c));
     p[2] = static_cast<uint8_t>(RedOf(c));

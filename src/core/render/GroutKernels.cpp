@@ -56,7 +56,6 @@ void PaintPortable(const uint8_t* lifts, const uint8_t* above, int width, uint8_
 // table entry of its pattern of steps.
 constexpr int Lanes = 8;
 constexpr int Chunk = 64;  // speckles drawn from one state; those past a row's end are drawn again
-constexpr int Vectors = Chunk / Lanes;
 constexpr int GroupSize = 4;
 // A group's steps as two bits a speckle: whether it steps past 2 (bits 0-3)
 // and past 3 (bits 4-7), the first speckle the lowest bit.
@@ -234,7 +233,7 @@ __attribute__((target("avx2"))) void PaintAvx2(const uint8_t* lifts, const uint8
   const auto misalign = static_cast<int>(reinterpret_cast<uintptr_t>(row) & 31u);
   int x = std::min(width, (32 - misalign) % 32 * 11 % 32);
   PaintPortable(lifts, above, x, row);
-  row += 3 * x;
+  row += 3 * static_cast<ptrdiff_t>(x);
   for (; x + 32 <= width; x += 32, row += 96) {
     const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lifts + x));
     const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + x));

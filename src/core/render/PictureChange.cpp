@@ -35,10 +35,10 @@ bool PictureLoad::Step(FramedPicture& source, int rows) {
   try {
     done = decoder_->Step(picture_, rows);
   } catch (...) {
-    source = FramePicture(std::move(picture_));
+    source = FramePicture(std::move(picture_), aspect_);
     throw;
   }
-  if (done) source = FramePicture(std::move(picture_));
+  if (done) source = FramePicture(std::move(picture_), aspect_);
   return done;
 }
 
@@ -60,7 +60,7 @@ void BeginPictureChange(Program& program) {
   change.grout.emplace(w.WorkCanvas, w.Margin, start);
   program.LoadSettings();
   if (std::unique_ptr<PictureDecoder> decoder = StartNextPicture(program)) {
-    change.load.emplace(std::move(decoder));
+    change.load.emplace(std::move(decoder), FrameAspect(program));
   }
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/codecs/PictureDecoder.h"
+#include "core/gfx/Geometry.h"
 #include "core/render/FramedPicture.h"
 #include "core/render/Grout.h"
 
@@ -30,7 +31,9 @@ class Program;
 // stays in its frame until the decoder writes its first row.
 class PictureLoad {
  public:
-  explicit PictureLoad(std::unique_ptr<PictureDecoder> decoder) : decoder_(std::move(decoder)) {}
+  // The picture will be framed in the proportions of `aspect`.
+  PictureLoad(std::unique_ptr<PictureDecoder> decoder, Size aspect)
+      : decoder_(std::move(decoder)), aspect_(aspect) {}
 
   // Decodes about `rows` more rows. Once the picture is complete (true), or
   // when the decoder throws, `source` holds what it made, framed.
@@ -41,6 +44,7 @@ class PictureLoad {
 
  private:
   std::unique_ptr<PictureDecoder> decoder_;
+  Size aspect_;
   Bitmap picture_;
   bool taken_ = false;
 };

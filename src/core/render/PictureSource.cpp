@@ -1,5 +1,6 @@
 #include "core/render/PictureSource.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -15,23 +16,38 @@
 
 namespace vesmar {
 
-FramedPicture FramePicture(Bitmap picture) {
+Size FrameAspect(const Program& program) {
+  const WorkArea& w = program.Work;
+  if (program.Settings.keepAspect && w.ScreenWidth > 0 && w.ScreenHeight > 0) {
+    return Size{w.ScreenWidth, w.ScreenHeight};
+  }
+  return Size{4, 3};
+}
+
+FramedPicture FramePicture(Bitmap picture, Size aspect) {
   const int w = picture.Width();
   const int h = picture.Height();
-  // Only one side grows; a picture is at most MaxPicturePixels, so the
-  // grown side still fits an int.
+  const int64_t across = aspect.Width;
+  const int64_t down = aspect.Height;
+  // Only one side grows. The products fit: a picture is at most
+  // MaxPicturePixels, a screen side far less than 2^31. A long picture on a
+  // screen as long the other way may need a side beyond an int; the frame
+  // stops there, the picture still inside it.
+  const auto side = [](int64_t length) {
+    return static_cast<int>(std::min<int64_t>(length, std::numeric_limits<int>::max()));
+  };
   int frameWidth = w;
   int frameHeight = h;
-  if (4 * static_cast<int64_t>(h) < 3 * static_cast<int64_t>(w)) {
-    frameHeight = static_cast<int>(3 * static_cast<int64_t>(w) / 4);
-  } else if (4 * static_cast<int64_t>(h) > 3 * static_cast<int64_t>(w)) {
-    frameWidth = static_cast<int>(4 * static_cast<int64_t>(h) / 3);
+  if (across * h < down * w) {
+    frameHeight = side(down * w / across);
+  } else if (across * h > down * w) {
+    frameWidth = side(across * h / down);
   }
   return FramedPicture(std::move(picture), frameWidth, frameHeight, (frameWidth - w) / 2,
                        (frameHeight - h) / 2);
 }
 
-void DrawMissingFileCard(FramedPicture& picture, FontEngine& fonts) {
+void DrawMissingFileCard(FramedPicture& picture, FontEngine& fonts, Size aspect) {
   // What resizing the frame to the card would keep: its top-left part, new
   // area white. The solid white brush puts each word in a white cell.
   Bitmap card = picture.TopLeft(320, 240);
@@ -44,7 +60,7 @@ void DrawMissingFileCard(FramedPicture& picture, FontEngine& fonts) {
     canvas.TextOut(160 - canvas.TextWidth(word) / 2, y, word);
     y += 80;
   }
-  picture = FramedPicture(std::move(card));
+  picture = FramePicture(std::move(card), aspect);
 }
 
 int32_t PictureCount(Program& program) {
@@ -57,7 +73,7 @@ int32_t PictureCount(Program& program) {
 
 void NextPicture(Program& program) {
   if (std::unique_ptr<PictureDecoder> decoder = StartNextPicture(program)) {
-    PictureLoad load(std::move(decoder));
+    PictureLoad load(std::move(decoder), FrameAspect(program));
     while (!load.Step(program.Work.SourcePicture, std::numeric_limits<int>::max())) {
     }
     ReportShortfall(program, load);
@@ -98,7 +114,7 @@ std::unique_ptr<PictureDecoder> StartNextPicture(Program& program) {
   const std::string& path = pictures[static_cast<size_t>(w.PictureIndex)];
   if (path.empty() || ExtractFileExt(path).empty()) return nullptr;
   if (!FileExists(path)) {
-    DrawMissingFileCard(w.SourcePicture, program.host.Fonts());
+    DrawMissingFileCard(w.SourcePicture, program.host.Fonts(), FrameAspect(program));
     return nullptr;
   }
   // A file of another type is left out.

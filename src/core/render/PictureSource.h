@@ -1,6 +1,7 @@
 // Chooses, loads and frames the next picture: one of the five built-in
 // pictures (never the same twice in a row) or the next of the user's files,
-// in list or random order, centred in a 4:3 frame on white.
+// in list or random order, centred in a 4:3 frame on white (or, with
+// Settings.keepAspect, in a frame of the screen's proportions).
 #pragma once
 
 #include <memory>
@@ -27,12 +28,17 @@ void NextPicture(Program& program);
 // as NextPicture for a header that is refused.
 std::unique_ptr<PictureDecoder> StartNextPicture(Program& program);
 
-// `picture` centred in its frame: one side grown to make 4:3, with white
-// bands.
-FramedPicture FramePicture(Bitmap picture);
+// The proportions of the frame a picture is put in, which the tiles then
+// stretch over the screen: 4:3; with Settings.keepAspect the screen's own, so
+// that a picture keeps its proportions on the screen.
+Size FrameAspect(const Program& program);
+
+// `picture` centred in its frame: one side grown to make the proportions of
+// `aspect` (no side grows beyond the largest int), with white bands.
+FramedPicture FramePicture(Bitmap picture, Size aspect = {4, 3});
 
 // "FILE", "NOT", "FOUND" on a 320 x 240 card over what the picture held,
-// the text drawn through `fonts`.
-void DrawMissingFileCard(FramedPicture& picture, FontEngine& fonts);
+// the text drawn through `fonts`; the card framed as a picture in `aspect`.
+void DrawMissingFileCard(FramedPicture& picture, FontEngine& fonts, Size aspect);
 
 }  // namespace vesmar

@@ -55,7 +55,7 @@ double RectangleProgress(const Program& program) {
   // The spiral ends once its arms pass the far corner; its area grows with
   // the square of the run length.
   const WorkArea& w = program.Work;
-  const double step = w.TileSize * 9 / 8;
+  const int step = w.TileSize * 9 / 8;  // whole pixels
   const double reach = 2.0 * (std::max(w.CentreX, w.CentreY) + 2.0 * w.TileSize) / step;
   const double share = program.Pattern.PatternStage / reach;
   return share * share;

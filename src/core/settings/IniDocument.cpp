@@ -1,6 +1,8 @@
 #include "core/settings/IniDocument.h"
 
 #include <algorithm>
+#include <iterator>
+#include <unordered_map>
 
 #include "core/base/Strings.h"
 
@@ -82,6 +84,13 @@ std::string_view Unquote(std::string_view value) {
 // The value of a key line as the profile functions read it back.
 std::string_view ValueOf(std::string_view line, const KeyLine& key) {
   return Unquote(Trim(line.substr(key.valueStart))).substr(0, MaxProfileValue);
+}
+
+// Gives a key line a new value: the key as the file spells it, the "=" and
+// the blanks after it stay.
+void ReplaceValue(std::string& line, std::string_view value) {
+  const size_t start = line.find_first_not_of(" \t", KeyOf(line)->valueStart);
+  line.replace(std::min(start, line.size()), std::string::npos, value);
 }
 
 bool HasLineBreakOrNul(std::string_view text) {
@@ -184,34 +193,61 @@ bool IniDocument::IsWritable(std::string_view section, std::string_view key,
 }
 
 bool IniDocument::Write(std::string_view section, std::string_view key, std::string_view value) {
-  if (!IsWritable(section, key, value)) return false;
-  std::string keyLine = std::string(Trim(key)) + "=" + std::string(value);
-  std::optional<size_t> header = FindSection(section);
-  if (!header) {
-    // Keep sections apart by a blank line, as a person editing the file would.
-    if (!lines_.empty() && !Trim(Content(lines_.size() - 1)).empty()) {
-      InsertLine(lines_.size(), "");
+  const KeyValue one{std::string(key), std::string(value)};
+  return Write(section, std::span(&one, 1)) == 1;
+}
+
+size_t IniDocument::Write(std::string_view section, std::span<const KeyValue> values) {
+  // Where each key of the section is: a line of the file, or one of the new
+  // lines, which all go after the section's last non-blank line, in order, as
+  // each new key written one by one lands right after the one before.
+  struct Place {
+    bool added;
+    size_t index;
+  };
+  std::unordered_map<std::string, Place> places;
+  std::vector<Line> added;
+  std::optional<size_t> header;
+  size_t last = 0;
+  size_t written = 0;
+  for (const KeyValue& v : values) {
+    if (!IsWritable(section, v.key, v.value)) break;
+    if (!header) {
+      header = FindSection(section);
+      if (!header) header = AppendSection(section);
+      last = *header;
+      for (size_t i = *header + 1, end = SectionEnd(*header); i < end; ++i) {
+        const std::string_view text = Content(i);
+        if (!Trim(text).empty()) last = i;
+        // Only the first line of a name counts.
+        if (std::optional<KeyLine> k = KeyOf(text))
+          places.try_emplace(UpperCase(k->name), Place{false, i});
+      }
     }
-    std::string headerLine(1, '[');
-    headerLine.append(Trim(section)).append(1, ']');
-    InsertLine(lines_.size(), std::move(headerLine));
-    InsertLine(lines_.size(), std::move(keyLine));
-    return true;
+    const auto [at, isNew] = places.try_emplace(UpperCase(Trim(v.key)), Place{true, added.size()});
+    if (isNew) {
+      added.push_back(Line{std::string(Trim(v.key)) + "=" + v.value, eol_});
+    } else {
+      ReplaceValue(at->second.added ? added[at->second.index].text : lines_[at->second.index].text,
+                   v.value);
+    }
+    ++written;
   }
-  if (std::optional<size_t> line = FindKey(*header, key)) {
-    std::string& text = lines_[*line].text;
-    // The key as the file spells it, and the blanks around "=", stay. A key
-    // line always follows its header, so it never starts with the BOM.
-    size_t start = text.find_first_not_of(" \t", KeyOf(text)->valueStart);
-    text.replace(std::min(start, text.size()), std::string::npos, value);
-    return true;
+  if (!added.empty()) {
+    if (lines_[last].eol.empty()) lines_[last].eol = eol_;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1),
+                  std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
   }
-  size_t last = *header;
-  for (size_t i = *header + 1, end = SectionEnd(*header); i < end; ++i) {
-    if (!Trim(Content(i)).empty()) last = i;
-  }
-  InsertLine(last + 1, std::move(keyLine));
-  return true;
+  return written;
+}
+
+size_t IniDocument::AppendSection(std::string_view section) {
+  // Keep sections apart by a blank line, as a person editing the file would.
+  if (!lines_.empty() && !Trim(Content(lines_.size() - 1)).empty()) InsertLine(lines_.size(), "");
+  std::string headerLine(1, '[');
+  headerLine.append(Trim(section)).append(1, ']');
+  InsertLine(lines_.size(), std::move(headerLine));
+  return lines_.size() - 1;
 }
 
 void IniDocument::InsertLine(size_t index, std::string text) {

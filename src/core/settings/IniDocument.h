@@ -22,6 +22,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,11 @@ class IniDocument {
   // leaves the document untouched when IsWritable refuses the arguments.
   [[nodiscard]] bool Write(std::string_view section, std::string_view key, std::string_view value);
 
+  // Sets the keys in their order as that many Writes would, in one pass over
+  // the section: stops at the first key that IsWritable refuses and returns
+  // how many were set.
+  [[nodiscard]] size_t Write(std::string_view section, std::span<const KeyValue> values);
+
   // The whole file.
   std::string Text() const;
 
@@ -82,6 +88,9 @@ class IniDocument {
   std::optional<size_t> FindKey(size_t header, std::string_view key) const;
   // Inserts a line before `index`, terminating the line before it if needed.
   void InsertLine(size_t index, std::string text);
+  // Appends an empty section of that name, apart from what is before it;
+  // the index of its header.
+  size_t AppendSection(std::string_view section);
 
   std::vector<Line> lines_;
   std::string_view eol_ = "\n";

@@ -26,4 +26,10 @@ void MemoryProfileStore::WriteString(std::string_view section, std::string_view 
   if (!document_.Write(section, key, value)) throw WriteError("Unable to write to " + fileName_);
 }
 
+void MemoryProfileStore::WriteStrings(std::string_view section, std::span<const KeyValue> values) {
+  if (document_.Write(section, values) < values.size()) {
+    throw WriteError("Unable to write to " + fileName_);
+  }
+}
+
 }  // namespace vesmar

@@ -19,6 +19,7 @@ class MemoryProfileStore : public ProfileStore {
   bool ReadSection(std::string_view section, const KeyVisitor& visit) override;
   // Throws WriteError for what IniDocument::IsWritable refuses.
   void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
+  void WriteStrings(std::string_view section, std::span<const KeyValue> values) override;
   std::string FileName() const override { return fileName_; }
 
   // The file as it would be on disk.

@@ -9,4 +9,8 @@ bool ProfileStore::ReadSection(std::string_view section, const KeyVisitor& visit
   return true;
 }
 
+void ProfileStore::WriteStrings(std::string_view section, std::span<const KeyValue> values) {
+  for (const KeyValue& v : values) WriteString(section, v.key, v.value);
+}
+
 }  // namespace vesmar

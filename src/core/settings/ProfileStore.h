@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,12 @@ inline constexpr size_t MaxProfileValue = 2047;
 // Called with a key line's trimmed name and its value as read back. The views
 // last only for the call.
 using KeyVisitor = std::function<void(std::string_view name, std::string_view value)>;
+
+// One key of a batch of writes and the value it gets.
+struct KeyValue {
+  std::string key;
+  std::string value;
+};
 
 class ProfileStore {
  public:
@@ -45,6 +52,11 @@ class ProfileStore {
   // the file cannot be written; keys written earlier stay written.
   virtual void WriteString(std::string_view section, std::string_view key,
                            std::string_view value) = 0;
+  // Writes the keys in their order, leaving the file as WriteString called
+  // for each of them in turn would, and throws what that would throw, with
+  // the keys before the failing one written. This default does exactly that;
+  // a store that holds the file's text makes it one replacement of the file.
+  virtual void WriteStrings(std::string_view section, std::span<const KeyValue> values);
   // The file's name as messages show it.
   virtual std::string FileName() const = 0;
 };

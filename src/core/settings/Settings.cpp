@@ -1,7 +1,7 @@
 // LoadSettings and SaveSettings walk one table of keys. A load reads the
-// section once when the store can list it; each write is one call on the
-// store, so another process may change the file between two keys; like the
-// program it replaces, we take that as it comes.
+// section once when the store can list it; a save hands all its keys to the
+// store at once, which writes them in one transaction where it can (else one
+// call for each, and another process may change the file between two keys).
 #include "core/settings/Settings.h"
 
 #include <algorithm>
@@ -17,16 +17,22 @@
 namespace vesmar {
 namespace {
 
+// A flag stored as an integer: true for any value but 0, written as 1 or 0.
+struct FlagField {
+  bool Settings::*member;
+};
+
 // The field a key fills, and through its type how the value is stored:
 // int32_t as is, uint8_t as the low 8 bits, bool as "order" (0 means fixed
-// order), std::string verbatim.
-using Field = std::variant<int32_t Settings::*, uint8_t Settings::*, bool Settings::*,
+// order), a FlagField as a flag, std::string verbatim.
+using Field = std::variant<int32_t Settings::*, uint8_t Settings::*, bool Settings::*, FlagField,
                            std::string Settings::*>;
 
 struct SettingsKey {
   std::string_view name;
   Field field;
-  int32_t fallback;  // an integer key's default; a string key's default is empty
+  int32_t fallback;   // an integer key's default; a string key's default is empty
+  bool saved = true;  // written by SaveSettings
 };
 
 // In the order LoadSettings reads them. SaveSettings writes the same order
@@ -39,6 +45,7 @@ constexpr SettingsKey Keys[] = {
     {ImageCountKey, &Settings::imageCount, 0},
     {OrderKey, &Settings::fixedOrder, 0},
     {DirKey, &Settings::dir, 0},
+    {KeepAspectKey, FlagField{&Settings::keepAspect}, 0, /*saved=*/false},
 };
 
 template <class... F>
@@ -63,6 +70,7 @@ void Assign(const SettingsKey& key, std::string value, Settings& settings) {
                  [&](int32_t Settings::*f) { settings.*f = integer(); },
                  [&](uint8_t Settings::*f) { settings.*f = static_cast<uint8_t>(integer()); },
                  [&](bool Settings::*f) { settings.*f = integer() == 0; },
+                 [&](FlagField f) { settings.*f.member = integer() != 0; },
                  [&](std::string Settings::*f) { settings.*f = std::move(value); },
              },
              key.field);
@@ -163,23 +171,27 @@ void LoadSettings(ProfileStore& store, Settings& settings) {
 }
 
 void SaveSettings(ProfileStore& store, Settings& settings, const std::vector<std::string>& paths) {
+  std::vector<KeyValue> values;
+  values.reserve(std::size(Keys) + paths.size());
   for (const SettingsKey& key : Keys) {
-    if (key.name == ImageCountKey) continue;
+    if (!key.saved || key.name == ImageCountKey) continue;
     std::string value =
         std::visit(Overloaded{
                        [&](int32_t Settings::*f) { return std::to_string(settings.*f); },
                        [&](uint8_t Settings::*f) { return std::to_string(settings.*f); },
                        [&](bool Settings::*f) { return std::string(settings.*f ? "0" : "1"); },
+                       [&](FlagField f) { return std::string(settings.*f.member ? "1" : "0"); },
                        [&](std::string Settings::*f) { return settings.*f; },
                    },
                    key.field);
-    store.WriteString(SettingsSection, key.name, value);
+    values.push_back({std::string(key.name), std::move(value)});
   }
   settings.imageCount = static_cast<int32_t>(paths.size());
-  store.WriteString(SettingsSection, ImageCountKey, std::to_string(settings.imageCount));
+  values.push_back({std::string(ImageCountKey), std::to_string(settings.imageCount)});
   for (int32_t n = 1; n <= settings.imageCount; ++n) {
-    store.WriteString(SettingsSection, ImageKey(n), paths[static_cast<size_t>(n - 1)]);
+    values.push_back({ImageKey(n), paths[static_cast<size_t>(n - 1)]});
   }
+  store.WriteStrings(SettingsSection, values);
 }
 
 }  // namespace vesmar

@@ -25,6 +25,10 @@ inline constexpr std::string_view ImageCountKey = "number of images";
 inline constexpr std::string_view OrderKey = "order";
 inline constexpr std::string_view DirKey = "dir";
 inline constexpr std::string_view ImageKeyPrefix = "image#";
+// 1: a picture keeps its proportions on any screen (its frame takes the
+// screen's instead of 4:3). Only the file or a command line sets it; the
+// dialog leaves it as it is.
+inline constexpr std::string_view KeepAspectKey = "keep aspect";
 
 // The key of the n-th picture: "image#" and n in decimal, counting from 1.
 std::string ImageKey(int32_t n);
@@ -38,6 +42,7 @@ struct Settings {
   bool fixedOrder = true;
   std::string dir;
   std::vector<std::string> images;
+  bool keepAspect = false;
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };
@@ -56,8 +61,10 @@ int32_t ReadProfileInteger(ProfileStore& store, std::string_view section, std::s
 void LoadSettings(ProfileStore& store, Settings& settings);
 
 // Writes `settings`, taking the picture list from `paths` (the dialog's list)
-// and setting settings.imageCount to its length. Throws WriteError at the
-// first key that cannot be written; the keys before it stay written.
+// and setting settings.imageCount to its length, in one
+// ProfileStore::WriteStrings; "keep aspect", which the dialog has no control
+// for, is left as the file has it. Throws WriteError at the first key that
+// cannot be written; the keys before it stay written.
 void SaveSettings(ProfileStore& store, Settings& settings, const std::vector<std::string>& paths);
 
 }  // namespace vesmar

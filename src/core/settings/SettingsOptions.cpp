@@ -62,11 +62,18 @@ std::string OptionValue(const OptionArgument& option, const std::vector<std::str
 
 bool IsSettingsOption(std::string_view name) {
   return name == SpeedOption || name == TileSizeOption || name == PatternOption ||
-         name == ImagesOption;
+         name == ImagesOption || name == KeepAspectOption;
 }
 
-void ReadSettingsOption(std::string_view name, std::string_view value,
-                        OverriddenSettings& settings) {
+void ReadSettingsOption(const OptionArgument& option, const std::vector<std::string>& args,
+                        size_t& at, OverriddenSettings& settings) {
+  const std::string_view name = option.name;
+  if (name == KeepAspectOption) {
+    if (option.value) throw UsageError(std::string(KeepAspectOption) + " takes no value");
+    settings.keepAspect = true;
+    return;
+  }
+  const std::string value = OptionValue(option, args, at);
   if (name == SpeedOption) {
     settings.speed =
         static_cast<int32_t>(ReadWholeNumber(name, value, MinSpeedOption, MaxSpeedOption));
@@ -93,6 +100,7 @@ std::string SettingsOptionsHelp(size_t column) {
          line("--tile-size N", "tile size in pixels, " + std::to_string(MinTileSizeOption) + ".." +
                                    std::to_string(MaxTileSizeOption)) +
          line("--pattern P", "random, circle, rectangle or waves") +
+         line(KeepAspectOption, "keep each picture's proportions, with white bands") +
          line("--images DIR", "show the pictures of this folder only");
 }
 

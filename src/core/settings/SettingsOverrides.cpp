@@ -31,11 +31,14 @@ void SettingsOverrides::OverrideTileSize(int32_t size) { Override(SizeKey, std::
 
 void SettingsOverrides::OverrideSpeed(int32_t speed) { Override(SpeedKey, std::to_string(speed)); }
 
+void SettingsOverrides::OverrideKeepAspect(bool keep) { Override(KeepAspectKey, keep ? "1" : "0"); }
+
 void SettingsOverrides::Apply(const OverriddenSettings& settings) {
   if (settings.picture) OverridePicture(*settings.picture);
   if (settings.pattern) OverridePattern(*settings.pattern);
   if (settings.tileSize) OverrideTileSize(*settings.tileSize);
   if (settings.speed) OverrideSpeed(*settings.speed);
+  if (settings.keepAspect) OverrideKeepAspect(*settings.keepAspect);
 }
 
 bool SettingsOverrides::IsOverridden(std::string_view key) const {
@@ -55,10 +58,11 @@ std::string SettingsOverrides::ReadString(std::string_view section, std::string_
 std::optional<std::vector<std::string>> SettingsOverrides::ReadKeyNames(std::string_view section) {
   std::optional<std::vector<std::string>> names = inner_.ReadKeyNames(section);
   if (!names || !IsSettingsSection(section)) return names;
-  for (const auto& [upper, entry] : values_) {
+  for (const auto& value : values_) {
+    const std::string& upper = value.first;
     const bool listed = std::ranges::any_of(
         *names, [&](const std::string& name) { return UpperCase(name) == upper; });
-    if (!listed) names->push_back(entry.first);
+    if (!listed) names->push_back(value.second.first);
   }
   return names;
 }

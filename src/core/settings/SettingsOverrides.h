@@ -27,6 +27,7 @@ struct OverriddenSettings {
   std::optional<uint8_t> pattern = std::nullopt;
   // The one entry of the picked list: a picture file or a folder of them.
   std::optional<std::string> picture = std::nullopt;
+  std::optional<bool> keepAspect = std::nullopt;
 
   friend bool operator==(const OverriddenSettings&, const OverriddenSettings&) = default;
 };
@@ -44,7 +45,8 @@ class SettingsOverrides : public ProfileStore {
   void OverridePattern(uint8_t patmode);
   void OverrideTileSize(int32_t size);
   void OverrideSpeed(int32_t speed);
-  // Each value that `settings` holds, through the four above.
+  void OverrideKeepAspect(bool keep);
+  // Each value that `settings` holds, through the five above.
   void Apply(const OverriddenSettings& settings);
   bool IsOverridden(std::string_view key) const;
 
@@ -58,6 +60,9 @@ class SettingsOverrides : public ProfileStore {
   void WriteString(std::string_view section, std::string_view key,
                    std::string_view value) override {
     inner_.WriteString(section, key, value);
+  }
+  void WriteStrings(std::string_view section, std::span<const KeyValue> values) override {
+    inner_.WriteStrings(section, values);
   }
   std::string FileName() const override { return inner_.FileName(); }
 

@@ -176,19 +176,21 @@ RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args) {
       command.dialog = true;
       continue;
     }
-    // Every other option takes a value, as "--name VALUE" or "--name=VALUE".
     const OptionArgument option = SplitOption(arg);
     const std::string& name = option.name;
+    if (IsSettingsOption(name)) {
+      ReadSettingsOption(option, args, i, run);
+      if (name == ImagesOption) command.pictureIsFile = false;
+      continue;
+    }
+    // Every other option takes a value, as "--name VALUE" or "--name=VALUE".
     const bool known = name == "--screen" || name == "--seed" || name == "--settings" ||
                        name == "--picture" || name == "--ticks" || name == "--frames" ||
-                       name == "--every" || IsSettingsOption(name);
+                       name == "--every";
     if (!known) throw UsageError("unknown option '" + name + "'");
     const std::string value = OptionValue(option, args, i);
 
-    if (IsSettingsOption(name)) {
-      ReadSettingsOption(name, value, run);
-      if (name == ImagesOption) command.pictureIsFile = false;
-    } else if (name == "--screen") {
+    if (name == "--screen") {
       ParseScreen(value, run);
     } else if (name == "--seed") {
       run.seed = static_cast<uint32_t>(
@@ -274,7 +276,8 @@ std::string DumpSettings(const Settings& s) {
       << PatmodeKey << '=' << static_cast<int>(s.patmode) << '\n'
       << "imageCount=" << s.imageCount << '\n'
       << "fixedOrder=" << (s.fixedOrder ? 1 : 0) << '\n'
-      << DirKey << '=' << s.dir << '\n';
+      << DirKey << '=' << s.dir << '\n'
+      << "keepAspect=" << (s.keepAspect ? 1 : 0) << '\n';
   for (size_t n = 0; n < s.images.size(); ++n) {
     out << ImageKey(static_cast<int32_t>(n + 1)) << '=' << s.images[n] << '\n';
   }

@@ -52,7 +52,8 @@ void CheckOutputIsNoInput(const RenderCommand& command, const std::string& setti
 std::string RenderUsage();
 
 // The settings record as "name=value" lines: speed, size, impat, patmode,
-// imageCount, fixedOrder (1 or 0), dir, then image#1, image#2, ...
+// imageCount, fixedOrder (1 or 0), dir, keepAspect (1 or 0), then image#1,
+// image#2, ...
 std::string DumpSettings(const Settings& settings);
 
 }  // namespace vesmar

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "core/base/Files.h"
 #include "core/base/Strings.h"
@@ -146,14 +147,47 @@ void UpdatePreview(GtkFileChooser* chooser, gpointer image) {
 
 }  // namespace
 
-void RunMessageBox(MainLoop& loop, GtkWindow* parent, const std::string& title,
-                   const std::string& text, MessageKind kind) {
+namespace {
+
+DialogPtr MakeMessageBox(GtkWindow* parent, const std::string& title, const std::string& text,
+                         MessageKind kind) {
   DialogPtr box(gtk_message_dialog_new(
       parent, GTK_DIALOG_MODAL, kind == MessageKind::Error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
       GTK_BUTTONS_OK, "%s", PlainLineEnds(text).c_str()));
   gtk_window_set_title(GTK_WINDOW(box.get()), title.c_str());
   RaiseOver(box.get(), parent);
+  return box;
+}
+
+}  // namespace
+
+void RunMessageBox(MainLoop& loop, GtkWindow* parent, const std::string& title,
+                   const std::string& text, MessageKind kind) {
+  const DialogPtr box = MakeMessageBox(parent, title, text, kind);
   RunModal(loop, box.get());
+}
+
+MessageBoxWindow::MessageBoxWindow(GtkWindow* parent, const std::string& title,
+                                   const std::string& text, MessageKind kind,
+                                   std::function<void()> answered)
+    : box_(MakeMessageBox(parent, title, text, kind).release()),
+      response_(
+          g_signal_connect(box_, "response", G_CALLBACK(&MessageBoxWindow::OnResponse), this)),
+      answered_(std::move(answered)) {
+  gtk_widget_show(box_);
+}
+
+MessageBoxWindow::~MessageBoxWindow() {
+  g_signal_handler_disconnect(box_, response_);
+  gtk_widget_destroy(box_);
+}
+
+void MessageBoxWindow::OnResponse(GtkDialog*, gint, gpointer self) {
+  auto* box = static_cast<MessageBoxWindow*>(self);
+  gtk_widget_hide(box->box_);
+  // Taken out first: running it may destroy the box, and with it the member.
+  const std::function<void()> answered = std::exchange(box->answered_, nullptr);
+  if (answered) answered();
 }
 
 std::optional<std::string> RunBitmapSaveDialog(MainLoop& loop, GtkWindow* parent) {

@@ -7,6 +7,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,27 @@ std::string PlainLineEnds(const std::string& text);
 // Windows line ends become plain line ends.
 void RunMessageBox(MainLoop& loop, GtkWindow* parent, const std::string& title,
                    const std::string& text, MessageKind kind);
+
+// The same box, run by the main loop as any window is rather than in a loop
+// of its own: whoever opens it goes on at once (a timer that met an error
+// keeps ticking), while the box takes the program's input until it is
+// answered; then `answered` runs, which may destroy the box. Destroying it
+// first closes it unanswered.
+class MessageBoxWindow {
+ public:
+  MessageBoxWindow(GtkWindow* parent, const std::string& title, const std::string& text,
+                   MessageKind kind, std::function<void()> answered);
+  ~MessageBoxWindow();
+  MessageBoxWindow(const MessageBoxWindow&) = delete;
+  MessageBoxWindow& operator=(const MessageBoxWindow&) = delete;
+
+ private:
+  static void OnResponse(GtkDialog*, gint, gpointer self);
+
+  GtkWidget* box_;
+  gulong response_;
+  std::function<void()> answered_;
+};
 
 // The save dialog for bitmaps: the filter "Bitmaps (*.bmp)", the extension
 // ".bmp" added to a name that has none, and a question before an existing

@@ -42,7 +42,7 @@ HostedArguments ParseHostedCommandLine(const std::vector<std::string>& args) {
       found.windowId = OptionValue(option, args, i);
       found.target = HostedArguments::Target::WindowId;
     } else if (IsSettingsOption(option.name)) {
-      ReadSettingsOption(option.name, OptionValue(option, args, i), found.settings);
+      ReadSettingsOption(option, args, i, found.settings);
     } else {
       throw UsageError("unknown option '" + args[i] + "'");
     }

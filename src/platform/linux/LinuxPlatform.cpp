@@ -2,15 +2,19 @@
 
 #include <gdk/gdkx.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "core/app/Preview.h"
 #include "core/app/SaverRun.h"
 #include "core/base/Errors.h"
 #include "platform/freetype/FreeTypeFontEngine.h"
 #include "platform/linux/ConfigureMode.h"
+#include "platform/linux/DesktopServices.h"
 #include "platform/linux/Dialogs.h"
+#include "platform/linux/DisplayServer.h"
 #include "platform/linux/Monitor.h"
 #include "platform/linux/PreviewWindow.h"
 #include "platform/linux/SaverScreens.h"
@@ -34,7 +38,7 @@ void PrintError(const std::string& message) {
 }  // namespace
 
 LinuxPlatform::LinuxPlatform() = default;
-LinuxPlatform::~LinuxPlatform() = default;
+LinuxPlatform::~LinuxPlatform() { CloseErrorBox(); }
 
 GdkDisplay* LinuxPlatform::TryDisplay() {
   if (displayTried_) return display_;
@@ -46,6 +50,7 @@ GdkDisplay* LinuxPlatform::TryDisplay() {
   // The saver never draws with OpenGL; probing for it loads the GL drivers and
   // more than doubles the memory at start. A user's own setting wins.
   g_setenv("GDK_GL", "disable", FALSE);
+  LimitDesktopServices(saverRun_);
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
   display_ = gdk_display_get_default();
   if (display_ == nullptr) return nullptr;
@@ -71,7 +76,8 @@ GdkDisplay* LinuxPlatform::Display() {
 
 ProfileStore& LinuxPlatform::Profile() {
   if (!profile_) {
-    settingsFile_ = OpenSettingsStore();
+    settingsFile_ = OpenSettingsStore(
+        [this](std::chrono::milliseconds time) { return WaitForSettingsLock(time); });
     profile_ = std::make_unique<SettingsOverrides>(*settingsFile_);
     if (locker_) profile_->Apply(locker_->settings);
   }
@@ -111,14 +117,75 @@ void LinuxPlatform::ShowMessage(const std::string& text) {
 }
 
 void LinuxPlatform::ReportError(const std::string& message) {
-  if (saver_ != nullptr && !saver_->FirstReport(message)) return;
+  if (saver_ != nullptr && saver_->Reported(message)) return;
   PrintError(message);
-  MessageBox(g_get_application_name(), message, true);
+  // One box at a time: an error met while one is up or about to open (the
+  // timer goes on, and may meet another damaged picture) is only printed,
+  // and is shown when it comes again after the box has been answered.
+  if (errorBox_ || errorIdle_ != 0 || locker_ || TryDisplay() == nullptr) return;
+  if (saver_ != nullptr) saver_->MarkReported(message);
+  // Opened by the main loop once the handler that failed has returned (the
+  // saver's timer above all, which goes on ticking while the box is up), and
+  // then over whatever shows by then.
+  pendingError_ = message;
+  errorIdle_ = g_idle_add(&LinuxPlatform::OpenErrorBox, this);
+}
+
+gboolean LinuxPlatform::OpenErrorBox(gpointer self) {
+  auto* platform = static_cast<LinuxPlatform*>(self);
+  platform->errorIdle_ = 0;
+  if (platform->loop_.QuitRequested()) return G_SOURCE_REMOVE;
+  SaverScreens* over =
+      platform->saver_ != nullptr && platform->saver_->Showing() ? platform->saver_ : nullptr;
+  if (over != nullptr) over->ModalOpened();
+  platform->errorBoxOverSaver_ = over != nullptr;
+  platform->errorBox_ = std::make_unique<MessageBoxWindow>(
+      over != nullptr ? over->First().Window() : platform->owner_, g_get_application_name(),
+      platform->pendingError_, MessageKind::Error, [platform] {
+        if (platform->errorBoxOverSaver_ && platform->saver_ != nullptr) {
+          platform->saver_->ModalClosed(platform->saver_->First());
+        }
+        platform->errorBox_.reset();
+      });
+  return G_SOURCE_REMOVE;
+}
+
+void LinuxPlatform::CloseErrorBox() {
+  if (errorIdle_ != 0) g_source_remove(errorIdle_);
+  errorIdle_ = 0;
+  errorBox_.reset();
+}
+
+bool LinuxPlatform::WaitForSettingsLock(std::chrono::milliseconds time) {
+  if (loop_.QuitRequested()) return false;
+  if (display_ == nullptr) {
+    std::this_thread::sleep_for(time);
+    return true;
+  }
+  // The windows keep drawing and answering the window manager, but take no
+  // input meanwhile: a click must not start a second save, or close the
+  // dialog, under the save that waits.
+  GtkWidget* hold = gtk_invisible_new();
+  gtk_grab_add(hold);
+  loop_.Iterate(static_cast<int>(time.count()));
+  gtk_grab_remove(hold);
+  gtk_widget_destroy(hold);
+  return !loop_.QuitRequested();
 }
 
 InstanceOutcome LinuxPlatform::AcquireInstance(const std::string& name,
                                                std::unique_ptr<InstanceGuard>& guard) {
-  return AcquireInstanceLock(InstanceLockPath(name), guard);
+  // One guard per X server: a saver on another display is another session's.
+  const char* display = std::getenv("DISPLAY");
+  const std::string server = ServerTag(display != nullptr ? display : "");
+  return AcquireInstanceLock(InstanceLockPath(server.empty() ? name : name + "-" + server), guard);
+}
+
+void LinuxPlatform::ReportAlreadyRunning() {
+  const char* display = std::getenv("DISPLAY");
+  const std::string where =
+      display != nullptr && display[0] != '\0' ? std::string(" on display ") + display : "";
+  PrintError("Vesmar's saver or settings dialog already runs" + where + "; this one ends.");
 }
 
 void LinuxPlatform::ChangePassword(const std::string&) {
@@ -138,6 +205,7 @@ int LinuxPlatform::RunSaver(Program& program) {
   saver_ = &screens;
   screens.First().Show();
   loop_.Run();
+  CloseErrorBox();
   saver_ = nullptr;
   return 0;
 }
@@ -156,7 +224,9 @@ int LinuxPlatform::RunInLockerWindow(Program& program) {
 }
 
 int LinuxPlatform::RunConfigure(Program& program) {
-  return RunConfigureMode(program, *this, loop_, owner_, saver_);
+  const int code = RunConfigureMode(program, *this, loop_, owner_, saver_);
+  CloseErrorBox();
+  return code;
 }
 
 void LinuxPlatform::ShowApplicationError(const std::string& message) {

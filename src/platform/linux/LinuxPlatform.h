@@ -10,6 +10,7 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "core/gfx/FontEngine.h"
 #include "core/settings/ProfileStore.h"
 #include "core/settings/SettingsOverrides.h"
+#include "platform/linux/Dialogs.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/HostedSaver.h"
 
@@ -52,11 +54,16 @@ class LinuxPlatform : public AppPlatform {
                                   std::unique_ptr<InstanceGuard>& guard) override;
 
   // AppPlatform
+  // Every mode but the configuration is a saver run, which starts no helper
+  // process of the desktop (DesktopServices.h).
+  void ModeChosen(RunMode mode) override { saverRun_ = mode != rmConfigure; }
   void ChangePassword(const std::string& parentArgument) override;
   int RunPreview(Program& program, uint32_t parentWindow) override;
   int RunSaver(Program& program) override;
   int RunConfigure(Program& program) override;
   void ShowApplicationError(const std::string& message) override;
+  // On standard error only.
+  void ReportAlreadyRunning() override;
 
   // From now on the saver runs in the screen locker's window that `locker`
   // names (--root, --window-id), with the settings it sets in front of the
@@ -70,8 +77,15 @@ class LinuxPlatform : public AppPlatform {
  private:
   void MessageBox(const std::string& title, const std::string& text, bool error);
   int RunInLockerWindow(Program& program);
+  // How a save waits for the settings lock that another process holds.
+  bool WaitForSettingsLock(std::chrono::milliseconds time);
+  // Opens the box of the pending error, from the main loop.
+  static gboolean OpenErrorBox(gpointer self);
+  // Closes the error box, or drops the pending error, at the end of a run.
+  void CloseErrorBox();
 
   MainLoop loop_;
+  bool saverRun_ = false;
   bool displayTried_ = false;
   GdkDisplay* display_ = nullptr;
   std::unique_ptr<ProfileStore> settingsFile_;
@@ -85,6 +99,12 @@ class LinuxPlatform : public AppPlatform {
   // The configuration dialog's window while it runs: the owner of message
   // boxes when the saver does not show.
   GtkWindow* owner_ = nullptr;
+  // The error reported last, waiting for the main loop to open its box; the
+  // box while it is up, and whether it opened over the saver's windows.
+  std::string pendingError_;
+  guint errorIdle_ = 0;
+  std::unique_ptr<MessageBoxWindow> errorBox_;
+  bool errorBoxOverSaver_ = false;
 };
 
 }  // namespace vesmar

@@ -73,7 +73,7 @@ unsigned long PackPixel(const PixelMasks& masks, uint8_t red, uint8_t green, uin
 void CopyToXrgb32(const Bitmap& source, const Rect& area, uint8_t* target, int stride) {
   const Rect r = Intersect(area, source.Bounds());
   for (int y = r.Top; y < r.Bottom; ++y) {
-    RowToXrgb32(source.ScanLine(y) + 3 * r.Left,
+    RowToXrgb32(source.ScanLine(y) + 3 * static_cast<ptrdiff_t>(r.Left),
                 reinterpret_cast<uint32_t*>(target + static_cast<size_t>(y) * stride) + r.Left,
                 r.Width());
   }
@@ -84,7 +84,7 @@ void CopyToImage(const Bitmap& source, const Rect& area, XImage& image, Point at
     for (int y = 0; y < area.Height(); ++y) {
       uint8_t* row = reinterpret_cast<uint8_t*>(image.data) +
                      static_cast<size_t>(at.Y + y) * image.bytes_per_line;
-      RowToXrgb32(source.ScanLine(area.Top + y) + 3 * area.Left,
+      RowToXrgb32(source.ScanLine(area.Top + y) + 3 * static_cast<ptrdiff_t>(area.Left),
                   reinterpret_cast<uint32_t*>(row) + at.X, area.Width());
     }
     return;
@@ -92,7 +92,7 @@ void CopyToImage(const Bitmap& source, const Rect& area, XImage& image, Point at
   // Any other layout (16-bit colour, another byte order): slower, and rare.
   const PixelMasks masks{image.red_mask, image.green_mask, image.blue_mask};
   for (int y = 0; y < area.Height(); ++y) {
-    const uint8_t* p = source.ScanLine(area.Top + y) + 3 * area.Left;
+    const uint8_t* p = source.ScanLine(area.Top + y) + 3 * static_cast<ptrdiff_t>(area.Left);
     for (int x = 0; x < area.Width(); ++x, p += 3) {
       XPutPixel(&image, at.X + x, at.Y + y, PackPixel(masks, p[2], p[1], p[0]));
     }

@@ -50,8 +50,12 @@ void SaverScreens::ForEach(const std::function<void(SaverWindow&, SaverRun&)>& a
   for (Screen& s : others_) action(*s.window, *s.run);
 }
 
-bool SaverScreens::FirstReport(const std::string& message) {
-  return !active_ || reported_.insert(message).second;
+bool SaverScreens::Reported(const std::string& message) const {
+  return active_ && reported_.contains(message);
+}
+
+void SaverScreens::MarkReported(const std::string& message) {
+  if (active_) reported_.insert(message);
 }
 
 bool SaverScreens::IsSaverWindow(unsigned long xid) const {
@@ -97,9 +101,17 @@ void SaverScreens::Input(const InputEvent& event) {
 
 void SaverScreens::RunModal(SaverWindow& over,
                             const std::function<void(GtkWindow* parent)>& dialog) {
+  ModalOpened();
+  dialog(over.Window());
+  ModalClosed(over);
+}
+
+void SaverScreens::ModalOpened() {
   first_->ReleaseInput();
   ++modalDepth_;
-  dialog(over.Window());
+}
+
+void SaverScreens::ModalClosed(SaverWindow& over) {
   --modalDepth_;
   if (ModalRunning()) return;
   // The pointer was the dialog's: the runs that did not ask for it measure

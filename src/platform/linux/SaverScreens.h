@@ -54,10 +54,11 @@ class SaverScreens {
   bool Showing() const { return first_->Showing(); }
   // Runs a modal dialog (a message box) over the first window.
   void RunModal(const std::function<void(GtkWindow* parent)>& dialog) { RunModal(*first_, dialog); }
-  // False for an error that a run has already reported since the saver
-  // began to show: every monitor meets the same pictures, and one box is
-  // enough.
-  bool FirstReport(const std::string& message);
+  // Whether a run has already reported the error since the saver began to
+  // show: every monitor meets the same pictures, and one box is enough.
+  bool Reported(const std::string& message) const;
+  // Counts the error as reported from now on (while the saver shows).
+  void MarkReported(const std::string& message);
 
   // What the windows tell: Opening before a window's run starts, Shown
   // once it shows.
@@ -71,6 +72,11 @@ class SaverScreens {
   bool IsSaverWindow(unsigned long xid) const;
   bool ModalRunning() const { return modalDepth_ > 0; }
   void RunModal(SaverWindow& over, const std::function<void(GtkWindow* parent)>& dialog);
+  // A dialog that the main loop runs (no loop of its own) opens over `over`,
+  // and later closes: between the two, as while RunModal runs, input is
+  // ignored and the grab is let go; the timers go on.
+  void ModalOpened();
+  void ModalClosed(SaverWindow& over);
   void Ended(SaverWindow& window);
   void Hidden(SaverWindow& window);
 

@@ -20,9 +20,17 @@ namespace vesmar {
 
 namespace {
 
-// How long and how often a grab that another program holds is tried again.
-constexpr gint64 kGrabPatienceUs = 3'000'000;
-constexpr guint kGrabRetryMs = 50;
+// How often the first window tries again to hold the focus and the keyboard
+// while it does not (another program may hold a grab, a busy window manager
+// may be slow to hand over the focus, or lose the request), and how long
+// before it says so. It never gives up: keys typed meanwhile would reach the
+// program behind the saver.
+constexpr guint kInputRetryMs = 50;
+constexpr gint64 kInputPatienceUs = 3'000'000;
+// How long a window manager has to give the focus it was asked for before
+// the window asks again, and then takes it itself.
+constexpr gint64 kFocusRequestUs = 500'000;
+constexpr gint64 kFocusGraceUs = 1'500'000;
 
 // What the server shows where the window has not been drawn: black (the
 // window's colour) until the first frame, nothing afterwards, so that an
@@ -183,14 +191,34 @@ gboolean SaverWindow::OnMap(GtkWidget*, GdkEvent*, gpointer self) {
 
 void SaverWindow::TakeInput() {
   if (role_ != SaverWindowRole::First || !Running() || loop_.QuitRequested()) return;
-  GdkWindow* window = gtk_widget_get_window(window_);
+  inputSince_ = g_get_monotonic_time();
+  complained_ = false;
+  RequestFocus();
+  if (!HoldInput() && inputRetry_ == 0) {
+    inputRetry_ = g_timeout_add(kInputRetryMs, &SaverWindow::RetryInput, this);
+  }
+}
+
+void SaverWindow::RequestFocus() {
   // A window manager gives the focus to a window presented with a time
   // later than the user's last action elsewhere; without one, GTK sets it.
+  GdkWindow* window = gtk_widget_get_window(window_);
   gtk_window_present_with_time(GTK_WINDOW(window_), gdk_x11_get_server_time(window));
-  grabDeadline_ = g_get_monotonic_time() + kGrabPatienceUs;
-  if (!TryGrab() && grabRetry_ == 0) {
-    grabRetry_ = g_timeout_add(kGrabRetryMs, &SaverWindow::RetryGrab, this);
-  }
+  focusRequested_ = g_get_monotonic_time();
+}
+
+void SaverWindow::ForceFocus() {
+  GdkWindow* window = gtk_widget_get_window(window_);
+  GdkDisplay* display = gdk_window_get_display(window);
+  gdk_x11_display_error_trap_push(display);  // it may be unmapped meanwhile
+  XSetInputFocus(gdk_x11_display_get_xdisplay(display), gdk_x11_window_get_xid(window),
+                 RevertToParent, gdk_x11_get_server_time(window));
+  gdk_x11_display_error_trap_pop_ignored(display);
+}
+
+bool SaverWindow::HoldInput() {
+  TryGrab();
+  return grabbed_ && HoldsFocus();
 }
 
 bool SaverWindow::TryGrab() {
@@ -205,21 +233,40 @@ bool SaverWindow::TryGrab() {
   return grabbed_;
 }
 
-gboolean SaverWindow::RetryGrab(gpointer self) {
+gboolean SaverWindow::RetryInput(gpointer self) {
   auto* view = static_cast<SaverWindow*>(self);
-  if (view->TryGrab() || !view->Running() || view->screens_.ModalRunning()) {
-    view->grabRetry_ = 0;
+  if (!view->Running() || !view->Showing() || view->screens_.ModalRunning() ||
+      view->loop_.QuitRequested()) {
+    view->inputRetry_ = 0;
     return G_SOURCE_REMOVE;
   }
-  if (g_get_monotonic_time() < view->grabDeadline_) return G_SOURCE_CONTINUE;
-  view->grabRetry_ = 0;
-  std::fprintf(stderr, "vesmar: Another program holds the keyboard or the pointer.\n");
-  return G_SOURCE_REMOVE;
+  if (view->HoldInput()) {
+    if (view->complained_) std::fprintf(stderr, "vesmar: The saver has the keyboard now.\n");
+    view->inputRetry_ = 0;
+    return G_SOURCE_REMOVE;
+  }
+  const gint64 now = g_get_monotonic_time();
+  if (gtk_widget_get_mapped(view->window_) && !view->HoldsFocus()) {
+    if (now - view->inputSince_ >= kFocusGraceUs) {
+      view->ForceFocus();
+    } else if (now - view->focusRequested_ >= kFocusRequestUs) {
+      view->RequestFocus();
+    }
+  }
+  if (!view->complained_ && now - view->inputSince_ >= kInputPatienceUs) {
+    view->complained_ = true;
+    std::fprintf(stderr,
+                 view->grabbed_
+                     ? "vesmar: The saver cannot take the keyboard focus; it keeps trying.\n"
+                     : "vesmar: Another program holds the keyboard or the pointer; the "
+                       "saver keeps trying.\n");
+  }
+  return G_SOURCE_CONTINUE;
 }
 
 void SaverWindow::ReleaseInput() {
-  if (grabRetry_ != 0) g_source_remove(grabRetry_);
-  grabRetry_ = 0;
+  if (inputRetry_ != 0) g_source_remove(inputRetry_);
+  inputRetry_ = 0;
   if (!grabbed_) return;
   grabbed_ = false;
   if (GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window_))) {

@@ -6,7 +6,9 @@
 // first window (the primary monitor's) takes the focus (presented with the
 // server's time, so that a window manager grants it) and grabs the keyboard
 // and the pointer, as full-screen savers do, so that no key reaches another
-// program while the saver shows; the others never take the focus. The grab
+// program while the saver shows; until it holds both it keeps trying (and
+// sets the focus itself where a window manager does not give it), saying so
+// on standard error after a while. The others never take the focus. The grab
 // is released while a modal dialog of ours runs (RunModal) and taken back
 // after it. GTK's signals and the window's X events become the run's entry
 // points (Expose, Tick, Stop); input goes to SaverScreens, which hands it to
@@ -82,10 +84,17 @@ class SaverWindow : public SaverWindowView {
 
  private:
   bool Running() const { return run_ != nullptr && !ended_; }
-  // Presents the window with the server's time and starts grabbing.
+  // Asks for the focus and grabs, and keeps trying until it holds both.
   void TakeInput();
+  // Presents the window with the server's time, as a window manager wants
+  // it to give the focus.
+  void RequestFocus();
+  // Sets the focus on the window itself, when the window manager did not.
+  void ForceFocus();
   // One attempt to grab; false when it must be tried again.
   bool TryGrab();
+  // Grabs if it has not; whether it holds the grab and the focus.
+  bool HoldInput();
   // Whether the X input focus is on the window or inside it.
   bool HoldsFocus();
   bool IsFocusEvent(const XEvent& e) const;
@@ -95,7 +104,7 @@ class SaverWindow : public SaverWindowView {
   static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
   static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
-  static gboolean RetryGrab(gpointer self);
+  static gboolean RetryInput(gpointer self);
   static gboolean CheckActivation(gpointer self);
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
   static GdkFilterReturn OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer self);
@@ -116,11 +125,15 @@ class SaverWindow : public SaverWindowView {
   bool framed_ = false;
   TimerSource timer_;
   int cursorCount_ = 0;
-  // The grab: held, or being retried (another program may hold one a moment
-  // longer, or the window manager has not made the window viewable yet).
+  // The grab and the focus: held, or being retried (another program may
+  // hold a grab a moment longer, the window manager may not have made the
+  // window viewable or given it the focus yet), since when, and whether the
+  // saver has said that it cannot take them.
   bool grabbed_ = false;
-  guint grabRetry_ = 0;
-  gint64 grabDeadline_ = 0;
+  guint inputRetry_ = 0;
+  gint64 inputSince_ = 0;
+  gint64 focusRequested_ = 0;
+  bool complained_ = false;
   // Whether the window has held the focus since it was shown (or since the
   // last modal dialog closed), and the activation state the form last saw.
   bool activated_ = false;

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "core/base/Errors.h"
@@ -150,6 +152,11 @@ bool ReplaceFile(const std::string& target, std::string_view text, const struct 
   return true;
 }
 
+bool SleepFor(std::chrono::milliseconds time) {
+  std::this_thread::sleep_for(time);
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadSettingsFile(const std::string& path) {
@@ -189,7 +196,10 @@ std::optional<std::string> ReadSettingsFile(const std::string& path) {
   return text;
 }
 
-IniFileStore::IniFileStore(std::string path) : path_(std::move(path)) {}
+IniFileStore::IniFileStore(std::string path, std::chrono::milliseconds lockPatience)
+    : path_(std::move(path)), lockPatience_(lockPatience), lockWait_(&SleepFor) {}
+
+void IniFileStore::SetLockWait(LockWait wait) { lockWait_ = wait ? std::move(wait) : &SleepFor; }
 
 std::optional<std::string> IniFileStore::ReadText() const {
   try {
@@ -222,13 +232,41 @@ bool IniFileStore::ReadSection(std::string_view section, const KeyVisitor& visit
 
 void IniFileStore::WriteString(std::string_view section, std::string_view key,
                                std::string_view value) {
-  if (!IniDocument::IsWritable(section, key, value) || !WriteLocked(section, key, value)) {
+  const KeyValue one{std::string(key), std::string(value)};
+  WriteStrings(section, std::span(&one, 1));
+}
+
+void IniFileStore::WriteStrings(std::string_view section, std::span<const KeyValue> values) {
+  // The keys before the first that IniDocument refuses are written, and then
+  // the call fails, as it would one write after another.
+  size_t writable = 0;
+  while (writable < values.size() &&
+         IniDocument::IsWritable(section, values[writable].key, values[writable].value)) {
+    ++writable;
+  }
+  const std::span<const KeyValue> written = values.first(writable);
+  if ((!written.empty() && !WriteLocked([&](IniDocument& document) {
+        return document.Write(section, written) == written.size();
+      })) ||
+      written.size() < values.size()) {
     throw WriteError("Unable to write to " + FileName());
   }
 }
 
-bool IniFileStore::WriteLocked(std::string_view section, std::string_view key,
-                               std::string_view value) {
+bool IniFileStore::Lock(int fd) {
+  const auto deadline = std::chrono::steady_clock::now() + lockPatience_;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left <= std::chrono::milliseconds::zero()) return false;
+    if (!lockWait_(std::min(left, LockRetryInterval))) return false;
+  }
+}
+
+bool IniFileStore::WriteLocked(const std::function<bool(IniDocument&)>& change) {
   std::error_code ec;
   const fs::path path(path_);
   // Someone else's link or folder on the way could send the lock and the
@@ -244,12 +282,12 @@ bool IniFileStore::WriteLocked(std::string_view section, std::string_view key,
   const std::string lockPath = path_ + ".lock";
   FileDescriptor lock(
       ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+  // Someone else's lock file could be held by them for ever, to keep us
+  // from saving: not ours, not our lock.
   struct stat lockStatus {};
-  if (!lock.Valid() || ::fstat(lock.Get(), &lockStatus) != 0 || !S_ISREG(lockStatus.st_mode)) {
+  if (!lock.Valid() || ::fstat(lock.Get(), &lockStatus) != 0 || !S_ISREG(lockStatus.st_mode) ||
+      lockStatus.st_uid != ::geteuid() || !Lock(lock.Get())) {
     return false;
-  }
-  while (::flock(lock.Get(), LOCK_EX) != 0) {
-    if (errno != EINTR) return false;
   }
 
   const std::optional<std::string> target = WriteTarget(path_);
@@ -279,7 +317,7 @@ bool IniFileStore::WriteLocked(std::string_view section, std::string_view key,
     }
   }
   IniDocument document(text);
-  if (!document.Write(section, key, value)) return false;
+  if (!change(document)) return false;
   return ReplaceFile(*target, document.Text(), exists ? &old : nullptr);
 }
 

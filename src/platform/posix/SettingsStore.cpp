@@ -20,9 +20,11 @@ void NoSettingsFile::WriteString(std::string_view, std::string_view, std::string
 
 std::string NoSettingsFile::FileName() const { return "control.ini"; }
 
-std::unique_ptr<ProfileStore> OpenSettingsStore() {
+std::unique_ptr<ProfileStore> OpenSettingsStore(LockWait wait) {
   try {
-    return std::make_unique<IniFileStore>(DefaultSettingsPath());
+    auto store = std::make_unique<IniFileStore>(DefaultSettingsPath());
+    store->SetLockWait(std::move(wait));
+    return store;
   } catch (const Error& e) {
     return std::make_unique<NoSettingsFile>(e.what());
   }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/settings/ProfileStore.h"
+#include "platform/posix/IniFileStore.h"
 
 namespace vesmar {
 
@@ -27,8 +28,8 @@ class NoSettingsFile : public ProfileStore {
   std::string reason_;
 };
 
-// The settings file of the user, or a NoSettingsFile that says why there is
-// none.
-std::unique_ptr<ProfileStore> OpenSettingsStore();
+// The settings file of the user, whose writes wait for the lock through
+// `wait` (empty: sleeping), or a NoSettingsFile that says why there is none.
+std::unique_ptr<ProfileStore> OpenSettingsStore(LockWait wait = {});
 
 }  // namespace vesmar

@@ -15,8 +15,10 @@ constexpr DWORD kDialogStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIP
 constexpr DWORD kDialogExStyle = 0;
 constexpr DWORD kChildStyle = WS_CHILD | WS_CLIPSIBLINGS;
 
-// Control identifiers: the control's number, from 1 (0 is no control).
-int IdOf(DialogControl control) { return static_cast<int>(control) + 1; }
+// Control identifiers: the control's number from 100, clear of IDOK and
+// IDCANCEL, which the dialog-message handling sends for Enter and Escape.
+constexpr int kFirstControlId = 100;
+int IdOf(DialogControl control) { return static_cast<int>(control) + kFirstControlId; }
 
 RECT ToRect(const Rect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
@@ -57,6 +59,8 @@ ConfigDialog::ConfigDialog(Host& host) : Window(host) {
   Create(Style{"Tconfigscreen", "", kDialogStyle, kDialogExStyle, nullptr, Rect{0, 0, 0, 0},
                ::GetSysColorBrush(COLOR_BTNFACE)});
   for (const WindowedControlLayout& layout : WindowedControls()) Build(layout);
+  // The control of tab order 0 has the focus when the dialog opens.
+  focus_ = Of(DialogControl::ScrollBar1);
   // The panel lies above the scroll bars, which it covers when open.
   ::SetWindowPos(Of(DialogControl::Panel1), HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -101,23 +105,9 @@ void ConfigDialog::Build(const WindowedControlLayout& layout) {
       break;
   }
   if (!layout.caption.empty() || layout.kind == ControlKind::ListBox) {
-    ::SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(layout.font)), FALSE);
+    ::SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.For(layout.font)), FALSE);
   }
   handles_[layout.id] = made;
-}
-
-HFONT ConfigDialog::FontFor(const Font& font) {
-  const auto key = std::make_tuple(font.Name, font.Height, font.Bold);
-  auto found = fonts_.find(key);
-  if (found == fonts_.end()) {
-    // A negative height is the character height, without the internal leading.
-    HFONT made = ::CreateFontA(-font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                               FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
-    if (made == nullptr) throw Error("Cannot make the font " + font.Name + ".");
-    found = fonts_.emplace(key, UniqueGdiObject(made)).first;
-  }
-  return static_cast<HFONT>(found->second.Get());
 }
 
 std::optional<DialogControl> ConfigDialog::ControlOf(HWND child) const {
@@ -132,7 +122,32 @@ void ConfigDialog::Show() {
   run_->Start();
   ::ShowWindow(Handle(), SW_SHOW);
   ::SetForegroundWindow(Handle());
+  ::SetFocus(focus_);
   ::UpdateWindow(Handle());
+}
+
+void ConfigDialog::EnterKey() {
+  // A focused push button takes Enter as its click, as in any dialog.
+  if (const std::optional<DialogControl> focused = ControlOf(::GetFocus());
+      focused && ControlLayout(*focused).kind == ControlKind::Button) {
+    return run_->ButtonClicked(*focused);
+  }
+  // Elsewhere Enter is O K: a click on its label.
+  const Rect ok = run_->Form().Labels[MainLabelOf(LabelGroupId::Ok)].Bounds;
+  const Point centre{(ok.Left + ok.Right) / 2, (ok.Top + ok.Bottom) / 2};
+  run_->ButtonPressed(centre, MouseButton::Left);
+  run_->ButtonReleased(centre, MouseButton::Left);
+}
+
+void ConfigDialog::Activated(WPARAM state) {
+  // The focus goes back to the control that had it when the window lost the
+  // activation (to TEST's saver, a message box, another program).
+  if (LOWORD(state) == WA_INACTIVE) {
+    HWND focused = ::GetFocus();
+    if (focused != nullptr && ::IsChild(Handle(), focused)) focus_ = focused;
+    return;
+  }
+  if (::IsWindowVisible(focus_) && ::IsWindowEnabled(focus_)) ::SetFocus(focus_);
 }
 
 void ConfigDialog::SetCaption(const std::string& caption) {
@@ -154,10 +169,25 @@ void ConfigDialog::SetBounds(DialogControl control, const Rect& bounds) {
 
 void ConfigDialog::SetVisible(DialogControl control, bool visible) {
   ::ShowWindow(Of(control), visible ? SW_SHOWNA : SW_HIDE);
+  if (!visible) FocusAwayFrom(Of(control));
 }
 
 void ConfigDialog::SetEnabled(DialogControl control, bool enabled) {
   ::EnableWindow(Of(control), enabled ? TRUE : FALSE);
+  if (!enabled) FocusAwayFrom(Of(control));
+}
+
+void ConfigDialog::FocusAwayFrom(HWND gone) {
+  // A hidden or disabled control keeps the focus (or loses it to nothing),
+  // and the keys would go nowhere: the next control in tab order that takes
+  // input gets it, as after Tab.
+  const auto inside = [gone](HWND w) { return w != nullptr && (w == gone || ::IsChild(gone, w)); };
+  const bool focused = inside(::GetFocus());
+  if (!focused && !inside(focus_)) return;
+  HWND next = ::GetNextDlgTabItem(Handle(), gone, FALSE);
+  if (next == nullptr || inside(next)) next = Handle();
+  focus_ = next;
+  if (focused) ::SetFocus(next);
 }
 
 void ConfigDialog::SetScrollRange(DialogControl bar, int min, int max, int smallChange,
@@ -265,8 +295,10 @@ void ConfigDialog::Scrolled(HWND bar, int code) {
 }
 
 void ConfigDialog::Command(int id, int code) {
-  if (id < 1 || id > IdOf(DialogControl::Image2)) return;
-  const auto control = static_cast<DialogControl>(id - 1);
+  if (id == IDCANCEL) return run_->CloseBox();  // Escape: as CANCEL, the close box
+  if (id == IDOK) return EnterKey();
+  if (id < kFirstControlId || id > IdOf(DialogControl::Image2)) return;
+  const auto control = static_cast<DialogControl>(id - kFirstControlId);
   switch (ControlLayout(control).kind) {
     case ControlKind::ListBox:
       if (code == LBN_SELCHANGE) {
@@ -294,6 +326,12 @@ LRESULT ConfigDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_COMMAND:
       if (Running()) Command(LOWORD(wParam), HIWORD(wParam));
       return 0;
+    case WM_ACTIVATE:
+      if (HIWORD(wParam) == 0) {  // not while minimised
+        Activated(wParam);
+        if (LOWORD(wParam) != WA_INACTIVE && ::GetFocus() != Handle()) return 0;
+      }
+      break;
     case WM_CLOSE:
       // The close box: the form decides.
       if (Running()) run_->CloseBox();

@@ -11,7 +11,12 @@
 // run and shows the window. The window procedure turns WM_PAINT, the
 // pointer messages (through MapDialogPointer), WM_HSCROLL (through
 // ScrolledPosition), the controls' notifications and WM_CLOSE into the
-// run's entry points. The native controls report only what the user does,
+// run's entry points. Keys reach the controls through the message loop's
+// dialog-message handling (RunMessageLoop with this window): Tab and
+// Shift+Tab move the focus in tab order (the scroll bars, then the panel's
+// controls), the arrows move the focused bar, Escape comes as IDCANCEL (the
+// close box's handler, which is CANCEL's) and Enter as IDOK (a click on
+// O K, or on the focused push button). The native controls report only what the user does,
 // never what is set from code, so what the form mirrors back needs no
 // guard. TEST shows the saver window given to SetSaverWindow.
 #pragma once
@@ -20,13 +25,13 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "core/app/DialogRun.h"
 #include "core/forms/WindowedControls.h"
 #include "host/ConfigDialogView.h"
 #include "platform/win32/DibBlit.h"
+#include "platform/win32/GdiFonts.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/MessageInput.h"
 #include "platform/win32/PanelWindow.h"
@@ -78,18 +83,25 @@ class ConfigDialog : public ConfigDialogView, public Window {
   HWND Of(DialogControl control) const { return handles_.at(control); }
   // The control a child window or a notification's identifier stands for.
   std::optional<DialogControl> ControlOf(HWND child) const;
-  HFONT FontFor(const Font& font);
   bool Running() const { return run_ != nullptr && !ended_; }
   void Paint();
   void Pointer(const DialogPointer& pointer);
   void Scrolled(HWND bar, int code);
   void Command(int id, int code);
+  // Enter where the focused control does not take it (IDOK).
+  void EnterKey();
+  // Moves the focus on from `gone` (and what it holds) when it has it.
+  void FocusAwayFrom(HWND gone);
+  // WM_ACTIVATE: keeps the focused control and gives it the focus again.
+  void Activated(WPARAM state);
 
   DialogRun* run_ = nullptr;
   SaverWindow* saver_ = nullptr;
   bool ended_ = false;
+  // The control that has the focus while the window is active.
+  HWND focus_ = nullptr;
   DibBlitter blitter_;
-  std::map<std::tuple<std::string, int, bool>, UniqueGdiObject> fonts_;
+  GdiFonts fonts_{DEFAULT_QUALITY};
   std::map<DialogControl, ScrollSteps> scrollSteps_;
   // Every control's window; the panels and the preview are windows of ours.
   std::map<DialogControl, HWND> handles_;

@@ -14,15 +14,23 @@ namespace vesmar::win32 {
 // common dialogs take: every "|" a NUL, and two NULs at the end.
 std::string DialogFilter(std::string_view filter);
 
-// The save dialog for bitmaps, owned by `owner`: "Bitmaps (*.bmp)|*.bmp",
-// default extension "bmp", asks before overwriting, no read-only box,
-// resizable. The chosen file, or empty when the user cancelled.
+// The user's "My Pictures" folder, else the user's profile folder; empty
+// when the shell knows neither.
+std::string PicturesFolder();
+
+// The save dialog for bitmaps, owned by `owner`: it opens in
+// PicturesFolder() (the system's choice when empty), offers
+// "Bitmaps (*.bmp)|*.bmp", default extension "bmp", asks before
+// overwriting, no read-only box, resizable. The chosen file, or empty when
+// the user cancelled.
 std::optional<std::string> RunBitmapSaveDialog(HWND owner);
 
 // The full paths in what an explorer-style open dialog with multiple
 // selection returns: the folder, then each file's name, every one ended by
-// a NUL and the last by two; or, for one file, its full path alone. Reads
-// up to the two NULs (or the end of `result`).
+// a NUL and the last by two; or, for one file, its full path alone. A name
+// that is a full path itself (typed so into the dialog) is kept as it is,
+// one from a drive's root ("\\pics\\a.jpg") goes on the folder's drive.
+// Reads up to the two NULs (or the end of `result`).
 std::vector<std::string> SplitChosenFiles(std::string_view result);
 
 // The open dialog's filter: JPEG files, then bitmaps, then PNG files.

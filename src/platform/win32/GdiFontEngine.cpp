@@ -11,21 +11,8 @@ GdiFontEngine::GdiFontEngine() : dc_(::CreateCompatibleDC(nullptr)) {
   if (!dc_) throw FontError("Cannot make a device context for text.");
 }
 
-HFONT GdiFontEngine::FontFor(const Font& font) {
-  auto key = std::make_tuple(font.Name, font.Height, font.Bold);
-  auto it = fonts_.find(key);
-  if (it == fonts_.end()) {
-    HFONT made = ::CreateFontA(-font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                               FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               ANTIALIASED_QUALITY, DEFAULT_PITCH, font.Name.c_str());
-    if (made == nullptr) throw FontError("Cannot make the font \"" + font.Name + "\".");
-    it = fonts_.emplace(std::move(key), UniqueGdiObject(made)).first;
-  }
-  return static_cast<HFONT>(it->second.Get());
-}
-
 int GdiFontEngine::TextWidth(const Font& font, std::string_view text) {
-  const Selection chosen(dc_.Get(), FontFor(font));
+  const Selection chosen(dc_.Get(), fonts_.For(font));
   SIZE size = {};
   if (!text.empty()) {
     ::GetTextExtentPoint32A(dc_.Get(), text.data(), static_cast<int>(text.size()), &size);
@@ -34,7 +21,7 @@ int GdiFontEngine::TextWidth(const Font& font, std::string_view text) {
 }
 
 int GdiFontEngine::CellHeight(const Font& font) {
-  const Selection chosen(dc_.Get(), FontFor(font));
+  const Selection chosen(dc_.Get(), fonts_.For(font));
   TEXTMETRICA metrics = {};
   ::GetTextMetricsA(dc_.Get(), &metrics);
   return metrics.tmHeight;
@@ -61,7 +48,7 @@ TextMask GdiFontEngine::Render(const Font& font, std::string_view text) {
   std::memset(bits, 0, static_cast<size_t>(stride) * static_cast<size_t>(mask.Height));
   {
     const Selection target(dc_.Get(), dib.Get());
-    const Selection chosen(dc_.Get(), FontFor(font));
+    const Selection chosen(dc_.Get(), fonts_.For(font));
     ::SetTextColor(dc_.Get(), RGB(255, 255, 255));
     ::SetBkMode(dc_.Get(), TRANSPARENT);
     ::SetTextAlign(dc_.Get(), TA_LEFT | TA_TOP | TA_NOUPDATECP);

@@ -1,15 +1,14 @@
 // Text through GDI: the canvas font made with CreateFont (the height is the
 // em size, so it is passed negative), measured with GetTextExtentPoint32 and
 // GetTextMetrics, and rendered white on black into a DIB section whose grey
-// levels are the coverage. Fonts are made once per name, size and weight.
+// levels are the coverage. Fonts are made once per name, size and weight
+// (GdiFonts).
 #pragma once
 
-#include <map>
-#include <string>
 #include <string_view>
-#include <tuple>
 
 #include "core/gfx/FontEngine.h"
+#include "platform/win32/GdiFonts.h"
 #include "platform/win32/Handles.h"
 
 namespace vesmar::win32 {
@@ -24,11 +23,8 @@ class GdiFontEngine : public FontEngine {
   TextMask Render(const Font& font, std::string_view text) override;
 
  private:
-  // The GDI font for `font`, made at its first use. Throws FontError.
-  HFONT FontFor(const Font& font);
-
   UniqueMemoryDc dc_;
-  std::map<std::tuple<std::string, int, bool>, UniqueGdiObject> fonts_;
+  GdiFonts fonts_{ANTIALIASED_QUALITY};
 };
 
 }  // namespace vesmar::win32

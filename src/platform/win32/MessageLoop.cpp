@@ -4,9 +4,10 @@
 
 namespace vesmar::win32 {
 
-int RunMessageLoop() {
+int RunMessageLoop(HWND dialog) {
   MSG msg;
   while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (dialog != nullptr && ::IsDialogMessageA(dialog, &msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);
   }

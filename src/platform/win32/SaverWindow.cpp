@@ -11,8 +11,8 @@ constexpr UINT_PTR kTimerId = 1;
 
 }  // namespace
 
-SaverWindow::SaverWindow(Host& host, ScreenSaverPasswords* passwords)
-    : Window(host), passwords_(passwords) {
+SaverWindow::SaverWindow(Host& host, ScreenSaverPasswords* passwords, const ErrorBox* errors)
+    : Window(host), passwords_(passwords), errors_(errors) {
   Create(Style{"Tmainscreen", "mainscreen", WS_POPUP, WS_EX_TOPMOST, nullptr, Rect{0, 0, 0, 0},
                static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH))});
   if (passwords_ != nullptr) passwords_->SetOwner(Handle());
@@ -89,9 +89,11 @@ void SaverWindow::EndApplication() {
 
 LRESULT SaverWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (const std::optional<InputEvent> event = input_.Map(message, wParam, lParam)) {
-    // While a password is asked for, the input is the password dialog's.
+    // While a password is asked for, the input is the password dialog's;
+    // while an error's box is up, the box's.
     const bool verifying = passwords_ != nullptr && passwords_->Verifying();
-    if (Running() && !verifying) run_->Input(*event);
+    const bool boxUp = errors_ != nullptr && errors_->Showing();
+    if (Running() && !verifying && !boxUp) run_->Input(*event);
   }
   switch (message) {
     case WM_PAINT: Paint(); return 0;

@@ -15,6 +15,7 @@
 #include "core/app/SaverRun.h"
 #include "host/Host.h"
 #include "platform/win32/DibBlit.h"
+#include "platform/win32/ErrorBox.h"
 #include "platform/win32/MessageInput.h"
 #include "platform/win32/ScreenSaverPasswords.h"
 #include "platform/win32/Window.h"
@@ -24,8 +25,9 @@ namespace vesmar::win32 {
 class SaverWindow : public SaverWindowView, public Window {
  public:
   // `passwords`, when given, is told the window that owns its dialog, and
-  // while it checks a password the window's input is the dialog's.
-  SaverWindow(Host& host, ScreenSaverPasswords* passwords);
+  // while it checks a password the window's input is the dialog's; so is
+  // it the box's while `errors` shows one.
+  SaverWindow(Host& host, ScreenSaverPasswords* passwords, const ErrorBox* errors = nullptr);
   ~SaverWindow() override;
 
   // The run the window's events go to.
@@ -51,6 +53,7 @@ class SaverWindow : public SaverWindowView, public Window {
   void Paint();
 
   ScreenSaverPasswords* passwords_;
+  const ErrorBox* errors_;
   SaverRun* run_ = nullptr;
   MessageInput input_;
   DibBlitter blitter_;

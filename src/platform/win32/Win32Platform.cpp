@@ -61,9 +61,15 @@ void Win32Platform::MessageBox(const std::string& title, const std::string& text
 
 void Win32Platform::ShowMessage(const std::string& text) { MessageBox(title_, text, 0); }
 
-void Win32Platform::ReportError(const std::string& message) {
-  MessageBox(title_, message, MB_ICONERROR);
+ErrorBox& Win32Platform::Errors() {
+  if (!errors_) {
+    errors_ = std::make_unique<ErrorBox>(
+        *this, [this](const std::string& message) { MessageBox(title_, message, MB_ICONERROR); });
+  }
+  return *errors_;
 }
+
+void Win32Platform::ReportError(const std::string& message) { Errors().Report(message); }
 
 InstanceOutcome Win32Platform::AcquireInstance(const std::string& name,
                                                std::unique_ptr<InstanceGuard>& guard) {
@@ -82,7 +88,7 @@ int Win32Platform::RunPreview(Program& program, uint32_t parentWindow) {
 
 int Win32Platform::RunSaver(Program& program) {
   title_ = ApplicationTitle;
-  SaverWindow view(*this, &passwords_);
+  SaverWindow view(*this, &passwords_, &Errors());
   SaverRun run(program, view);
   view.Attach(run);
   owner_ = view.Handle();
@@ -98,13 +104,13 @@ int Win32Platform::RunConfigure(Program& program) {
   ConfigDialog dialogWindow(*this);
   DialogRun dialog(program, dialogWindow);
   dialogWindow.Attach(dialog);
-  SaverWindow saverWindow(*this, &passwords_);
+  SaverWindow saverWindow(*this, &passwords_, &Errors());
   SaverRun saver(program, saverWindow, /*isMainForm=*/false);
   saverWindow.Attach(saver);
   dialogWindow.SetSaverWindow(saverWindow);
   owner_ = dialogWindow.Handle();
   dialogWindow.Show();
-  RunMessageLoop();
+  RunMessageLoop(dialogWindow.Handle());
   owner_ = nullptr;
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/app/Startup.h"
+#include "platform/win32/ErrorBox.h"
 #include "platform/win32/ProfileFunctions.h"
 #include "platform/win32/ScreenSaverPasswords.h"
 
@@ -41,9 +42,12 @@ class Win32Platform : public AppPlatform {
   int RunSaver(Program& program) override;
   int RunConfigure(Program& program) override;
   void ShowApplicationError(const std::string& message) override;
+  // A screen saver has no console: a second start ends in silence.
+  void ReportAlreadyRunning() override {}
 
  private:
   void MessageBox(const std::string& title, const std::string& text, unsigned icon);
+  ErrorBox& Errors();
 
   ProfileFunctions profile_;
   ScreenSaverPasswords passwords_;
@@ -52,6 +56,8 @@ class Win32Platform : public AppPlatform {
   std::string title_;
   // The window that owns message boxes: the saver window while it runs.
   HWND owner_ = nullptr;
+  // Made at the first error, as the windows are.
+  std::unique_ptr<ErrorBox> errors_;
 };
 
 }  // namespace vesmar::win32

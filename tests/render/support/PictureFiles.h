@@ -42,7 +42,7 @@ inline Bitmap PositionPicture(int width, int height) {
 // Writes the bytes to `name` inside the folder and gives the full path.
 inline std::string WriteBytes(const TempFolder& dir, const std::string& name,
                               std::span<const uint8_t> bytes) {
-  const std::string path = dir / name;
+  std::string path = dir / name;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   WriteFileBytes(path, bytes);
   return path;

@@ -36,7 +36,8 @@ class GlyphBoxFonts : public FontEngine {
     for (int letter = 0; letter < static_cast<int>(text.size()); ++letter) {
       for (int y = GlyphTop(font); y < GlyphBottom(font); ++y) {
         for (int x = 1; x < Advance(font) - 1; ++x) {
-          mask.Coverage[static_cast<size_t>(y) * mask.Width + letter * Advance(font) + x] = 255;
+          mask.Coverage[static_cast<size_t>(y) * mask.Width +
+                        static_cast<size_t>(letter) * Advance(font) + x] = 255;
         }
       }
     }
