@@ -724,6 +724,18 @@ TEST_F(NoDisplay, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(version->Stdout(), "vesmar " VESMAR_VERSION "\n");
 }
 
+// As found: "vesmar --version >/dev/full" lost the text with exit code 0.
+TEST_F(NoDisplay, AFailedWriteToStandardOutputIsExitCodeOne) {
+  for (const char* option : {"--help", "--version"}) {
+    Process vesmar(
+        {"/bin/sh", "-c", std::string("exec \"$0\" ") + option + " >/dev/full", VESMAR_BINARY}, env,
+        home.Path() + "/full" + std::to_string(++runs));
+    EXPECT_EQ(vesmar.WaitExit(), 1) << option;
+    EXPECT_EQ(vesmar.Stderr(),
+              "vesmar: Cannot write to standard output: No space left on device\n");
+  }
+}
+
 TEST_F(NoDisplay, TheSaverSaysSoAndFails) {
   // "-h" and "/S --help" are the saver: only the double-dash options in
   // first place are the program's own.
