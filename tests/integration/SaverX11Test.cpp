@@ -70,14 +70,20 @@ class X11Test : public ::testing::Test {
   }
 
   // Cancels a dialog as its close button would, asking again while it stays
-  // open (a dialog that has only just appeared may miss the first request).
+  // open: a dialog that has only just appeared may miss the first request,
+  // and while the chooser's completion list is up (it completes the name to
+  // the folder's only entry once the folder is read) GTK drops the request,
+  // as a user's click on the close box: Escape, sent to the dialog alone,
+  // takes the list away first, as the user would.
   void CancelDialog(Window dialog) {
     const auto open = [&] {
       return server.WindowExists(dialog) && server.ScreenRect(dialog).Width() > 1;
     };
     for (int attempt = 0; attempt < 5 && open(); ++attempt) {
       server.RequestClose(dialog);
-      WaitFor([&] { return !open(); }, 3s);
+      if (WaitFor([&] { return !open(); }, 3s)) break;
+      session.Xdotool({"key", "--window", std::to_string(dialog), "Escape"});
+      WaitFor([&] { return !open(); }, 1s);
     }
     ASSERT_FALSE(open()) << "the dialog stays open";
   }
