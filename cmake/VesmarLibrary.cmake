@@ -3,7 +3,24 @@
 #   vesmar_library(name dir [PUBLIC deps...] [PRIVATE deps...])
 # PUBLIC lists what the folder's headers include, PRIVATE what only its
 # sources include; a folder of headers only has no private side.
+#
+# Each library exposes its own folder's headers only, under their path from
+# src/ ("core/gfx/Bitmap.h"): a folder of the build holds a link to that one
+# folder, and is the library's include directory. A file sees the headers of
+# its own library and of those it links, nothing else, so the core cannot
+# include a back end's header, nor a back end another's.
+function(vesmar_library_headers name dir)
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  get_filename_component(parent ${root}/${dir} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT IS_SYMLINK ${root}/${dir})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${dir} ${root}/${dir} SYMBOLIC)
+  endif()
+  set(${name}_include ${root} PARENT_SCOPE)
+endfunction()
+
 function(vesmar_library name dir)
+  vesmar_library_headers(${name} ${dir})
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PUBLIC;PRIVATE")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "vesmar_library(${name}): dependencies go after PUBLIC or PRIVATE")
@@ -11,14 +28,14 @@ function(vesmar_library name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${${name}_include})
     target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
   else()
     if(arg_PRIVATE)
       message(FATAL_ERROR "vesmar_library(${name}): a folder of headers only has no PRIVATE dependencies")
     endif()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${${name}_include})
     target_link_libraries(${name} INTERFACE ${arg_PUBLIC})
   endif()
 endfunction()

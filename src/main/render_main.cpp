@@ -1,20 +1,22 @@
 // vesmar-render: runs the saver without a display and writes what the screen
 // shows as a PNG file (and, if asked, a numbered frame every few ticks), or
 // draws the configuration dialog's client area.
-// Exit status: 0 done; 1 a file that cannot be read or written, or an error
-// reported during the run (the render still completes); 2 a bad command line
-// or an output that is one of the inputs.
+// Exit status: 0 done; 1 a file that cannot be read or written, or a
+// picture that could not be shown (the render still completes); 2 a bad
+// command line, an output that is one of the inputs or lies among them, or
+// a PNG for a terminal.
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -82,13 +84,12 @@ int UsageFailure(const std::string& message) {
 }
 
 // The picture named on the command line must be a file that can be read.
-// Throws ReadError naming it and the system's reason.
-void CheckPicture(const std::string& path) {
+// Throws ReadError naming it and the system's reason. Returns the problem
+// of a file the saver leaves out for its type, which the run reports.
+std::optional<std::string> CheckPicture(const std::string& path) {
   const InputFile readable(path);
-  if (PictureFileTypeOf(path) == PictureFileType::Other) {
-    std::cerr << Name << ": warning: " << path
-              << " is not a .bmp, .jpg, .jpeg or .png file; the saver leaves it out\n";
-  }
+  if (PictureFileTypeOf(path) != PictureFileType::Other) return std::nullopt;
+  return UnknownPictureType(path).what();
 }
 
 // The output can only be written into an existing folder.
@@ -112,16 +113,17 @@ std::optional<std::string> OutputProblem(const std::string& output) {
 // The picture as a PNG file, or on standard output for "-".
 void WriteOutput(const Bitmap& picture, const std::string& output) {
   if (output != StandardOutputName) {
+    // This run writes the output, so a temporary of its name is what a
+    // killed run left.
+    const std::filesystem::path path(output);
+    const std::string name = "." + path.filename().string();
+    RemoveStaleTemporaries(path.has_parent_path() ? path.parent_path().string() : ".",
+                           [&](std::string_view stem) { return stem == name; });
     SavePngFile(picture, output);
     return;
   }
   const std::vector<uint8_t> png = EncodePng(picture);
-  errno = 0;
-  if (std::fwrite(png.data(), 1, png.size(), stdout) != png.size() || std::fflush(stdout) != 0) {
-    const int error = errno != 0 ? errno : EIO;
-    throw WriteError("Cannot write the picture to standard output: " +
-                     std::generic_category().message(error));
-  }
+  WriteStandardOutput(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -132,7 +134,11 @@ int Run(const std::vector<std::string>& args) {
     return UsageFailure(e.what());
   }
   if (command.help) {
-    std::cout << RenderUsage();
+    WriteStandardOutput(RenderUsage());
+    return 0;
+  }
+  if (command.version) {
+    WriteStandardOutput(std::string(Name) + " " + VESMAR_VERSION + "\n");
     return 0;
   }
 
@@ -156,7 +162,7 @@ int Run(const std::vector<std::string>& args) {
     overrides.Apply(command.run);
     Settings settings;
     LoadSettings(overrides, settings);
-    std::cout << DumpSettings(settings);
+    WriteStandardOutput(DumpSettings(settings));
     return 0;
   }
 
@@ -165,15 +171,22 @@ int Run(const std::vector<std::string>& args) {
   } catch (const UsageError& e) {
     return UsageFailure(e.what());
   }
+  // Raw PNG bytes would only garble the terminal.
+  if (command.output == StandardOutputName && isatty(STDOUT_FILENO) != 0) {
+    return UsageFailure("the PNG is not written to a terminal; redirect standard output");
+  }
   if (auto problem = OutputProblem(command.output)) return Fail(*problem);
+  // Problems the run reports as it reports a picture that fails.
+  std::vector<std::string> problems;
   if (command.run.picture && command.pictureIsFile) {
     try {
-      CheckPicture(*command.run.picture);
+      if (auto problem = CheckPicture(*command.run.picture)) problems.push_back(*problem);
     } catch (const ReadError& e) {
       return Fail(e.what());
     }
   }
 
+  for (const std::string& problem : problems) std::cerr << Name << ": " << problem << '\n';
   if (command.dialog) {
     IniFileStore store(settingsPath);
     try {
@@ -181,7 +194,7 @@ int Run(const std::vector<std::string>& args) {
     } catch (const std::exception& e) {
       return Fail(e.what());
     }
-    return 0;
+    return problems.empty() ? 0 : 1;
   }
 
   HeadlessRun run(command.run, std::make_unique<IniFileStore>(settingsPath));
@@ -195,14 +208,18 @@ int Run(const std::vector<std::string>& args) {
   ProgressBar bar(isatty(STDERR_FILENO) != 0);
   // A picture that fails fails again each time it comes: said once.
   size_t errorsSeen = 0;
-  std::set<std::string> shown;
-  const auto showErrors = [&] {
-    for (; errorsSeen < run.Errors().size(); ++errorsSeen) {
-      const std::string& error = run.Errors()[errorsSeen];
-      if (!shown.insert(error).second) continue;
+  size_t shortfallsSeen = 0;
+  std::set<std::string> shown(problems.begin(), problems.end());
+  const auto show = [&](const std::vector<std::string>& said, size_t& seen) {
+    for (; seen < said.size(); ++seen) {
+      if (!shown.insert(said[seen]).second) continue;
       bar.Clear();
-      std::cerr << Name << ": " << error << '\n';
+      std::cerr << Name << ": " << said[seen] << '\n';
     }
+  };
+  const auto showErrors = [&] {
+    show(run.Errors(), errorsSeen);
+    show(run.Shortfalls(), shortfallsSeen);
   };
   try {
     while (run.Tick()) {
@@ -217,7 +234,7 @@ int Run(const std::vector<std::string>& args) {
     bar.Finish();
     return Fail(e.what());
   }
-  return run.Errors().empty() ? 0 : 1;
+  return problems.empty() && run.Errors().empty() && run.Shortfalls().empty() ? 0 : 1;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "core/app/Startup.h"
 #include "core/base/Errors.h"
+#include "core/base/Files.h"
 #include "core/settings/SettingsOptions.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/HostedSaver.h"
@@ -75,12 +76,14 @@ int Run(const std::vector<std::string>& args, vesmar::LinuxPlatform& platform) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && args[0] == "--help") {
-    std::fputs(Usage().c_str(), stdout);
-    return 0;
-  }
-  if (!args.empty() && args[0] == "--version") {
-    std::printf("vesmar %s\n", VESMAR_VERSION);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "--version")) {
+    try {
+      vesmar::WriteStandardOutput(
+          args[0] == "--help" ? Usage() : std::string("vesmar ") + VESMAR_VERSION + "\n");
+    } catch (const vesmar::WriteError& e) {
+      std::fprintf(stderr, "vesmar: %s\n", e.what());
+      return 1;
+    }
     return 0;
   }
   g_set_prgname("vesmar");

@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "core/base/Errors.h"
 #include "core/base/Files.h"
+#include "core/base/SystemFiles.h"
 #include "support/ErrorMessage.h"
 #include "support/OtherUser.h"
 #include "support/TempFolder.h"
@@ -183,6 +185,89 @@ TEST(WriteFileBytes, AWriteCutShortKeepsTheOldFile) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the cut-short write did not fail with its reason";
   EXPECT_EQ(Contents(path), "old picture");
   EXPECT_EQ(Listing(folder.Path()), std::set<std::string>{"out.png"});
+}
+
+// As found: a folder link planted by another user sent the write into their
+// folder. A link on the way must be the user's or root's, and so must a
+// folder that others may write; the user's own link is followed.
+TEST(WriteFileBytes, RefusesAFolderAnotherUserCouldRedirect) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root to give a link to another user";
+  TempFolder folder;
+  const std::string theirs = folder / "theirs";
+  fs::create_directory(theirs);
+  ASSERT_EQ(::chown(theirs.c_str(), NobodyId, NobodyId), 0);
+  const std::string planted = folder / "planted";
+  fs::create_directory_symlink(theirs, planted);
+  ASSERT_EQ(::lchown(planted.c_str(), NobodyId, NobodyId), 0);
+  const std::string shared = folder / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chown(shared.c_str(), NobodyId, NobodyId), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+  fs::create_directories(folder / "mine/deep");
+  fs::create_directory_symlink("mine", folder / "own");
+  // A link of the user's that leads through the planted one.
+  fs::create_directory_symlink(planted, folder / "own-to-planted");
+
+  const struct {
+    std::string path;
+    std::string reason;  // empty: written
+  } cases[] = {
+      {planted + "/out.png", planted + " is a link that belongs to another user"},
+      {folder / "own-to-planted/out.png", planted + " is a link that belongs to another user"},
+      {shared + "/out.png",
+       shared + " is a folder that other users may write and that belongs to another user"},
+      {shared + "/../mine/out.png",
+       shared + " is a folder that other users may write and that belongs to another user"},
+      {folder / "own/deep/out.png", ""},
+      {folder / "mine/../mine/deep/again.png", ""},
+  };
+  for (const auto& c : cases) {
+    if (c.reason.empty()) {
+      EXPECT_NO_THROW(WriteFileBytes(c.path, Payload)) << c.path;
+      EXPECT_EQ(ReadFileBytes(c.path), Payload);
+      continue;
+    }
+    EXPECT_EQ(MessageOf<WriteError>([&] { WriteFileBytes(c.path, Payload); }),
+              "Cannot write file \"" + c.path + "\": " + c.reason);
+  }
+  EXPECT_TRUE(fs::is_empty(theirs));
+  EXPECT_TRUE(fs::is_empty(shared));
+  // Root's folders that others may write (the temp folder) are trusted.
+  EXPECT_EQ(UnsafeFolder(fs::temp_directory_path().string()), std::nullopt);
+}
+
+TEST(TemporaryStem, IsTheNameBeforeSixLettersOrDigits) {
+  const struct {
+    const char* name;
+    std::optional<std::string_view> stem;
+  } cases[] = {
+      {".out.png.Ab3dE9", ".out.png"},
+      {"control.ini.x0Y1z2", "control.ini"},
+      {".frame-00001.png.ZZZZZZ", ".frame-00001.png"},
+      {".out.png.Ab3dE", std::nullopt},    // five
+      {".out.png.Ab3dE9x", std::nullopt},  // seven
+      {".out.png.Ab-dE9", std::nullopt},   // not a letter or digit
+      {".out.png-Ab3dE9", std::nullopt},   // no dot before them
+      {".Ab3dE9", std::nullopt},           // nothing before them
+  };
+  for (const auto& c : cases) EXPECT_EQ(TemporaryStem(c.name), c.stem) << c.name;
+}
+
+TEST(RemoveStaleTemporaries, RemovesOnlyTheCallersRegularFiles) {
+  TempFolder folder;
+  for (const char* name :
+       {".out.png.Ab3dE9", ".out.png.000000", ".other.png.Ab3dE9", ".out.png.backups", "out.png"}) {
+    Plant(folder / name, "x");
+  }
+  fs::create_directory(folder / ".out.png.folder");
+  Plant(folder / "victim", "precious");
+  fs::create_symlink(folder / "victim", folder / ".out.png.linked");
+  RemoveStaleTemporaries(folder.Path().string(),
+                         [](std::string_view stem) { return stem == ".out.png"; });
+  EXPECT_EQ(Listing(folder.Path()),
+            (std::set<std::string>{".other.png.Ab3dE9", ".out.png.backups", "out.png",
+                                   ".out.png.folder", "victim", ".out.png.linked"}));
+  RemoveStaleTemporaries(folder / "missing", [](std::string_view) { return true; });
 }
 
 }  // namespace

@@ -60,6 +60,31 @@ inline std::string WriteSolidBmp(const TempFolder& dir, const std::string& name,
   return path;
 }
 
+// A bitmap of `width` x `height` pixels in one byte of RLE8 data: the end
+// of the bitmap at once, every pixel palette entry 0.
+inline std::vector<uint8_t> EmptyRle8Bitmap(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> bytes(14 + 40 + 4 + 2, 0);
+  const auto put = [&](size_t at, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put(2, static_cast<uint32_t>(bytes.size()), 4);
+  put(10, 14 + 40 + 4, 4);  // the pixel data after one palette entry
+  put(14, 40, 4);
+  put(18, width, 4);
+  put(22, height, 4);
+  put(26, 1, 2);    // planes
+  put(28, 8, 2);    // bits per pixel
+  put(30, 1, 4);    // BI_RLE8
+  put(34, 2, 4);    // the data's size
+  put(46, 1, 4);    // palette entries
+  bytes[54] = 200;  // entry 0: blue 200
+  bytes[58] = 0;    // escape: end of bitmap
+  bytes[59] = 1;
+  return bytes;
+}
+
 // A settings file held in memory.
 inline std::unique_ptr<ProfileStore> SettingsFile(const std::string& body = {}) {
   return std::make_unique<MemoryProfileStore>("[Vesmar]\n" + body);

@@ -2,21 +2,32 @@
 // it writes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/base/Files.h"
+#include "core/codecs/Jpeg.h"
 #include "core/png/Png.h"
 #include "core/render/Program.h"
 #include "headless/HeadlessTestSupport.h"
 #include "platform/headless/HeadlessDialog.h"
 #include "platform/headless/HeadlessRun.h"
+#include "support/HeapBytes.h"
 #include "support/OtherUser.h"
 
 namespace vesmar {
@@ -28,13 +39,18 @@ using namespace headlesstest;
 
 struct ToolResult {
   int exitCode = -1;
+  long peakKb = 0;  // the most memory the run held, in KiB
   std::string out;
   std::string err;
 };
 
-// Runs vesmar-render with `args`, standard output and error into files.
-ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>& args) {
-  const std::string outPath = dir / "tool.out";
+// Runs vesmar-render with `args`, standard output and error into files;
+// standard output into `outPath` when one is given (a device: then `out`
+// stays empty).
+ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>& args,
+                   std::string outPath = {}) {
+  const bool ownOut = outPath.empty();
+  if (ownOut) outPath = dir / "tool.out";
   const std::string errPath = dir / "tool.err";
   // A home and settings folder of the run's own: nothing of the user's.
   const std::string home = dir / "home";
@@ -69,10 +85,12 @@ ToolResult RunTool(const TempFolder& dir, const std::vector<std::string>& args) 
   }
   ToolResult result;
   int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+  struct rusage usage {};
+  if (pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) {
     result.exitCode = WEXITSTATUS(status);
+    result.peakKb = usage.ru_maxrss;
   }
-  result.out = ReadText(outPath);
+  if (ownOut) result.out = ReadText(outPath);
   result.err = ReadText(errPath);
   return result;
 }
@@ -363,7 +381,7 @@ TEST_F(RenderBinaryTest, HelpSaysWhatADamagedPictureExitsWith) {
   const ToolResult r = RunTool(dir, {"--help"});
   EXPECT_NE(r.out.find("1  a file that cannot be read or written"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("or a picture that could not be shown"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("2  a bad command line, or an output that is one of the input files"),
+  EXPECT_NE(r.out.find("2  a bad command line, an output that is one of the input files"),
             std::string::npos)
       << r.out;
 }
@@ -425,6 +443,262 @@ TEST_F(RenderBinaryTest, AnOutputThatCannotBeWrittenSaysWhy) {
   EXPECT_EQ(RunToolAsOrdinaryUser(dir, args), 1);
   EXPECT_EQ(ReadText(dir / "tool.err"), "vesmar-render: Cannot write file \"" +
                                             (dir / "locked/out.png") + "\": Permission denied\n");
+}
+
+TEST_F(RenderBinaryTest, VersionAndAFailedWriteToStandardOutput) {
+  ToolResult r = RunTool(dir, {"--version"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("vesmar-render ", 0), 0u) << r.out;
+  EXPECT_TRUE(r.out.size() > 15 && std::isdigit(static_cast<unsigned char>(r.out[14])) &&
+              r.out.back() == '\n')
+      << r.out;
+  EXPECT_TRUE(r.err.empty()) << r.err;
+
+  // As found: what went to a full disk was lost without a word, exit code 0.
+  const std::vector<std::vector<std::string>> cases = {
+      {"--version"},
+      {"--help"},
+      {"--settings", settings, "--dump-settings"},
+      {"--settings", settings, "--ticks", "0", "-"}};
+  for (const auto& args : cases) {
+    r = RunTool(dir, args, "/dev/full");
+    EXPECT_EQ(r.exitCode, 1) << testing::PrintToString(args);
+    EXPECT_EQ(r.err, "vesmar-render: Cannot write to standard output: No space left on device\n");
+  }
+}
+
+// As found: "-" on a terminal wrote the PNG's bytes to it.
+TEST_F(RenderBinaryTest, StandardOutputOnATerminalIsRefusedWithTwo) {
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  const ToolResult r =
+      RunTool(dir, {"--settings", settings, "--ticks", "0", "-"}, ::ptsname(terminal));
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err.rfind("vesmar-render: the PNG is not written to a terminal", 0), 0u) << r.err;
+  char got[16];
+  EXPECT_LE(::read(terminal, got, sizeof got), 0) << "nothing reached the terminal";
+  ::close(terminal);
+}
+
+// As found: a .webp, .gif or .tif picture gave a warning, exit code 0 and a
+// mosaic of nothing, although --help promises 1 for a picture not shown.
+TEST_F(RenderBinaryTest, APictureOfAnotherTypeIsReportedWithOne) {
+  for (const char* name : {"photo.webp", "photo.gif", "photo.tif"}) {
+    const std::string picture = dir / name;
+    WriteText(picture, "a picture of a type the saver leaves out");
+    const ToolResult r = Run({"--screen", "64x48", "--seed", "1", "--ticks", "3", "--picture",
+                              picture, dir / "out.png"});
+    EXPECT_EQ(r.exitCode, 1) << name;
+    EXPECT_EQ(r.err, "vesmar-render: Cannot show " + picture +
+                         ": only bitmaps (.bmp), JPEG pictures (.jpg, .jpeg) and PNG pictures "
+                         "(.png) can be shown\n");
+    EXPECT_EQ(ReadPng(dir / "out.png").Width(), 64) << "the output is still written";
+    std::filesystem::remove(dir / "out.png");
+  }
+}
+
+// As found: a JPEG cut short was shown as far as it went without a word,
+// exit code 0.
+TEST_F(RenderBinaryTest, AJpegThatEndsEarlyIsReportedWithOne) {
+  Bitmap photo(320, 240);
+  for (int y = 0; y < photo.Height(); ++y) {
+    for (int x = 0; x < photo.Width(); ++x) photo.SetPixel(x, y, Rgb(x % 256, (x * y) % 256, y));
+  }
+  const std::vector<uint8_t> jpeg = EncodeJpeg(photo, 90);
+  const std::string whole = dir / "whole.jpg";
+  const std::string cut = dir / "cut.jpg";
+  WriteFileBytes(whole, jpeg);
+  WriteFileBytes(cut, std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
+  const std::vector<std::string> args = {"--screen", "64x48", "--seed", "1", "--ticks", "3"};
+
+  std::vector<std::string> withWhole = args;
+  withWhole.insert(withWhole.end(), {"--picture", whole, dir / "whole.png"});
+  ToolResult r = Run(withWhole);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.err.empty()) << r.err;
+
+  std::vector<std::string> withCut = args;
+  withCut.insert(withCut.end(), {"--picture", cut, dir / "cut.png"});
+  r = Run(withCut);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "vesmar-render: Cannot read the JPEG picture \"" + cut +
+                       "\": the file ends early; shown as far as it goes\n");
+  EXPECT_EQ(ReadPng(dir / "cut.png").Width(), 64) << "the output is still written";
+}
+
+// As found: a picture of the settings' list, a picture of an --images
+// folder, and "--images imgs --frames imgs" (over imgs/frame-00001.png) were
+// replaced, with exit code 0.
+TEST_F(RenderBinaryTest, NoOutputOrFrameLandsAmongTheRunsPictures) {
+  std::filesystem::create_directory(dir / "imgs");
+  const std::string listed = WriteQuadrantBmp(dir, "listed.bmp");
+  const std::string inFolder = WriteQuadrantBmp(dir, "imgs/a.bmp");
+  SavePngFile(Bitmap(40, 30, Rgb(0, 200, 0)), dir / "imgs/frame-00001.png");
+  std::ofstream(settings) << "[Vesmar]\nimpat=1\nnumber of images=1\nimage#1=" << listed << "\n";
+  // The pictures and the settings, each named with a digest of its bytes.
+  const auto snapshot = [&] {
+    std::vector<std::string> files{ReadText(settings)};
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "imgs")) {
+      files.push_back(e.path().string() + " " +
+                      std::to_string(std::hash<std::string>{}(ReadText(e.path().string()))));
+    }
+    files.push_back(listed + " " + std::to_string(std::hash<std::string>{}(ReadText(listed))));
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const std::vector<std::string> before = snapshot();
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--ticks", "2", listed}, "is a picture of the settings' list"},
+      {{"--ticks", "2", "--images", dir / "imgs", inFolder}, "lies in the picture folder"},
+      {{"--ticks", "2", "--images", dir / "imgs", dir / "imgs/new.png"},
+       "lies in the picture folder"},
+      {{"--ticks", "2", "--images", dir / "imgs", "--frames", dir / "imgs", dir / "out.png"},
+       "the frames folder " + (dir / "imgs") + " lies in the picture folder"},
+      {{"--ticks", "2", "--frames", dir / "imgs/frames", dir / "out.png"}, ""},
+  };
+  for (const auto& [args, refusal] : cases) {
+    const ToolResult r = Run(args);
+    if (refusal.empty()) {
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      continue;
+    }
+    EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(args);
+    EXPECT_NE(r.err.find(refusal), std::string::npos) << r.err;
+    EXPECT_EQ(snapshot(), before) << testing::PrintToString(args);
+  }
+}
+
+// As found: a frames folder that was a link to another user's folder
+// received the frames. A folder someone else could redirect or replace is
+// refused on the way to any file the render writes; the user's own link is
+// followed.
+TEST_F(RenderBinaryTest, AFolderAnotherUserCouldRedirectIsRefused) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root to give a link to another user";
+  namespace fs = std::filesystem;
+  const std::string theirs = dir / "theirs";
+  fs::create_directory(theirs);
+  ASSERT_EQ(::chown(theirs.c_str(), NobodyId, NobodyId), 0);
+  fs::create_directory_symlink(theirs, dir / "planted");
+  ASSERT_EQ(::lchown((dir / "planted").c_str(), NobodyId, NobodyId), 0);
+  fs::create_directory(dir / "shared");
+  ASSERT_EQ(::chown((dir / "shared").c_str(), NobodyId, NobodyId), 0);
+  ASSERT_EQ(::chmod((dir / "shared").c_str(), 0777), 0);
+  fs::create_directory(dir / "mine");
+  fs::create_directory_symlink(dir / "mine", dir / "own-link");
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {{"--frames", dir / "planted", dir / "out.png"},
+       "Unable to write frames into the folder " + (dir / "planted") + ": " + (dir / "planted") +
+           " is a link that belongs to another user"},
+      {{"--frames", dir / "planted/new", dir / "out.png"},
+       "is a link that belongs to another user"},
+      {{dir / "planted/out.png"},
+       "Cannot write file \"" + (dir / "planted/out.png") + "\": " + (dir / "planted") +
+           " is a link that belongs to another user"},
+      {{dir / "shared/out.png"},
+       (dir / "shared") +
+           " is a folder that other users may write and that belongs to another user"},
+      {{"--frames", dir / "own-link", dir / "own-link/out.png"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--screen", "64x48", "--seed", "1", "--ticks", "2"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolResult r = Run(args);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_TRUE(fs::exists(dir / "mine/frame-00002.png"));
+      EXPECT_TRUE(fs::exists(dir / "mine/out.png"));
+      continue;
+    }
+    EXPECT_EQ(r.exitCode, 1) << testing::PrintToString(args);
+    EXPECT_NE(r.err.find(c.refusal), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(fs::is_empty(theirs));
+  EXPECT_TRUE(fs::is_empty(dir / "shared"));
+}
+
+// As found: kill -9 during a render left ".frame-00007.png.XXXXXX" and
+// ".out.png.XXXXXX" beside the frames and the output. The next render into
+// them removes what the killed ones left.
+TEST_F(RenderBinaryTest, TheNextRenderRemovesWhatAKilledOneLeft) {
+  namespace fs = std::filesystem;
+  const std::string frames = dir / "frames";
+  const auto temporaries = [&](const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string name = e.path().filename().string();
+      if (name.starts_with(".")) found.push_back(name);
+    }
+    return found;
+  };
+  for (int kill = 0; kill < 5; ++kill) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execl(VESMAR_RENDER_BIN, VESMAR_RENDER_BIN, "--settings", settings.c_str(), "--screen",
+              "320x240", "--seed", "1", "--ticks", "100000", "--frames", frames.c_str(),
+              (dir / "out.png").c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Killed once it is writing frames, wherever in a write that finds it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(FramePath(frames, 3)) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(fs::exists(FramePath(frames, 3))) << "the render wrote no frames";
+  }
+  // What a kill in a write leaves, planted as well: a kill seldom finds the
+  // short time a write takes.
+  WriteText(dir / ".out.png.Ab3dE9", "a killed render's");
+  WriteText(frames + "/.frame-00002.png.Qw12Er", "a killed render's");
+  WriteText(dir / ".frame-00001.png.x7Yz01", "a killed render's");
+  WriteText(dir / ".out.png.backup1", "not a temporary: seven letters");
+  const ToolResult r = Run(
+      {"--screen", "64x48", "--seed", "1", "--ticks", "3", "--frames", frames, dir / "out.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(temporaries(frames), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(dir / ".out.png.Ab3dE9"));
+  EXPECT_TRUE(fs::exists(dir / ".frame-00001.png.x7Yz01")) << "not a temporary of the output";
+  EXPECT_TRUE(fs::exists(dir / ".out.png.backup1"));
+}
+
+// As found: a 1 KB RLE bitmap of 10000 x 10000 took 596 MB, a 312 KB PNG as
+// much: the picture was held twice while the next one decoded into a bitmap
+// of its own. Measured as found, by the peak memory of renders that change
+// the picture once, with a large and a tiny picture of each kind.
+TEST_F(RenderBinaryTest, ALargePictureIsHeldOnceWhileTheNextOneDecodes) {
+#ifdef VESMAR_TEST_ASAN
+  GTEST_SKIP() << "the sanitizer's own memory hides the picture's (see PictureMemory)";
+#endif
+  constexpr uint32_t Width = 6000, Height = 4500;
+  constexpr double PictureKb = Width * Height * 3 / 1024.0;
+  WriteFileBytes(dir / "large.bmp", EmptyRle8Bitmap(Width, Height));
+  WriteFileBytes(dir / "tiny.bmp", EmptyRle8Bitmap(64, 48));
+  SavePngFile(Bitmap(Width, Height, Rgb(0, 90, 200)), dir / "large.png");
+  SavePngFile(Bitmap(64, 48, Rgb(0, 90, 200)), dir / "tiny.png");
+  for (const char* kind : {"bmp", "png"}) {
+    const auto peak = [&](const std::string& size) {
+      const std::string picture = dir / (size + "." + kind);
+      const ToolResult r = Run({"--screen", "64x48", "--seed", "1", "--tile-size", "24",
+                                "--picture", picture, dir / "out.png"});
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      return static_cast<double>(r.peakKb);
+    };
+    const double extra = peak("large") - peak("tiny");
+    EXPECT_GT(extra, 0.9 * PictureKb) << kind << ": the large picture was not decoded";
+    EXPECT_LT(extra, 1.5 * PictureKb) << kind << ": the picture was held more than once";
+  }
 }
 
 // A photo's proportions on a wide screen: the 4:3 frame, stretched over a

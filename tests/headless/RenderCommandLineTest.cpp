@@ -179,6 +179,14 @@ TEST_P(OutputAndInputs, AreNeverTheSameFile) {
   std::filesystem::create_hard_link(dir / "c.ini", dir / "hard.png");
   std::filesystem::create_directory(dir / "frames");
   WriteText(dir / "frames/frame-00002.png", "an earlier render");
+  // A list of a picture and a folder, whose subfolder is a link elsewhere.
+  std::filesystem::create_directories(dir / "album/sub");
+  std::filesystem::create_directories(dir / "outside");
+  WriteText(dir / "album/sub/in.jpg", "photo");
+  WriteText(dir / "outside/far.jpg", "photo");
+  std::filesystem::create_directory_symlink(dir / "outside", dir / "album/linked");
+  WriteText(dir / "list.ini", "[Vesmar]\nimpat=1\nnumber of images=2\nimage#1=" +
+                                  (dir / "mine.jpg") + "\nimage#2=" + (dir / "album") + "\n");
   std::string line = c.line;
   for (size_t at = 0; (at = line.find("D/", at)) != std::string::npos; at += Root(dir).size()) {
     line.replace(at, 2, Root(dir));
@@ -212,7 +220,27 @@ INSTANTIATE_TEST_SUITE_P(
         SameFileCase{"StandardOutput", "--picture D/mine.jpg -", "c.ini", ""},
         SameFileCase{"AMissingPicture", "--picture D/gone.jpg D/gone.jpg", "c.ini", ""},
         SameFileCase{"FramesBesideThePicture", "--picture D/mine.jpg --frames D/ D/out.png",
-                     "c.ini", ""}),
+                     "c.ini", ""},
+        // As found: pictures that --picture did not name were replaced.
+        SameFileCase{"APictureOfTheList", "D/mine.jpg", "list.ini",
+                     "is a picture of the settings' list"},
+        SameFileCase{"APictureOfAListedFolder", "D/album/sub/in.jpg", "list.ini",
+                     "lies in the picture folder"},
+        SameFileCase{"ANewFileInAListedFolder", "D/album/new.png", "list.ini",
+                     "lies in the picture folder"},
+        SameFileCase{"AFolderLinkedFromAListedOne", "D/outside/new.png", "list.ini",
+                     "lies in the picture folder"},
+        SameFileCase{"ThroughDotDot", "D/album/sub/../new.png", "list.ini",
+                     "lies in the picture folder"},
+        SameFileCase{"TheImagesFolderAsFrames", "--images D/album --frames D/album D/out.png",
+                     "c.ini", "the frames folder"},
+        SameFileCase{"FramesBelowTheImagesFolder",
+                     "--images D/album --frames D/album/sub/frames D/out.png", "c.ini",
+                     "the frames folder"},
+        SameFileCase{"BesideTheListedFolder", "--frames D/frames D/album-out.png", "list.ini", ""},
+        SameFileCase{"TheListLeftForTheBuiltIns", "D/album/out.png", "c.ini", ""},
+        SameFileCase{"APictureOverridesTheList", "--picture D/mine.jpg D/album/out.png", "list.ini",
+                     ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

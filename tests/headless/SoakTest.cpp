@@ -13,38 +13,12 @@
 #include "core/codecs/Jpeg.h"
 #include "headless/HeadlessTestSupport.h"
 #include "platform/headless/HeadlessRun.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VESMAR_TEST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VESMAR_TEST_ASAN 1
-#endif
-
-#ifdef VESMAR_TEST_ASAN
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
+#include "support/HeapBytes.h"
 
 namespace vesmar {
 namespace {
 
 using namespace headlesstest;
-
-// The bytes the program holds on the heap now, as the allocator counts them
-// (freed blocks kept back for reuse, or in the sanitizer's quarantine, are
-// not counted).
-size_t LiveHeapBytes() {
-#ifdef VESMAR_TEST_ASAN
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-#endif
-}
 
 // What a list of messages takes on the heap, blocks' bookkeeping included:
 // the run keeps every error it reports, and that growth is not a leak.

@@ -72,14 +72,20 @@ class X11Test : public ::testing::Test {
   }
 
   // Cancels a dialog as its close button would, asking again while it stays
-  // open (a dialog that has only just appeared may miss the first request).
+  // open: a dialog that has only just appeared may miss the first request,
+  // and while the chooser's completion list is up (it completes the name to
+  // the folder's only entry once the folder is read) GTK drops the request,
+  // as a user's click on the close box: Escape, sent to the dialog alone,
+  // takes the list away first, as the user would.
   void CancelDialog(Window dialog) {
     const auto open = [&] {
       return server.WindowExists(dialog) && server.ScreenRect(dialog).Width() > 1;
     };
     for (int attempt = 0; attempt < 5 && open(); ++attempt) {
       server.RequestClose(dialog);
-      WaitFor([&] { return !open(); }, 3s);
+      if (WaitFor([&] { return !open(); }, 3s)) break;
+      session.Xdotool({"key", "--window", std::to_string(dialog), "Escape"});
+      WaitFor([&] { return !open(); }, 1s);
     }
     ASSERT_FALSE(open()) << "the dialog stays open";
   }
@@ -753,6 +759,18 @@ TEST_F(NoDisplay, HelpAndVersionAnswerOnStandardOutput) {
   auto version = Start({"--version"});
   ASSERT_EQ(version->WaitExit(), 0) << version->Stderr();
   EXPECT_EQ(version->Stdout(), "vesmar " VESMAR_VERSION "\n");
+}
+
+// As found: "vesmar --version >/dev/full" lost the text with exit code 0.
+TEST_F(NoDisplay, AFailedWriteToStandardOutputIsExitCodeOne) {
+  for (const char* option : {"--help", "--version"}) {
+    Process vesmar(
+        {"/bin/sh", "-c", std::string("exec \"$0\" ") + option + " >/dev/full", VESMAR_BINARY}, env,
+        home.Path() + "/full" + std::to_string(++runs));
+    EXPECT_EQ(vesmar.WaitExit(), 1) << option;
+    EXPECT_EQ(vesmar.Stderr(),
+              "vesmar: Cannot write to standard output: No space left on device\n");
+  }
 }
 
 TEST_F(NoDisplay, TheSaverSaysSoAndFails) {

@@ -190,8 +190,7 @@ XServer::XServer(const XServerOptions& options) : width_(options.width), height_
   XSetErrorHandler(&FailOnError);
   // A key the test presses is one press: on a busy machine the release may
   // come later than the server's repeat delay, and a repeat would type into
-  // whatever the press opened (the save dialog's name, whose completion list
-  // then holds GTK's grab and drops a request to close the dialog).
+  // whatever the press opened (the S key's save dialog).
   XKeyboardControl keyboard{};
   keyboard.auto_repeat_mode = AutoRepeatModeOff;
   XChangeKeyboardControl(display_, KBAutoRepeatMode, &keyboard);

@@ -522,6 +522,72 @@ TEST(IniFileStore, ConcurrentWritersLoseNoKey) {
             (std::set<std::string>{"control.ini", "control.ini.lock"}));
 }
 
+// As found: a link at $XDG_CONFIG_HOME/vesmar to another user's folder made
+// O K make control.ini.lock there and write that user's control.ini.
+TEST(IniFileStore, NeverWritesThroughAFolderAnotherUserCouldRedirect) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root to make a link of another user";
+  TempFolder folder;
+  const std::string theirs = folder / "theirs";
+  fs::create_directory(theirs);
+  WriteText(theirs + "/control.ini", "[Vesmar]\nspeed=1\n");
+  ASSERT_EQ(::chown(theirs.c_str(), NobodyId, NobodyId), 0);
+  fs::create_directory(folder / "config");
+  fs::create_directory_symlink(theirs, folder / "config/vesmar");
+  GiveAway(folder / "config/vesmar");
+  IniFileStore planted(folder / "config/vesmar/control.ini");
+  ExpectWriteError(planted, "speed", "5");
+  EXPECT_EQ(FolderListing(theirs), std::set<std::string>{"control.ini"});
+  EXPECT_EQ(ReadText(theirs + "/control.ini"), "[Vesmar]\nspeed=1\n");
+
+  // A folder of theirs that others may write could have its file swapped.
+  ASSERT_EQ(::chmod(theirs.c_str(), 0777), 0);
+  IniFileStore shared(theirs + "/control.ini");
+  ExpectWriteError(shared, "speed", "5");
+  EXPECT_EQ(FolderListing(theirs), std::set<std::string>{"control.ini"});
+
+  // The user's own link to a folder of theirs is followed.
+  fs::create_directory(folder / "dotfiles");
+  fs::create_directory_symlink(folder / "dotfiles", folder / "config/own");
+  IniFileStore own(folder / "config/own/control.ini");
+  own.WriteString("Vesmar", "speed", "6");
+  EXPECT_EQ(ReadText(folder / "dotfiles/control.ini"), "[Vesmar]\nspeed=6\n");
+}
+
+// As found: kill -9 during O K left control.ini.XXXXXX behind after 15 of
+// 30 kills. The next write removes what killed ones left, and the file is
+// always the old one or the new one.
+TEST(IniFileStore, TheNextWriteRemovesWhatAKilledOneLeft) {
+  TempFolder folder;
+  const std::string path = folder / "control.ini";
+  IniFileStore(path).WriteString("Vesmar", "speed", "0");
+  for (int kill = 0; kill < 30; ++kill) {
+    const std::string before = ReadText(path);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      IniFileStore store(path);
+      for (int n = 1;; ++n) store.WriteString("Vesmar", "speed", std::to_string(n));
+    }
+    // Killed once it has written, wherever in a write that finds it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadText(path) == before && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    const std::string text = ReadText(path);
+    ASSERT_TRUE(text.starts_with("[Vesmar]\nspeed=") && text.ends_with("\n")) << text;
+  }
+  // One a kill left, planted as well, and a file of the user's that only
+  // looks like one.
+  WriteText(folder / ".control.ini.Ab3dE9", "[Vesmar]\nspeed=");
+  WriteText(folder / "control.ini.backup", "[Vesmar]\nspeed=2\n");
+  IniFileStore(path).WriteString("Vesmar", "speed", "7");
+  EXPECT_EQ(ReadText(path), "[Vesmar]\nspeed=7\n");
+  EXPECT_EQ(FolderListing(folder.Path()),
+            (std::set<std::string>{"control.ini", "control.ini.lock", "control.ini.backup"}));
+}
+
 TEST(SettingsPath, FollowsTheXdgRules) {
   struct Case {
     const char* xdg;

@@ -1,7 +1,7 @@
-// Built on the standard library alone, so that the core stays free of OS
-// headers: <cstdio> for reading and for the exclusive create ("x" mode, which
-// fails on any existing name, a symbolic link included), std::filesystem for
-// the status checks, the modes and the rename.
+// Built on the standard library, so that the core stays free of OS headers:
+// <cstdio> for reading and for the exclusive create ("x" mode, which fails on
+// any existing name, a symbolic link included), std::filesystem for the
+// modes and the rename; the rest through SystemFiles.h.
 #include "core/base/Files.h"
 
 #include <algorithm>
@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <system_error>
 
 #include "core/base/Errors.h"
+#include "core/base/SystemFiles.h"
 
 namespace vesmar {
 namespace {
@@ -110,19 +112,11 @@ bool FileExists(const std::string& path) {
 InputFile::InputFile(const std::string& path) : path_(path) {
   // A FIFO would block the open and a device may never end: only a regular
   // file is opened at all.
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) throw ReadError(CannotOpen(path, Reason(ENOENT)));
-  if (ec) throw ReadError(CannotOpen(path, ec.message()));
-  if (fs::is_directory(status)) throw ReadError(CannotOpen(path, Reason(EISDIR)));
-  if (!fs::is_regular_file(status)) {
-    throw ReadError(CannotOpen(path, "it is not a regular file"));
-  }
-  errno = 0;
-  file_.reset(std::fopen(path.c_str(), "rb"));
-  if (!file_) throw ReadError(CannotOpen(path, Reason(LastError())));
-  size_ = fs::file_size(path, ec);
-  if (ec) size_ = 0;
+  OpenedFile opened = OpenRegularFile(path);
+  if (opened.irregular) throw ReadError(CannotOpen(path, "it is not a regular file"));
+  if (!opened.file) throw ReadError(CannotOpen(path, opened.error.message()));
+  file_ = std::move(opened.file);
+  size_ = opened.size;
   buffer_.resize(64 * 1024);
 }
 
@@ -171,6 +165,10 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 
 void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
   const fs::path target(path);
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+  if (std::optional<std::string> unsafe = UnsafeFolder(folder)) {
+    throw WriteError(CannotWrite(path, *unsafe));
+  }
   std::error_code ec;
   const fs::file_status existing = fs::status(target, ec);
   TemporaryFile temporary = CreateBeside(target, path);
@@ -184,7 +182,9 @@ void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
   // An empty span may have no data pointer, which fwrite must not be given.
   const bool written =
       bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), temporary.Get()) == bytes.size();
-  if (!written || std::fflush(temporary.Get()) != 0) {
+  // On the disk before the rename, so that a crash leaves the old file or
+  // the new one, never an empty one.
+  if (!written || !SyncFile(temporary.Get())) {
     throw WriteError(CannotWrite(path, Reason(LastError())));
   }
   if (const int error = temporary.Close()) throw WriteError(CannotWrite(path, Reason(error)));
@@ -193,6 +193,41 @@ void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
   fs::rename(temporary.Path(), target, ec);
   if (ec) throw WriteError(CannotWrite(path, ec.message()));
   temporary.Keep();
+  SyncFolder(folder);
+}
+
+void WriteStandardOutput(std::string_view bytes) {
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+      std::fflush(stdout) != 0) {
+    throw WriteError("Cannot write to standard output: " + Reason(LastError()));
+  }
+}
+
+std::optional<std::string_view> TemporaryStem(std::string_view name) {
+  constexpr size_t Random = 6;
+  if (name.size() < Random + 2 || name[name.size() - Random - 1] != '.') return std::nullopt;
+  const std::string_view tail = name.substr(name.size() - Random);
+  const bool letters = std::all_of(tail.begin(), tail.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  });
+  if (!letters) return std::nullopt;
+  return name.substr(0, name.size() - Random - 1);
+}
+
+void RemoveStaleTemporaries(const std::string& folder,
+                            const std::function<bool(std::string_view stem)>& isOurs) {
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::optional<std::string_view> stem = TemporaryStem(name);
+    if (stem && isOurs(*stem) && it->is_regular_file(ec) && !it->is_symlink(ec)) {
+      stale.push_back(it->path());
+    }
+  }
+  for (const fs::path& path : stale) fs::remove(path, ec);
 }
 
 }  // namespace vesmar

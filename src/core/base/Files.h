@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/ByteReader.h"
@@ -54,8 +57,26 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // exclusively under a name no one else has, and renames it over `path`, so a
 // failed write never leaves a half-written file and a link planted in the
 // folder is never written through. The file keeps the mode of the file it
-// replaces; a new one gets the mode new files get. Throws WriteError naming
-// the file and the system's reason.
+// replaces; a new one gets the mode new files get. The bytes are on the disk
+// before the rename. Refuses a folder that someone else could redirect or
+// replace (see UnsafeFolder). Throws WriteError naming the file and the
+// system's reason.
 void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
+
+// Writes the bytes to standard output and flushes it. Throws WriteError
+// "Cannot write to standard output: <reason>" (a full disk, a closed pipe).
+void WriteStandardOutput(std::string_view bytes);
+
+// The name of the file a temporary of that name was made for: for
+// "<stem>.XXXXXX", six letters or digits after the last ".", the stem
+// (".out.png" for WriteFileBytes' temporary of out.png); else nothing.
+std::optional<std::string_view> TemporaryStem(std::string_view name);
+
+// Removes the regular files in `folder` that are temporaries (TemporaryStem)
+// whose stem `isOurs` accepts: what a write killed before its rename leaves.
+// Only the caller knows that no write into those names is under way (it
+// holds a lock, or the names are its own). What cannot be removed stays.
+void RemoveStaleTemporaries(const std::string& folder,
+                            const std::function<bool(std::string_view stem)>& isOurs);
 
 }  // namespace vesmar

@@ -3,9 +3,12 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #include "core/base/Errors.h"
 #include "core/base/Files.h"
+#include "core/codecs/PictureDecoder.h"
+#include "core/gfx/DrawingHelpers.h"
 
 namespace vesmar {
 
@@ -450,6 +453,41 @@ void DecodeRle(const Header& h, PixelData& data, Bitmap& out, std::string_view n
   }
 }
 
+// The pixels decoded in one step, straight into the target: the headers are
+// read and checked when it is made.
+class BmpDecoder final : public PictureDecoder {
+ public:
+  BmpDecoder(ByteReader& reader, std::string_view name)
+      : reader_(reader), name_(name), header_(HeaderParser(reader, name_).Parse()) {}
+
+  PictureSize Size() const override { return PictureSize{header_.width, header_.height}; }
+  int64_t RowsLeft() const override { return done_ ? 0 : 1; }
+  bool Step(Bitmap& target, int) override {
+    if (done_) return true;
+    done_ = true;
+    // Every pixel is written: RLE data paints palette entry 0 first.
+    target.SetSizeUnfilled(header_.width, header_.height);
+    try {
+      PixelData data(reader_, header_.dataLength);
+      if (header_.compression == kBiRle8 || header_.compression == kBiRle4) {
+        DecodeRle(header_, data, target, name_);
+      } else {
+        DecodeUncompressed(header_, data, target, name_);
+      }
+    } catch (...) {
+      FillBitmap(target, ClWhite);
+      throw;
+    }
+    return true;
+  }
+
+ private:
+  ByteReader& reader_;
+  std::string name_;
+  Header header_;
+  bool done_ = false;
+};
+
 }  // namespace
 
 PictureSize ProbeBmpSize(std::span<const uint8_t> bytes, std::string_view name) {
@@ -464,20 +502,20 @@ Bitmap DecodeBmp(std::span<const uint8_t> bytes, std::string_view name) {
 }
 
 Bitmap DecodeBmp(ByteReader& reader, std::string_view name) {
-  const Header h = HeaderParser(reader, name).Parse();
-  Bitmap out(h.width, h.height);
-  PixelData data(reader, h.dataLength);
-  if (h.compression == kBiRle8 || h.compression == kBiRle4) {
-    DecodeRle(h, data, out, name);
-  } else {
-    DecodeUncompressed(h, data, out, name);
-  }
+  BmpDecoder decoder(reader, name);
+  Bitmap out;
+  DecodeWhole(decoder, out);
   return out;
 }
 
 Bitmap LoadBmpFile(const std::string& path) {
-  InputFile file(path);
-  return DecodeBmp(file, path);
+  Bitmap out;
+  DecodeWhole(*OpenBmpFile(path), out);
+  return out;
+}
+
+std::unique_ptr<PictureDecoder> OpenBmpFile(const std::string& path) {
+  return std::make_unique<OwningDecoder<InputFile, BmpDecoder>>(path, path);
 }
 
 std::vector<uint8_t> EncodeBmp(const Bitmap& bitmap) {

@@ -22,12 +22,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/base/ByteReader.h"
+#include "core/codecs/PictureDecoder.h"
 #include "core/codecs/PictureLimits.h"
 #include "core/gfx/Bitmap.h"
 
@@ -40,6 +42,9 @@ Bitmap DecodeBmp(std::span<const uint8_t> bytes, std::string_view name);
 Bitmap DecodeBmp(ByteReader& reader, std::string_view name);
 // Throws ReadError when the file cannot be read, DecodeError as DecodeBmp.
 Bitmap LoadBmpFile(const std::string& path);
+// The decoder of the file, its headers read and checked; its one step
+// decodes the pixels straight into the target. Throws as LoadBmpFile.
+std::unique_ptr<PictureDecoder> OpenBmpFile(const std::string& path);
 
 // The size the headers give, after every header check DecodeBmp makes
 // (including the size limit and that the pixel data lies in the file), but

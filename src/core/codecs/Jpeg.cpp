@@ -91,6 +91,7 @@ struct ReaderSource {
   ByteReader* reader;
   ErrorManager* err;
   bool started;                // some bytes have come
+  bool ranOut;                 // libjpeg asked for more than the file holds
   uint64_t handed;             // bytes handed to libjpeg or skipped for it
   std::exception_ptr failure;  // what the reader threw
 };
@@ -131,6 +132,7 @@ boolean OnFillInput(j_decompress_ptr cinfo) {
   ReadOrLeave(*source, [&](ByteReader& reader) { piece = reader.Next(kReadPiece); });
   if (piece.empty()) {
     if (!source->started) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    source->ranOut = true;
     WARNMS(cinfo, JWRN_JPEG_EOF);
     source->pub.next_input_byte = kFakeEndOfImage;
     source->pub.bytes_in_buffer = sizeof kFakeEndOfImage;
@@ -406,6 +408,7 @@ class JpegDecoder final : public PictureDecoder {
   PictureSize Size() const override;
   bool Step(Bitmap& target, int rows) override;
   int64_t RowsLeft() const override;
+  std::string Shortfall() const override;
   // The orientation the EXIF block gives, whether or not it is applied.
   Orientation StoredOrientation() const { return job_->orientation; }
 
@@ -459,6 +462,11 @@ int64_t JpegDecoder::RowsLeft() const {
   const uint64_t size = job_->source.reader->Size();
   const uint64_t used = std::min(size, BytesUsed(job_->source));
   return rows + static_cast<int64_t>((size - used) / BytesPerRow());
+}
+
+std::string JpegDecoder::Shortfall() const {
+  if (!job_->finished || !job_->source.ranOut) return {};
+  return PictureDecodeError(kKind, name_, "the file ends early; shown as far as it goes").what();
 }
 
 bool JpegDecoder::Step(Bitmap& target, int rows) {
@@ -565,22 +573,6 @@ Bitmap LoadJpegFile(const std::string& path) {
 
 namespace {
 
-// A decoder that owns the bytes it reads.
-template <class Reader>
-class OwningJpegDecoder final : public PictureDecoder {
- public:
-  template <class... Args>
-  OwningJpegDecoder(std::string_view name, bool turn, Args&&... args)
-      : reader_(std::forward<Args>(args)...), decoder_(reader_, name, turn) {}
-  PictureSize Size() const override { return decoder_.Size(); }
-  bool Step(Bitmap& target, int rows) override { return decoder_.Step(target, rows); }
-  int64_t RowsLeft() const override { return decoder_.RowsLeft(); }
-
- private:
-  Reader reader_;
-  JpegDecoder decoder_;
-};
-
 // Bytes in memory that the reader owns.
 class OwnedBytes final : public ByteReader {
  public:
@@ -597,11 +589,11 @@ class OwnedBytes final : public ByteReader {
 }  // namespace
 
 std::unique_ptr<PictureDecoder> OpenJpeg(std::vector<uint8_t> bytes, std::string_view name) {
-  return std::make_unique<OwningJpegDecoder<OwnedBytes>>(name, false, std::move(bytes));
+  return std::make_unique<OwningDecoder<OwnedBytes, JpegDecoder>>(std::move(bytes), name, false);
 }
 
 std::unique_ptr<PictureDecoder> OpenJpegFile(const std::string& path) {
-  return std::make_unique<OwningJpegDecoder<InputFile>>(path, true, path);
+  return std::make_unique<OwningDecoder<InputFile, JpegDecoder>>(path, path, true);
 }
 
 std::vector<uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality) {

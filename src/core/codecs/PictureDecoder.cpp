@@ -46,13 +46,11 @@ void DecodeWhole(PictureDecoder& decoder, Bitmap& target) {
 std::unique_ptr<PictureDecoder> OpenPictureFile(const std::string& path) {
   switch (PictureFileTypeOf(path)) {
     case PictureFileType::Jpeg: return OpenJpegFile(path);
-    case PictureFileType::Bmp: return DecodedPicture(LoadBmpFile(path));
-    case PictureFileType::Png: return DecodedPicture(LoadPngFile(path));
+    case PictureFileType::Bmp: return OpenBmpFile(path);
+    case PictureFileType::Png: return OpenPngFile(path);
     case PictureFileType::Other: break;
   }
-  throw DecodeError("Cannot show " + path +
-                    ": only bitmaps (.bmp), JPEG pictures (.jpg, .jpeg) and PNG pictures (.png) "
-                    "can be shown");
+  throw UnknownPictureType(path);
 }
 
 }  // namespace vesmar

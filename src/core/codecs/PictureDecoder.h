@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "core/base/Files.h"
 #include "core/codecs/PictureLimits.h"
 #include "core/gfx/Bitmap.h"
 
@@ -34,6 +37,31 @@ class PictureDecoder {
 
   // The rows of work still to do, as Step counts them.
   virtual int64_t RowsLeft() const = 0;
+
+  // Once the picture is complete: what it lacks although it decoded (a file
+  // that ends early, shown as far as it goes), as a message naming the file;
+  // empty for a whole picture.
+  virtual std::string Shortfall() const { return {}; }
+};
+
+// A decoder that owns the bytes it reads: the reader is made from
+// `source` (a path for an InputFile), then `Decoder(reader, name, extra...)`
+// over it.
+template <class Reader, class Decoder>
+class OwningDecoder final : public PictureDecoder {
+ public:
+  template <class Source, class... Extra>
+  OwningDecoder(Source&& source, std::string_view name, Extra&&... extra)
+      : reader_(std::forward<Source>(source)),
+        decoder_(reader_, name, std::forward<Extra>(extra)...) {}
+  PictureSize Size() const override { return decoder_.Size(); }
+  bool Step(Bitmap& target, int rows) override { return decoder_.Step(target, rows); }
+  int64_t RowsLeft() const override { return decoder_.RowsLeft(); }
+  std::string Shortfall() const override { return decoder_.Shortfall(); }
+
+ private:
+  Reader reader_;
+  Decoder decoder_;
 };
 
 // A decoder over a picture decoded whole already (a codec without row by row

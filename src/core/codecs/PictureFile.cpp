@@ -13,6 +13,12 @@ PictureFileType PictureFileTypeOf(std::string_view path) {
   return PictureFileType::Other;
 }
 
+DecodeError UnknownPictureType(std::string_view path) {
+  return DecodeError("Cannot show " + std::string(path) +
+                     ": only bitmaps (.bmp), JPEG pictures (.jpg, .jpeg) and PNG pictures (.png) "
+                     "can be shown");
+}
+
 Bitmap LoadPictureFile(const std::string& path) {
   Bitmap picture;
   DecodeWhole(*OpenPictureFile(path), picture);

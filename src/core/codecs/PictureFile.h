@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/Errors.h"
 #include "core/gfx/Bitmap.h"
 
 namespace vesmar {
@@ -14,6 +15,9 @@ namespace vesmar {
 enum class PictureFileType : uint8_t { Bmp, Jpeg, Png, Other };
 
 PictureFileType PictureFileTypeOf(std::string_view path);
+
+// The error for a file whose extension names no picture loader.
+DecodeError UnknownPictureType(std::string_view path);
 
 // The picture in the file, decoded by the loader its extension names, the
 // right way up (a JPEG by its EXIF orientation). Throws ReadError when the

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "core/base/Errors.h"
 #include "core/base/Files.h"
+#include "core/gfx/DrawingHelpers.h"
 
 // libpng reports fatal errors through our error function, which leaves with
 // png_longjmp to the setjmp in one of the Run* functions below. Those
@@ -44,8 +46,9 @@ struct PngReadJob {
   int bitDepth;
   int interlace;
   // The rows libpng writes: straight into the bitmap (3 bytes a pixel), or,
-  // for pictures with transparency, blue, green, red and alpha into `alpha`,
-  // one row at a time or, when interlaced, the whole picture.
+  // for pictures with transparency, blue, green, red and alpha into the one
+  // row `alpha`, composited into the bitmap pixel by pixel as each pass
+  // brings them.
   bool transparent;
   int passes;
   uint8_t* pixels;
@@ -130,34 +133,42 @@ inline uint8_t OnWhite(unsigned c, unsigned a) {
   return static_cast<uint8_t>((c * a + 255 * (255 - a) + 127) / 255);
 }
 
-void CompositeOnWhite(const uint8_t* bgra, uint8_t* bgr, uint32_t width) {
-  for (uint32_t x = 0; x < width; ++x, bgra += 4, bgr += 3) {
-    bgr[0] = OnWhite(bgra[0], bgra[3]);
-    bgr[1] = OnWhite(bgra[1], bgra[3]);
-    bgr[2] = OnWhite(bgra[2], bgra[3]);
+// Composites the pixels x = first, first + step, ... of the row.
+void CompositeOnWhite(const uint8_t* bgra, uint8_t* bgr, uint32_t width, uint32_t first,
+                      uint32_t step) {
+  for (uint32_t x = first; x < width; x += step) {
+    const uint8_t* in = bgra + 4 * size_t{x};
+    uint8_t* out = bgr + 3 * size_t{x};
+    out[0] = OnWhite(in[0], in[3]);
+    out[1] = OnWhite(in[1], in[3]);
+    out[2] = OnWhite(in[2], in[3]);
   }
 }
 
+// The Adam7 passes: the rows and columns each one brings.
+struct InterlacePass {
+  uint32_t firstRow, rowStep, firstColumn, columnStep;
+};
+constexpr InterlacePass kAdam7[7] = {{0, 8, 0, 8}, {0, 8, 4, 8}, {4, 8, 0, 4}, {0, 4, 2, 4},
+                                     {2, 4, 0, 2}, {0, 2, 1, 2}, {1, 2, 0, 1}};
+constexpr InterlacePass kWhole = {0, 1, 0, 1};
+
 bool RunReadRows(PngReadJob* job) {
   if (setjmp(png_jmpbuf(job->png))) return false;
-  const bool wholeAlpha = job->transparent && job->passes > 1;
-  const size_t alphaRowBytes = size_t{job->width} * 4;
   for (int pass = 0; pass < job->passes; ++pass) {
+    const InterlacePass& p = job->passes > 1 ? kAdam7[pass] : kWhole;
     for (uint32_t y = 0; y < job->height; ++y) {
       uint8_t* out = job->pixels + y * job->rowBytes;
       if (!job->transparent) {
         png_read_row(job->png, out, nullptr);
-      } else if (wholeAlpha) {
-        png_read_row(job->png, job->alpha + y * alphaRowBytes, nullptr);
-      } else {
-        png_read_row(job->png, job->alpha, nullptr);
-        CompositeOnWhite(job->alpha, out, job->width);
+        continue;
       }
-    }
-  }
-  if (wholeAlpha) {
-    for (uint32_t y = 0; y < job->height; ++y) {
-      CompositeOnWhite(job->alpha + y * alphaRowBytes, job->pixels + y * job->rowBytes, job->width);
+      // libpng writes only this pass's pixels of the rows it brings, and
+      // none of a row the pass leaves out.
+      png_read_row(job->png, job->alpha, nullptr);
+      if (y % p.rowStep == p.firstRow) {
+        CompositeOnWhite(job->alpha, out, job->width, p.firstColumn, p.columnStep);
+      }
     }
   }
   return true;
@@ -197,6 +208,45 @@ void ReadHeader(PngReadJob& job, ByteReader& reader, std::string_view name) {
   }
 }
 
+// The pixels decoded in one step, straight into the target: the header is
+// read and checked, and the transforms set, when it is made.
+class PngDecoder final : public PictureDecoder {
+ public:
+  PngDecoder(ByteReader& reader, std::string_view name)
+      : job_(std::make_unique<PngReadJob>()), structs_{*job_}, name_(name) {
+    ReadHeader(*job_, reader, name_);
+    if (!RunSetTransforms(job_.get())) ThrowPngError(name_, *job_);
+  }
+
+  PictureSize Size() const override {
+    return PictureSize{static_cast<int>(job_->width), static_cast<int>(job_->height)};
+  }
+  int64_t RowsLeft() const override { return done_ ? 0 : 1; }
+  bool Step(Bitmap& target, int) override {
+    if (done_) return true;
+    done_ = true;
+    const PictureSize size = Size();
+    // Every pixel is written, a transparent one by the pass that brings it.
+    target.SetSizeUnfilled(size.Width, size.Height);
+    std::vector<uint8_t> alpha(job_->transparent ? size_t{job_->width} * 4 : 0);
+    job_->pixels = target.ScanLine(0);
+    job_->rowBytes = target.RowBytes();
+    job_->alpha = alpha.data();
+    if (!RunReadRows(job_.get())) {
+      FillBitmap(target, ClWhite);
+      ThrowPngError(name_, *job_);
+    }
+    return true;
+  }
+
+ private:
+  // libpng keeps pointers to the job: it stays where it was made.
+  std::unique_ptr<PngReadJob> job_;
+  ReadStructs structs_;
+  std::string name_;
+  bool done_ = false;
+};
+
 }  // namespace
 
 PictureSize ProbePngSize(std::span<const uint8_t> bytes, std::string_view name) {
@@ -213,24 +263,20 @@ Bitmap DecodePng(std::span<const uint8_t> bytes, std::string_view name) {
 }
 
 Bitmap DecodePng(ByteReader& reader, std::string_view name) {
-  PngReadJob job{};
-  ReadStructs structs{job};
-  ReadHeader(job, reader, name);
-  if (!RunSetTransforms(&job)) ThrowPngError(name, job);
-
-  Bitmap bitmap(static_cast<int>(job.width), static_cast<int>(job.height));
-  const size_t alphaRows = !job.transparent ? 0 : job.passes > 1 ? job.height : 1;
-  std::vector<uint8_t> alpha(alphaRows * job.width * 4);
-  job.pixels = bitmap.ScanLine(0);
-  job.rowBytes = bitmap.RowBytes();
-  job.alpha = alpha.data();
-  if (!RunReadRows(&job)) ThrowPngError(name, job);
+  PngDecoder decoder(reader, name);
+  Bitmap bitmap;
+  DecodeWhole(decoder, bitmap);
   return bitmap;
 }
 
 Bitmap LoadPngFile(const std::string& path) {
-  InputFile file(path);
-  return DecodePng(file, path);
+  Bitmap bitmap;
+  DecodeWhole(*OpenPngFile(path), bitmap);
+  return bitmap;
+}
+
+std::unique_ptr<PictureDecoder> OpenPngFile(const std::string& path) {
+  return std::make_unique<OwningDecoder<InputFile, PngDecoder>>(path, path);
 }
 
 }  // namespace vesmar

@@ -18,11 +18,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "core/base/ByteReader.h"
+#include "core/codecs/PictureDecoder.h"
 #include "core/codecs/PictureLimits.h"
 #include "core/gfx/Bitmap.h"
 
@@ -36,6 +38,9 @@ Bitmap DecodePng(std::span<const uint8_t> bytes, std::string_view name);
 Bitmap DecodePng(ByteReader& reader, std::string_view name);
 // Throws ReadError when the file cannot be read, DecodeError as DecodePng.
 Bitmap LoadPngFile(const std::string& path);
+// The decoder of the file, its header read and checked; its one step
+// decodes the pixels straight into the target. Throws as LoadPngFile.
+std::unique_ptr<PictureDecoder> OpenPngFile(const std::string& path);
 
 // The size the header gives, after the checks DecodePng makes on it (the
 // size limit included), without decoding the pixels.

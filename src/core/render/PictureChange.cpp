@@ -42,6 +42,13 @@ bool PictureLoad::Step(FramedPicture& source, int rows) {
   return done;
 }
 
+void ReportShortfall(Program& program, const PictureLoad& load) {
+  if (!program.OnPictureShortfall) return;
+  if (const std::string shortfall = load.Shortfall(); !shortfall.empty()) {
+    program.OnPictureShortfall(shortfall);
+  }
+}
+
 void BeginPictureChange(Program& program) {
   if (const std::exception_ptr error = FinishPictureChange(program)) {
     std::rethrow_exception(error);
@@ -73,7 +80,9 @@ void DecodeRows(Program& program, int rows) {
     change.load.reset();
     throw;
   }
-  if (done) change.load.reset();
+  if (!done) return;
+  ReportShortfall(program, *change.load);
+  change.load.reset();
 }
 
 }  // namespace

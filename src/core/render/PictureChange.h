@@ -16,6 +16,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/codecs/PictureDecoder.h"
 #include "core/gfx/Geometry.h"
@@ -39,6 +40,7 @@ class PictureLoad {
   bool Step(FramedPicture& source, int rows);
   int64_t RowsLeft() const { return decoder_->RowsLeft(); }
   int Width() const { return decoder_->Size().Width; }
+  std::string Shortfall() const { return decoder_->Shortfall(); }
 
  private:
   std::unique_ptr<PictureDecoder> decoder_;
@@ -46,6 +48,10 @@ class PictureLoad {
   Bitmap picture_;
   bool taken_ = false;
 };
+
+// Tells program.OnPictureShortfall what the completed load's picture lacks,
+// if anything.
+void ReportShortfall(Program& program, const PictureLoad& load);
 
 // The work still to do, owned by the program.
 struct PictureChange {

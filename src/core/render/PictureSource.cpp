@@ -76,6 +76,7 @@ void NextPicture(Program& program) {
     PictureLoad load(std::move(decoder), FrameAspect(program));
     while (!load.Step(program.Work.SourcePicture, std::numeric_limits<int>::max())) {
     }
+    ReportShortfall(program, load);
   }
 }
 

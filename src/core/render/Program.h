@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "core/base/Random.h"
 #include "core/gfx/Bitmap.h"
@@ -116,6 +117,10 @@ class Program {
   // Told by the engine each time a pattern has covered the screen, before
   // the pause and the next picture begin.
   std::function<void()> OnPictureFinished;
+  // Told when a picture has been decoded as far as its file goes but lacks
+  // something (PictureDecoder::Shortfall). The saver shows such a picture
+  // without a word, as it always has; a render reports it.
+  std::function<void(const std::string& shortfall)> OnPictureShortfall;
 
   // Re-reads the settings file into Settings.
   void LoadSettings() { vesmar::LoadSettings(host.Profile(), Settings); }

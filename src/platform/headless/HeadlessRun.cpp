@@ -1,18 +1,27 @@
 #include "platform/headless/HeadlessRun.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "core/base/Errors.h"
+#include "core/base/Files.h"
+#include "core/base/SystemFiles.h"
 #include "core/png/Png.h"
 #include "core/render/PatternEngine.h"
 
 namespace vesmar {
 
 void MakeFramesFolder(const std::string& folder) {
+  // Before anything is made: a planted link on the way would have the
+  // folders made, and the frames written, wherever it leads.
+  if (std::optional<std::string> unsafe = UnsafeFolder(folder)) {
+    throw WriteError("Unable to write frames into the folder " + folder + ": " + *unsafe);
+  }
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   std::error_code ignored;
@@ -28,6 +37,18 @@ std::string FramePath(const std::string& folder, int64_t number) {
   return (std::filesystem::path(folder) / name).string();
 }
 
+bool IsFrameName(std::string_view name) {
+  constexpr std::string_view prefix = "frame-", suffix = ".png";
+  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+      !name.ends_with(suffix)) {
+    return false;
+  }
+  const std::string_view digits =
+      name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  return std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
 HeadlessRun::HeadlessRun(RenderOptions options, std::unique_ptr<ProfileStore> settings)
     : options_(std::move(options)),
       settings_(std::move(settings)),
@@ -37,6 +58,9 @@ HeadlessRun::HeadlessRun(RenderOptions options, std::unique_ptr<ProfileStore> se
   if (options_.every < 1) throw Error("Frames are written every 1 or more ticks.");
   overrides_.Apply(options_);
   GetProgram().OnPictureFinished = [this] { pictureFinished_ = true; };
+  GetProgram().OnPictureShortfall = [this](const std::string& shortfall) {
+    shortfalls_.push_back(shortfall);
+  };
 }
 
 HeadlessRun::~HeadlessRun() = default;
@@ -45,7 +69,14 @@ void HeadlessRun::Start() {
   if (started_) return;
   started_ = true;
   try {
-    if (!options_.framesDir.empty()) MakeFramesFolder(options_.framesDir);
+    if (!options_.framesDir.empty()) {
+      MakeFramesFolder(options_.framesDir);
+      // The frames are this run's to write: a temporary of one is what a
+      // killed run left.
+      RemoveStaleTemporaries(options_.framesDir, [](std::string_view stem) {
+        return stem.starts_with('.') && IsFrameName(stem.substr(1));
+      });
+    }
     saver_.Start();
   } catch (const std::exception& e) {
     // Once the window is shown the failure was its first picture's: reported

@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/app/SaverRun.h"
 #include "core/forms/Tmainscreen.h"
@@ -48,11 +50,17 @@ struct RenderOptions : OverriddenSettings {
 };
 
 // Makes the frames folder and the folders above it where they are missing.
-// Throws WriteError "Unable to create the folder <folder>: <reason>".
+// Throws WriteError "Unable to create the folder <folder>: <reason>", or
+// "Unable to write frames into the folder <folder>: <reason>" when someone
+// else could redirect it (see UnsafeFolder).
 void MakeFramesFolder(const std::string& folder);
 
 // The name of frame `number` in `folder`: folder/frame-00001.png.
 std::string FramePath(const std::string& folder, int64_t number);
+
+// Whether `name` is one that frames are written under: "frame-", digits,
+// ".png".
+bool IsFrameName(std::string_view name);
 
 class HeadlessRun {
  public:
@@ -88,6 +96,9 @@ class HeadlessRun {
   double Progress() const;
   // The errors reported during the run (by Dispatch of a tick).
   const std::vector<std::string>& Errors() const { return host_.Errors(); }
+  // What the pictures shown so far lack although they decoded (a file that
+  // ends early), which a saver passes over without a word.
+  const std::vector<std::string>& Shortfalls() const { return shortfalls_; }
 
   Program& GetProgram() { return saver_.GetProgram(); }
   const Program& GetProgram() const { return saver_.GetProgram(); }
@@ -113,6 +124,7 @@ class HeadlessRun {
   bool pictureFinished_ = false;
   int64_t ticks_ = 0;
   int64_t frames_ = 0;
+  std::vector<std::string> shortfalls_;
 };
 
 }  // namespace vesmar

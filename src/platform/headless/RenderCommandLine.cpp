@@ -4,11 +4,16 @@
 #include <cctype>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "core/codecs/PictureLimits.h"
+#include "core/render/PictureCollection.h"
 #include "core/settings/SettingsOptions.h"
+#include "core/settings/SettingsOverrides.h"
+#include "platform/posix/IniFileStore.h"
 
 namespace vesmar {
 namespace {
@@ -34,42 +39,103 @@ void ParseScreen(std::string_view text, RenderOptions& run) {
   run.screenHeight = static_cast<int>(h);
 }
 
-// A name the frames are written under: "frame-" digits ".png".
-bool IsFrameName(const std::string& name) {
-  constexpr std::string_view prefix = "frame-", suffix = ".png";
-  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
-      !name.ends_with(suffix)) {
-    return false;
+namespace fs = std::filesystem;
+
+// A file the run reads, and how a message names it.
+struct Input {
+  std::string what;
+  std::string path;
+};
+
+// The run's picture entries as the overridden settings give them: the files
+// and folders of the list, or none for the built-in pictures.
+std::vector<std::string> PictureEntries(const RenderCommand& command,
+                                        const std::string& settingsPath) {
+  IniFileStore file(settingsPath);
+  SettingsOverrides overrides(file);
+  overrides.Apply(command.run);
+  Settings settings;
+  LoadSettings(overrides, settings);
+  if (settings.impat == 0 || settings.imageCount == 0) return {};
+  return settings.images;
+}
+
+// Where a path leads, links and "." and ".." resolved as far as it exists.
+fs::path Resolved(const fs::path& path) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  if (error) return path.lexically_normal();
+  const fs::path resolved = fs::weakly_canonical(absolute, error);
+  return error ? absolute.lexically_normal() : resolved;
+}
+
+// Where a file written under `path` lands: a link at the name itself is
+// replaced, not followed, so only its folder is resolved.
+fs::path WrittenAt(const fs::path& path) {
+  return Resolved(path.has_parent_path() ? path.parent_path() : fs::path(".")) / path.filename();
+}
+
+// Whether `path` is `folder` or lies below it; both resolved.
+bool IsWithin(const fs::path& path, const fs::path& folder) {
+  auto p = path.begin();
+  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+    if (f->empty()) continue;  // the empty last part of a folder ending in "/"
+    if (p == path.end() || *p != *f) return false;
   }
-  const std::string_view digits =
-      std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-  return std::all_of(digits.begin(), digits.end(),
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+  return true;
 }
 
 }  // namespace
 
 void CheckOutputIsNoInput(const RenderCommand& command, const std::string& settingsPath) {
-  namespace fs = std::filesystem;
-  struct Input {
-    const char* what;
-    std::string path;
-  };
   std::vector<Input> inputs{{"the settings file", settingsPath}};
-  if (command.run.picture) inputs.push_back({"the picture", *command.run.picture});
+  // The folders the run's pictures are listed from, resolved, each with the
+  // entry as the user named it.
+  std::vector<std::pair<fs::path, std::string>> folders;
+  const char* entryWhat = command.run.picture ? "the picture" : "a picture of the settings' list";
+  for (const std::string& entry : PictureEntries(command, settingsPath)) {
+    std::error_code error;
+    if (!fs::is_directory(entry, error)) {
+      inputs.push_back({entryWhat, entry});
+      continue;
+    }
+    const fs::path top = Resolved(entry);
+    folders.emplace_back(top, entry);
+    // The pictures of a linked subfolder are the folder's too.
+    std::set<fs::path> seen;
+    for (const std::string& picture : ListPictureFolder(entry)) {
+      inputs.push_back({"a picture of the folder " + entry + ",", picture});
+      const fs::path in = Resolved(fs::path(picture).parent_path());
+      if (!IsWithin(in, top) && seen.insert(in).second) folders.emplace_back(in, entry);
+    }
+  }
+  const bool toFile = command.output != StandardOutputName;
+  const fs::path output = WrittenAt(command.output);
+  const fs::path frames =
+      command.run.framesDir.empty() ? fs::path() : Resolved(command.run.framesDir);
+  for (const auto& [folder, named] : folders) {
+    if (toFile && IsWithin(output, folder)) {
+      throw UsageError("the output " + command.output + " lies in the picture folder " + named +
+                       " of the run");
+    }
+    if (!frames.empty() && IsWithin(frames, folder)) {
+      throw UsageError("the frames folder " + command.run.framesDir +
+                       " lies in the picture folder " + named + " of the run");
+    }
+  }
   // Both must exist for `equivalent` to say yes; a missing output is new.
   const auto same = [](const std::string& a, const std::string& b) {
     std::error_code error;
     return fs::equivalent(a, b, error) && !error;
   };
   for (const Input& input : inputs) {
-    if (command.output != StandardOutputName && same(command.output, input.path)) {
+    if (toFile && same(command.output, input.path)) {
       throw UsageError("the output " + command.output + " is " + input.what + " " + input.path +
                        "; it would be overwritten");
     }
     const fs::path in(input.path);
     const fs::path folder = in.has_parent_path() ? in.parent_path() : fs::path(".");
-    if (!command.run.framesDir.empty() && IsFrameName(in.filename().string()) &&
+    if (!frames.empty() && IsFrameName(in.filename().string()) &&
         same(folder.string(), command.run.framesDir)) {
       throw UsageError("the frames in " + command.run.framesDir + " would overwrite " + input.what +
                        " " + input.path);
@@ -96,6 +162,10 @@ RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args) {
     }
     if (arg == "--help" || arg == "-h") {
       command.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      command.version = true;
       continue;
     }
     if (arg == "--dump-settings") {
@@ -154,7 +224,7 @@ RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args) {
                      "'");
   }
   if (!positional.empty()) command.output = positional.front();
-  if (command.output.empty() && !command.help && !command.dumpSettings) {
+  if (command.output.empty() && !command.help && !command.version && !command.dumpSettings) {
     throw UsageError("no output file given");
   }
   return command;
@@ -180,6 +250,7 @@ std::string RenderUsage() {
          "                       when shown, instead of the screen\n"
          "  --dump-settings      print the settings the run would use, and exit\n"
          "  --help               print this text, and exit\n"
+         "  --version            print the version, and exit\n"
          "\n"
          "The overrides hold for the whole run. A picture of the settings' list that\n"
          "is missing shows the saver's missing-file card; one that cannot be shown\n"
@@ -191,7 +262,8 @@ std::string RenderUsage() {
          "  1  a file that cannot be read or written (the --settings file, the\n"
          "     --picture file, the output), or a picture that could not be shown\n"
          "     (reported; the output is still written)\n"
-         "  2  a bad command line, or an output that is one of the input files\n";
+         "  2  a bad command line, an output that is one of the input files or lies\n"
+         "     in a folder of the run's pictures, or an OUTPUT of - on a terminal\n";
 }
 
 // The fields named by their keys, except the two whose values are not the

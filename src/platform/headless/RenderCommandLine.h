@@ -16,8 +16,8 @@ struct RenderCommand {
   RenderOptions run;
   // The settings file; none: DefaultSettingsPath().
   std::optional<std::string> settingsPath;
-  // The PNG to write, "-" for standard output; may be empty only with help
-  // or dumpSettings.
+  // The PNG to write, "-" for standard output; may be empty only with help,
+  // version or dumpSettings.
   std::string output;
   // Whether run.picture came from --picture (a file, to be checked before
   // the run) rather than from --images (a folder, checked already).
@@ -26,6 +26,7 @@ struct RenderCommand {
   // Write the configuration dialog's client area instead of the saver's screen.
   bool dialog = false;
   bool help = false;
+  bool version = false;
 };
 
 // The largest screen side --screen accepts; its area may be at most
@@ -41,8 +42,10 @@ RenderCommand ParseRenderCommandLine(const std::vector<std::string>& args);
 inline constexpr const char* StandardOutputName = "-";
 
 // Throws UsageError when the output, or a frame the run would write, is the
-// same file as an input: the picture or `settingsPath` (the same device and
-// inode, so also through a link).
+// same file as an input (the same device and inode, so also through a link):
+// `settingsPath` or one of the run's pictures, as the settings it reads with
+// the command's overrides list them; and when the output or the frames
+// folder lies in a folder the run's pictures are listed from.
 void CheckOutputIsNoInput(const RenderCommand& command, const std::string& settingsPath);
 
 // The --help text.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -16,6 +17,7 @@
 
 #include "core/base/Errors.h"
 #include "core/base/Strings.h"
+#include "core/base/SystemFiles.h"
 #include "core/settings/IniDocument.h"
 #include "platform/posix/UserFolders.h"
 
@@ -62,16 +64,11 @@ std::string Unreadable(const std::string& path, const std::string& reason) {
   return "Cannot read the settings file " + path + ": " + reason;
 }
 
-std::string SystemReason() { return std::system_category().message(errno); }
+std::string SystemReason() { return std::system_category().message(errno != 0 ? errno : EIO); }
 
 std::string TooLarge(const std::string& path) {
   return Unreadable(path,
                     "it is larger than " + std::to_string(MaxSettingsFileBytes >> 20) + " MiB");
-}
-
-void RequireRegular(const std::string& path, const struct stat& st) {
-  if (!S_ISREG(st.st_mode)) throw ReadError(Unreadable(path, "it is not a regular file"));
-  if (static_cast<uintmax_t>(st.st_size) > MaxSettingsFileBytes) throw ReadError(TooLarge(path));
 }
 
 // Whether the file's mode bits let us write it. Asked of the bits, not of
@@ -132,7 +129,11 @@ std::string FolderOf(const std::string& path) {
 // Writes `text` beside `target` and renames it over `target`. `old` is the
 // status of the file being replaced, if there is one.
 bool ReplaceFile(const std::string& target, std::string_view text, const struct stat* old) {
-  std::string name = target + ".XXXXXX";
+  // Hidden, as WriteFileBytes names its temporaries, so that the removal of
+  // stale ones never meets a name a user gave a file.
+  std::string name =
+      (fs::path(FolderOf(target)) / ("." + fs::path(target).filename().string() + ".XXXXXX"))
+          .string();
   FileDescriptor fd(::mkostemp(name.data(), O_CLOEXEC));
   if (!fd.Valid()) return false;
   TemporaryFile temporary(name);
@@ -146,11 +147,8 @@ bool ReplaceFile(const std::string& target, std::string_view text, const struct 
   if (!WriteAll(fd.Get(), text) || ::fsync(fd.Get()) != 0 || !fd.Close()) return false;
   if (::rename(name.c_str(), target.c_str()) != 0) return false;
   temporary.Keep();
-  // Makes the rename itself survive a crash. The new file is in place by now,
-  // so a failure here must not report the write as failed.
-  FileDescriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.Valid() && ::fsync(folder.Get()) != 0) {
-  }
+  // Makes the rename itself survive a crash.
+  SyncFolder(FolderOf(target));
   return true;
 }
 
@@ -162,39 +160,35 @@ bool SleepFor(std::chrono::milliseconds time) {
 }  // namespace
 
 std::optional<std::string> ReadSettingsFile(const std::string& path) {
-  // Looked at before it is opened, so that opening a device cannot do
-  // anything; then again through the descriptor, which is what is read.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-    throw ReadError(Unreadable(path, SystemReason()));
+  OpenedFile opened = OpenRegularFile(path);
+  if (opened.irregular || opened.error == std::errc::is_a_directory) {
+    throw ReadError(Unreadable(path, "it is not a regular file"));
   }
-  RequireRegular(path, st);
-  // O_NONBLOCK: a FIFO put there in between must not block the open.
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!fd.Valid()) {
-    if (errno == ENOENT) return std::nullopt;
-    throw ReadError(Unreadable(path, SystemReason()));
+  if (!opened.file) {
+    if (opened.error == std::errc::no_such_file_or_directory ||
+        opened.error == std::errc::not_a_directory) {
+      return std::nullopt;
+    }
+    throw ReadError(Unreadable(path, opened.error.message()));
   }
-  if (::fstat(fd.Get(), &st) != 0) throw ReadError(Unreadable(path, SystemReason()));
-  RequireRegular(path, st);
-  std::string text(static_cast<size_t>(st.st_size), '\0');
+  if (opened.size > MaxSettingsFileBytes) throw ReadError(TooLarge(path));
+  std::string text(static_cast<size_t>(opened.size), '\0');
   size_t filled = 0;
-  char more[4096];  // for a file that grew since fstat
+  char more[4096];  // for a file that grew since it was opened
   for (;;) {
     const bool inText = filled < text.size();
-    const ssize_t n = ::read(fd.Get(), inText ? text.data() + filled : more,
-                             inText ? text.size() - filled : sizeof more);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw ReadError(Unreadable(path, SystemReason()));
-    if (n == 0) break;
+    errno = 0;
+    const size_t n = std::fread(inText ? text.data() + filled : more, 1,
+                                inText ? text.size() - filled : sizeof more, opened.file.get());
+    if (n == 0) {
+      if (std::ferror(opened.file.get())) throw ReadError(Unreadable(path, SystemReason()));
+      break;
+    }
     if (inText) {
-      filled += static_cast<size_t>(n);
+      filled += n;
     } else {
-      if (text.size() + static_cast<size_t>(n) > MaxSettingsFileBytes) {
-        throw ReadError(TooLarge(path));
-      }
-      text.append(more, static_cast<size_t>(n));
+      if (text.size() + n > MaxSettingsFileBytes) throw ReadError(TooLarge(path));
+      text.append(more, n);
       filled = text.size();
     }
   }
@@ -275,6 +269,9 @@ bool IniFileStore::Lock(int fd) {
 bool IniFileStore::WriteLocked(const std::function<bool(IniDocument&)>& change) {
   std::error_code ec;
   const fs::path path(path_);
+  // Someone else's link or folder on the way could send the lock and the
+  // file anywhere.
+  if (UnsafeFolder(FolderOf(path_))) return false;
   if (path.has_parent_path()) {
     fs::create_directories(path.parent_path(), ec);
     if (ec) return false;
@@ -294,7 +291,11 @@ bool IniFileStore::WriteLocked(const std::function<bool(IniDocument&)>& change) 
   }
 
   const std::optional<std::string> target = WriteTarget(path_);
-  if (!target) return false;
+  if (!target || UnsafeFolder(FolderOf(*target))) return false;
+  // Under the lock no other write is under way: a temporary of the file's
+  // is what a killed write left.
+  const std::string name = "." + fs::path(*target).filename().string();
+  RemoveStaleTemporaries(FolderOf(*target), [&](std::string_view stem) { return stem == name; });
   struct stat old {};
   bool exists = false;
   if (::lstat(target->c_str(), &old) == 0) {

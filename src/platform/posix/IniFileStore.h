@@ -7,12 +7,15 @@
 // which could block the reader, or a file over MaxSettingsFileBytes). Every
 // write is a whole transaction: under an advisory lock on "<path>.lock" it
 // reads the current file, changes the keys (one, or all of a save), writes a
-// temporary file in the same folder, syncs it and renames it over the file.
-// Readers take no lock: the rename makes them see the old file or the new
-// one, never a part. A write waits a few seconds at most for a lock that
-// another process holds, through a LockWait that keeps the windows answering.
+// temporary file in the same folder (".control.ini.XXXXXX", removing those a
+// killed write left), syncs it and renames it over the file. Readers take no
+// lock: the rename makes them see the old file or the new one, never a part.
+// A write waits a few seconds at most for a lock that another process holds,
+// through a LockWait that keeps the windows answering.
 // A symbolic link at the path that belongs to the user is written through to
-// its target rather than replaced by a plain file; anyone else's is refused.
+// its target rather than replaced by a plain file; anyone else's is refused,
+// and so is a write through a folder someone else could redirect or
+// replace (see UnsafeFolder).
 #pragma once
 
 #include <chrono>
