@@ -366,7 +366,6 @@ TEST_F(DialogFiles, AddTakesSeveralPicturesFromTheLastFolderAndATypedNameOfNoFil
 }
 
 // Places on the client area.
-constexpr Point kSpeedLeftArrow{175, 134};
 constexpr Point kSpeedRightArrow{281, 134};
 constexpr Point kSizeLeftArrow{175, 166};
 // In the trough near its right end, well right of the thumb at position 4
