@@ -17,9 +17,10 @@ inline Bitmap PhotoLike(int w, int h) {
     for (int x = 0; x < w; ++x) {
       seed = seed * 1664525u + 1013904223u;
       const int grain = static_cast<int>(seed >> 28);  // 0..15
-      row[3 * x] = static_cast<uint8_t>((x * 255 / w + grain) & 0xFF);
-      row[3 * x + 1] = static_cast<uint8_t>((y * 255 / h + grain) & 0xFF);
-      row[3 * x + 2] = static_cast<uint8_t>(((x + y) * 127 / (w + h) + 64 + grain) & 0xFF);
+      uint8_t* p = row + PixelBytes * x;
+      p[0] = static_cast<uint8_t>((x * 255 / w + grain) & 0xFF);
+      p[1] = static_cast<uint8_t>((y * 255 / h + grain) & 0xFF);
+      p[2] = static_cast<uint8_t>(((x + y) * 127 / (w + h) + 64 + grain) & 0xFF);
     }
   }
   return b;

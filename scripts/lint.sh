@@ -14,11 +14,13 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 echo "clang-tidy: the files of $build/compile_commands.json"
 [ -f "$build/compile_commands.json" ] || { echo "error: no $build/compile_commands.json" >&2; exit 1; }
-# The build's own generated sources are not ours to tidy.
+# The build's own generated sources are not ours to tidy, nor the layer
+# tests' file, which must not compile.
 mapfile -t files < <(python3 -c '
 import json, sys
 seen = sorted({e["file"] for e in json.load(open(sys.argv[1]))})
-print("\n".join(f for f in seen if not f.startswith(sys.argv[2])))' \
+print("\n".join(f for f in seen
+                if not f.startswith(sys.argv[2]) and "/tests/layers/" not in f))' \
   "$build/compile_commands.json" "$(cd "$build" && pwd)/")
 run-clang-tidy-14 -p "$build" -j "$jobs" -quiet "${files[@]}" >"$build/clang-tidy.log" 2>&1 || {
   grep -E '(warning|error):' "$build/clang-tidy.log" | sort -u >&2 || cat "$build/clang-tidy.log" >&2

@@ -122,7 +122,8 @@ std::vector<uint8_t> IconImage(const Icon& icon) {
   for (int y = side - 1; y >= 0; --y) {
     const uint8_t* row = icon.pixels.ScanLine(y);
     for (int x = 0; x < side; ++x) {
-      image.insert(image.end(), row + 3 * x, row + 3 * x + 3);  // blue, green, red
+      image.insert(image.end(), row + vesmar::PixelBytes * x,
+                   row + vesmar::PixelBytes * (x + 1));  // blue, green, red
       image.push_back(icon.alpha[static_cast<size_t>(y) * side + x]);
     }
   }

@@ -721,7 +721,7 @@ class KeepAspect : public RenderBinaryTest {
         if (dx * dx + dy * dy <= 4 * radius * radius) b.SetPixel(x, y, Ink);
       }
     }
-    const std::string path = dir / "disc.bmp";
+    std::string path = dir / "disc.bmp";
     WriteFileBytes(path, EncodeBmp(b));
     return path;
   }

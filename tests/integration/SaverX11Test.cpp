@@ -74,18 +74,22 @@ class X11Test : public ::testing::Test {
   // Cancels a dialog as its close button would, asking again while it stays
   // open: a dialog that has only just appeared may miss the first request,
   // and while the chooser's completion list is up (it completes the name to
-  // the folder's only entry once the folder is read) GTK drops the request,
-  // as a user's click on the close box: Escape, sent to the dialog alone,
-  // takes the list away first, as the user would.
+  // the folder's only entry once the folder is read) the list holds the
+  // keyboard and GTK drops the request, as it would a click on the close
+  // box: Escape takes the list away first, as the user would press it. It
+  // is pressed only while the list shows, which has the keyboard then, so
+  // that it never reaches the saver.
   void CancelDialog(Window dialog) {
     const auto open = [&] {
       return server.WindowExists(dialog) && server.ScreenRect(dialog).Width() > 1;
     };
     for (int attempt = 0; attempt < 5 && open(); ++attempt) {
+      if (server.PopupShows(dialog)) {
+        session.Xdotool({"key", "Escape"});
+        WaitFor([&] { return !server.PopupShows(dialog); }, 3s);
+      }
       server.RequestClose(dialog);
-      if (WaitFor([&] { return !open(); }, 3s)) break;
-      session.Xdotool({"key", "--window", std::to_string(dialog), "Escape"});
-      WaitFor([&] { return !open(); }, 1s);
+      WaitFor([&] { return !open(); }, 3s);
     }
     ASSERT_FALSE(open()) << "the dialog stays open";
   }

@@ -460,6 +460,25 @@ bool XServer::WindowExists(Window window) {
   return XGetWindowAttributes(display_, window, &a) != 0;
 }
 
+bool XServer::PopupShows(Window window) {
+  const ErrorsIgnored ignored(display_);
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display_, Root(), &root, &parent, &children, &count) == 0) return false;
+  bool shows = false;
+  for (unsigned i = 0; i < count && !shows; ++i) {
+    XWindowAttributes a{};
+    Window owner = None;
+    shows = XGetWindowAttributes(display_, children[i], &a) != 0 && a.override_redirect &&
+            a.map_state == IsViewable && XGetTransientForHint(display_, children[i], &owner) &&
+            owner == window;
+  }
+  if (children != nullptr) XFree(children);
+  return shows;
+}
+
 Rect XServer::ScreenRect(Window window) {
   const ErrorsIgnored ignored(display_);
   XWindowAttributes a{};

@@ -114,6 +114,9 @@ class XServer {
   Window Parent(Window window);
   // Whether `window` is a window (a server query).
   bool WindowExists(Window window);
+  // Whether a pop-up of `window` shows: a viewable override-redirect window
+  // transient for it, as a chooser's completion list is.
+  bool PopupShows(Window window);
   // The window's rectangle on the screen.
   Rect ScreenRect(Window window);
   // The rectangle of the top-level window that holds `window` (a window

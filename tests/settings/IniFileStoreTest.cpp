@@ -168,7 +168,8 @@ class KeyByKeyStore : public MemoryProfileStore {
  public:
   using MemoryProfileStore::MemoryProfileStore;
   void WriteStrings(std::string_view section, std::span<const KeyValue> values) override {
-    ProfileStore::WriteStrings(section, values);
+    // The base's key-by-key batch, past the memory store's own.
+    ProfileStore::WriteStrings(section, values);  // NOLINT(bugprone-parent-virtual-call)
   }
 };
 

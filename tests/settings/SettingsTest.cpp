@@ -334,7 +334,8 @@ class FailingStore : public MemoryProfileStore {
   }
   // Key by key, as a store on per-key profile calls writes a batch.
   void WriteStrings(std::string_view section, std::span<const KeyValue> values) override {
-    ProfileStore::WriteStrings(section, values);
+    // The base's key-by-key batch, past the memory store's own.
+    ProfileStore::WriteStrings(section, values);  // NOLINT(bugprone-parent-virtual-call)
   }
 
  private:

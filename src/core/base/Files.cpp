@@ -117,7 +117,7 @@ InputFile::InputFile(const std::string& path) : path_(path) {
   if (!opened.file) throw ReadError(CannotOpen(path, opened.error.message()));
   file_ = std::move(opened.file);
   size_ = opened.size;
-  buffer_.resize(64 * 1024);
+  buffer_.resize(size_t{64} * 1024);
 }
 
 InputFile::~InputFile() = default;

@@ -66,7 +66,7 @@ struct Header {
   size_t dataOffset = 0;
   uint64_t dataLength = 0;  // bytes of pixel data (RLE: of compressed data)
   // Blue, green, red for every possible index; black beyond the file's entries.
-  std::array<uint8_t, 256 * 3> palette{};
+  std::array<uint8_t, size_t{256} * 3> palette{};
   Channel red, green, blue;
   bool plain32 = false;  // 32 bits laid out as blue, green, red, unused
 };
@@ -334,7 +334,9 @@ class PixelWriter {
 
   // Row y in the file's order of rows.
   uint8_t* Row(int y) { return out_.ScanLine(h_.topDown ? y : h_.height - 1 - y); }
-  void PutIndex(uint8_t* p, unsigned index) const { std::memcpy(p, &h_.palette[3 * index], 3); }
+  void PutIndex(uint8_t* p, unsigned index) const {
+    std::memcpy(p, &h_.palette[size_t{3} * index], 3);
+  }
   void PutMasked(uint8_t* p, uint32_t pixel) const {
     p[0] = h_.blue.Get(pixel);
     p[1] = h_.green.Get(pixel);
@@ -360,26 +362,27 @@ void DecodeUncompressed(const Header& h, PixelData& data, Bitmap& out, std::stri
     switch (h.bitCount) {
       case 1:
         for (int x = 0; x < w; ++x)
-          writer.PutIndex(dst + 3 * x, (src[x >> 3] >> (7 - (x & 7))) & 1);
+          writer.PutIndex(dst + PixelBytes * x, (src[x >> 3] >> (7 - (x & 7))) & 1);
         break;
       case 4:
         for (int x = 0; x < w; ++x)
-          writer.PutIndex(dst + 3 * x, (src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15);
+          writer.PutIndex(dst + PixelBytes * x, (src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15);
         break;
       case 8:
-        for (int x = 0; x < w; ++x) writer.PutIndex(dst + 3 * x, src[x]);
+        for (int x = 0; x < w; ++x) writer.PutIndex(dst + PixelBytes * x, src[x]);
         break;
       case 16:
         for (int x = 0; x < w; ++x)
-          writer.PutMasked(dst + 3 * x, src[2 * x] | (src[2 * x + 1] << 8));
+          writer.PutMasked(dst + PixelBytes * x,
+                           src[2 * ptrdiff_t{x}] | (src[2 * ptrdiff_t{x} + 1] << 8));
         break;
       case 24: std::memcpy(dst, src, static_cast<size_t>(w) * 3); break;
       case 32:
         if (h.plain32) {
-          for (int x = 0; x < w; ++x) std::memcpy(dst + 3 * x, src + 4 * x, 3);
+          for (int x = 0; x < w; ++x) std::memcpy(dst + PixelBytes * x, src + ptrdiff_t{4} * x, 3);
         } else {
           for (int x = 0; x < w; ++x) {
-            writer.PutMasked(dst + 3 * x, Get32(std::span(src + 4 * x, 4), 0));
+            writer.PutMasked(dst + PixelBytes * x, Get32(std::span(src + ptrdiff_t{4} * x, 4), 0));
           }
         }
         break;
@@ -394,7 +397,7 @@ void DecodeRle(const Header& h, PixelData& data, Bitmap& out, std::string_view n
   const bool rle4 = h.compression == kBiRle4;
   for (int y = 0; y < h.height; ++y) {
     uint8_t* row = writer.Row(y);
-    for (int x = 0; x < h.width; ++x) writer.PutIndex(row + 3 * x, 0);
+    for (int x = 0; x < h.width; ++x) writer.PutIndex(row + PixelBytes * x, 0);
   }
   // Checks that `count` pixels fit at (x, y); then the caller writes them.
   const auto room = [&](int x, int y, unsigned count) {
@@ -411,9 +414,9 @@ void DecodeRle(const Header& h, PixelData& data, Bitmap& out, std::string_view n
     const unsigned count = pair[0], value = pair[1];
     if (count > 0) {  // a run: count pixels of one index (RLE4: two alternating)
       room(x, y, count);
-      uint8_t* dst = writer.Row(y) + 3 * x;
+      uint8_t* dst = writer.Row(y) + PixelBytes * x;
       for (unsigned i = 0; i < count; ++i) {
-        writer.PutIndex(dst + 3 * i, rle4 ? ((i & 1) ? value & 15 : value >> 4) : value);
+        writer.PutIndex(dst + size_t{3} * i, rle4 ? ((i & 1) ? value & 15 : value >> 4) : value);
       }
       x += static_cast<int>(count);
       continue;
@@ -441,10 +444,10 @@ void DecodeRle(const Header& h, PixelData& data, Bitmap& out, std::string_view n
         const size_t bytes = rle4 ? (value + 1) / 2 : value;
         const std::span<const uint8_t> literal = data.Take(bytes + (bytes & 1));
         if (literal.empty()) throw fail("the compressed data ends inside a literal run");
-        uint8_t* dst = writer.Row(y) + 3 * x;
+        uint8_t* dst = writer.Row(y) + PixelBytes * x;
         for (unsigned i = 0; i < value; ++i) {
           const unsigned index = rle4 ? (literal[i / 2] >> ((i & 1) ? 0 : 4)) & 15 : literal[i];
-          writer.PutIndex(dst + 3 * i, index);
+          writer.PutIndex(dst + size_t{3} * i, index);
         }
         x += static_cast<int>(value);
         break;

@@ -21,6 +21,10 @@
 
 namespace vesmar {
 
+// The bytes of one pixel of a row (blue, green, red), as a pointer offset's
+// own type, so that x pixels of a row are reckoned without widening an int.
+inline constexpr ptrdiff_t PixelBytes = 3;
+
 // Leaves new bytes of a vector uninitialised: every writer of a bitmap sets
 // the pixels it makes, so zeroing them first would be a wasted pass.
 template <class T>
@@ -70,11 +74,11 @@ class Bitmap {
 
   // Unchecked single-pixel access; callers stay inside 0..Width-1, 0..Height-1.
   Colour GetPixel(int x, int y) const {
-    const uint8_t* p = ScanLine(y) + 3 * static_cast<ptrdiff_t>(x);
+    const uint8_t* p = ScanLine(y) + PixelBytes * x;
     return Rgb(p[2], p[1], p[0]);
   }
   void SetPixel(int x, int y, Colour c) {
-    uint8_t* p = ScanLine(y) + 3 * static_cast<ptrdiff_t>(x);
+    uint8_t* p = ScanLine(y) + PixelBytes * x;
     p[0] = static_cast<uint8_t>(BlueOf(c));
     p[1] = static_cast<uint8_t>(GreenOf(c));
     p[2] = static_cast<uint8_t>(RedOf(c));
