@@ -211,6 +211,76 @@ TEST_F(Dialog, MovingTheBarsSetsSpeedAndSize) {
   EXPECT_EQ(view.ranges[ScrollBar2].largeChange, 2);
 }
 
+TEST_F(Dialog, ArrowsTroughKeysAndWheelStepTheBarsThroughTheirHandlers) {
+  struct Case {
+    ScrollStep step;
+    int speed;  // from 6
+    int size;   // from 16, position 4
+  };
+  const Case cases[] = {{ScrollStep::LineBack, 5, 14}, {ScrollStep::LineForward, 7, 18},
+                        {ScrollStep::PageBack, 4, 12}, {ScrollStep::PageForward, 8, 20},
+                        {ScrollStep::First, 0, 8},     {ScrollStep::Last, 12, 24}};
+  for (const Case& c : cases) {
+    Open(Ini("speed=6\nsize=16\n"));
+    form->UserStepped(ScrollBar1, c.step);
+    form->UserStepped(ScrollBar2, c.step);
+    EXPECT_EQ(S().speed, c.speed) << static_cast<int>(c.step);
+    EXPECT_EQ(S().size, c.size) << static_cast<int>(c.step);
+    EXPECT_EQ(view.positions[ScrollBar1], c.speed) << "the bar shows where it stepped to";
+  }
+}
+
+TEST_F(Dialog, AStepBeyondAnEndStaysThereAndRunsNoHandler) {
+  Open(Ini("speed=12\nsize=9\n"));
+  S().speed = 99;  // what a handler run would overwrite
+  form->UserStepped(ScrollBar1, ScrollStep::PageForward);
+  form->UserStepped(ScrollBar2, ScrollStep::LineBack);
+  EXPECT_EQ(S().speed, 99);
+  EXPECT_EQ(S().size, 8);
+  EXPECT_EQ(form->ScrollBar2.Position(), 0);
+}
+
+TEST(ScrollKeys, StepAsADesktopsBarsDo) {
+  struct Case {
+    Key key;
+    std::optional<ScrollStep> step;
+  };
+  const Case cases[] = {{Key::Left, ScrollStep::LineBack},
+                        {Key::Up, ScrollStep::LineBack},
+                        {Key::Right, ScrollStep::LineForward},
+                        {Key::Down, ScrollStep::LineForward},
+                        {Key::PageUp, ScrollStep::PageBack},
+                        {Key::PageDown, ScrollStep::PageForward},
+                        {Key::Home, ScrollStep::First},
+                        {Key::End, ScrollStep::Last},
+                        {Key::Tab, std::nullopt},
+                        {Key::Return, std::nullopt},
+                        {Key::Space, std::nullopt},
+                        {Key::A, std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(ScrollStepOfKey(c.key), c.step) << static_cast<int>(c.key);
+}
+
+TEST_F(Dialog, EscapeClosesAsCancelAndReturnKeepsAsOk) {
+  const std::string text = "[Vesmar]\nspeed=2\n";
+  for (const Key key : {Key::Escape, Key::Return}) {
+    view = FakeDialogView();
+    Open(text);
+    EXPECT_TRUE(Tconfigscreen::AnswersKey(key));
+    form->UserScrolled(ScrollBar1, 11);
+    form->KeyDown(key);
+    EXPECT_TRUE(view.ended) << static_cast<int>(key);
+    Settings saved;
+    LoadSettings(host.profile, saved);
+    EXPECT_EQ(saved.speed, key == Key::Return ? 11 : 2) << static_cast<int>(key);
+  }
+}
+
+TEST_F(Dialog, OtherKeysLeaveTheDialogAlone) {
+  for (const Key key : {Key::Space, Key::Tab, Key::Left, Key::Delete, Key::A, Key::Other}) {
+    EXPECT_FALSE(Tconfigscreen::AnswersKey(key)) << static_cast<int>(key);
+  }
+}
+
 TEST_F(Dialog, ThePatternNameCyclesThroughTheFourPatterns) {
   Open(Ini("patmode=0\n"));
   const char* expected[] = {"CIRCLE", "RECTANGLE", "WAVES", "RANDOM"};
@@ -547,6 +617,19 @@ TEST_F(Dialog, RemoveOnTheLastEntrySelectsTheNewLast) {
   // The arrows keep their states: "v" was disabled at the last entry.
   EXPECT_TRUE(view.enabled[Button4]);
   EXPECT_FALSE(view.enabled[Button5]);
+}
+
+TEST_F(Dialog, AfterTheUserUnselectsTheEntryRemoveDoesNothing) {
+  Open();
+  ClickLabel(kOwn);
+  Add({"/m/1.jpg", "/m/2.jpg"});
+  form->UserSelected(0);
+  form->UserSelected(-1);
+  EXPECT_EQ(form->ListBox1.ItemIndex(), -1);
+  EXPECT_TRUE(view.enabled[Button2]) << "REMOVE keeps its state";
+  form->UserClicked(Button2);
+  EXPECT_EQ(form->ListBox1.Items(), (std::vector<std::string>{"/m/1.jpg", "/m/2.jpg"}));
+  ExpectImagesAreTheList();
 }
 
 TEST_F(Dialog, RemoveOnTheOnlyEntryEmptiesTheListAndKeepsThePreview) {

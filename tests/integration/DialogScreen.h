@@ -71,6 +71,22 @@ class DialogScreen {
   // Whether the screen shows the saver: grout in all four corners.
   bool SaverCoversTheScreen() { return CornersAreGrout(screen_.CaptureScreen(), 30); }
 
+  // The dialog's window with its frame on the screen, and what it shows.
+  Rect Frame() { return screen_.FrameRect(dialog); }
+  Bitmap Shot(const Rect& area) { return Crop(screen_.CaptureScreen(), area); }
+  // Whether something covers what `before` showed at `frame`: fewer than a
+  // quarter of its pixels are still what they were.
+  bool CoveredSince(const Rect& frame, const Bitmap& before) {
+    const Bitmap now = Shot(frame);
+    int unchanged = 0;
+    for (int y = 0; y < now.Height(); ++y) {
+      for (int x = 0; x < now.Width(); ++x) {
+        unchanged += now.GetPixel(x, y) == before.GetPixel(x, y) ? 1 : 0;
+      }
+    }
+    return unchanged < now.Width() * now.Height() / 4;
+  }
+
   // What the window manager's close box sends.
   void RequestClose() { screen_.RequestClose(dialog); }
 

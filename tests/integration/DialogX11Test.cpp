@@ -2,7 +2,9 @@
 // test, driven by xdotool as a person would: what the artwork shows, the
 // pattern name that cycles, the picture-list panel and its file dialog, O K
 // and TEST that save, CANCEL and the close box that do not, the test run of
-// the saver and the web page.
+// the saver and the web page; under openbox, as a desktop has it, the place
+// of the frame, the scroll bars' arrows, troughs, keys and wheel, Escape and
+// Return, the list's selection and the test run over the dialog.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,9 +22,9 @@ namespace {
 
 class DialogX11 : public ::testing::Test, protected DialogScreen {
  protected:
-  explicit DialogX11(int width = 640, int height = 480)
+  explicit DialogX11(int width = 640, int height = 480, bool windowManager = false)
       : DialogScreen(server, session),
-        server({.width = width, .height = height}),
+        server({.width = width, .height = height, .windowManager = windowManager}),
         session(server) {}
 
   // Starts the dialog and waits until its client area shows the artwork.
@@ -361,6 +363,171 @@ TEST_F(DialogFiles, AddTakesSeveralPicturesFromTheLastFolderAndATypedNameOfNoFil
                                 "image#3=" + folder + "/nothere.jpg", "dir=" + folder + "/"}) {
     EXPECT_NE(text.find(line + "\n"), std::string::npos) << line << " in\n" << text;
   }
+}
+
+// Places on the client area.
+constexpr Point kSpeedRightArrow{281, 134};
+constexpr Point kSizeLeftArrow{175, 166};
+// In the trough near its right end, well right of the thumb at position 4
+// of 8 or below.
+constexpr Point kSizeTroughRight{268, 166};
+// The speed bar's thumb at position 6 of 12.
+constexpr Point kSpeedThumbAtSix{228, 134};
+constexpr Point kFirstListEntry{100, 60};  // in the open panel
+constexpr Point kRemove{96, 240};          // in the open panel
+
+class DialogOnDesktop : public DialogX11 {
+ protected:
+  DialogOnDesktop() : DialogX11(1024, 768, /*windowManager=*/true) {}
+
+  // Presses the keys, one xdotool key argument each, in the window that has
+  // the focus.
+  void Keys(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) ASSERT_TRUE(session.Xdotool({"key", key}));
+  }
+  // Closes with O K; the settings file it wrote.
+  std::string OkAndSettings() {
+    Click(kOk);
+    ExpectEndsWith(0);
+    return SettingsText();
+  }
+};
+
+TEST_F(DialogOnDesktop, TheFrameStandsInTheMiddleOfTheScreen) {
+  Open();
+  Rect frame;
+  EXPECT_TRUE(WaitFor([&] {
+    frame = Frame();
+    return frame.Height() > 320 && frame.Top == (768 - frame.Height()) / 2 &&
+           frame.Left == (1024 - frame.Width()) / 2;
+  })) << "the frame's top left "
+      << frame.Left << "," << frame.Top;
+}
+
+TEST_F(DialogOnDesktop, ArrowsStepByOneAndTheTroughByTwo) {
+  session.WriteSettings("[Vesmar]\nspeed=6\n");
+  Open();
+  for (int k = 0; k < 3; ++k) Click(kSpeedRightArrow);
+  Click(kSizeLeftArrow);    // position 3
+  Click(kSizeTroughRight);  // position 5, not the end the pointer is near
+  const std::string text = OkAndSettings();
+  EXPECT_NE(text.find("speed=9\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("size=18\n"), std::string::npos) << text;
+}
+
+struct StepCase {
+  const char* name;
+  std::vector<std::string> keys;  // pressed with the speed bar focused
+  int wheel;                      // the wheel's notches over it: + down, - up
+  int speed;                      // from 6
+};
+
+class DialogBarSteps : public DialogOnDesktop, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(DialogBarSteps, StepTheFocusedBarThroughTheForm) {
+  session.WriteSettings("[Vesmar]\nspeed=6\n");
+  Open();
+  const StepCase& c = GetParam();
+  // A click on the thumb focuses the bar and moves nothing.
+  Click(kSpeedThumbAtSix);
+  Keys(c.keys);
+  for (int k = 0; k < std::abs(c.wheel); ++k) {
+    ASSERT_TRUE(session.Xdotool({"click", c.wheel > 0 ? "5" : "4"}));
+  }
+  const std::string text = OkAndSettings();
+  EXPECT_NE(text.find("speed=" + std::to_string(c.speed) + "\n"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeysAndWheel, DialogBarSteps,
+    ::testing::Values(StepCase{"Right", {"Right"}, 0, 7}, StepCase{"Left", {"Left"}, 0, 5},
+                      StepCase{"Up", {"Up"}, 0, 5}, StepCase{"Down", {"Down", "Down"}, 0, 8},
+                      StepCase{"PageDown", {"Next"}, 0, 8}, StepCase{"PageUp", {"Prior"}, 0, 4},
+                      StepCase{"Home", {"Home"}, 0, 0}, StepCase{"End", {"End"}, 0, 12},
+                      StepCase{"WheelDown", {}, 2, 8}, StepCase{"WheelUp", {}, -1, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogOnDesktop, EscapeClosesAsCancelDoes) {
+  const std::string text = "[Vesmar]\nspeed=3\n";
+  session.WriteSettings(text);
+  Open();
+  const Bitmap shown = ClientPart(kPatternNameArea);
+  Click(kPatternName);
+  WaitForChange(kPatternNameArea, shown);
+  Keys({"Escape"});
+  ExpectEndsWith(0);
+  EXPECT_EQ(SettingsText(), text);
+}
+
+TEST_F(DialogOnDesktop, ReturnKeepsTheChoicesAsOkDoes) {
+  session.WriteSettings("[Vesmar]\nspeed=3\npatmode=0\n");
+  Open();
+  const Bitmap shown = ClientPart(kPatternNameArea);
+  Click(kPatternName);
+  WaitForChange(kPatternNameArea, shown);
+  Keys({"Return"});
+  ExpectEndsWith(0);
+  EXPECT_NE(SettingsText().find("patmode=1\n"), std::string::npos) << SettingsText();
+}
+
+TEST_F(DialogOnDesktop, TheListTakesReturnItselfAndEscapeStillCancels) {
+  const std::string text =
+      "[Vesmar]\nnumber of images=2\nimage#1=/none/a.jpg\nimage#2=/none/b.jpg\n";
+  session.WriteSettings(text);
+  Open();
+  Click(kPickImages);
+  Click(kFirstListEntry);
+  Keys({"Return"});  // the list's own: no O K
+  Keys({"Escape"});
+  ExpectEndsWith(0);
+  EXPECT_EQ(SettingsText(), text) << "Return in the list saved";
+}
+
+TEST_F(DialogOnDesktop, RemoveAfterTheEntryWasUnselectedRemovesNothing) {
+  session.WriteSettings("[Vesmar]\nnumber of images=2\nimage#1=/none/a.jpg\nimage#2=/none/b.jpg\n");
+  Open();
+  Click(kPickImages);
+  Click(kFirstListEntry);
+  // Control and a click unselect the entry in the list; the click lies
+  // elsewhere on the entry, or it would be the second of a double click.
+  Hover(Point{kFirstListEntry.X + 40, kFirstListEntry.Y});
+  ASSERT_TRUE(session.Xdotool({"keydown", "ctrl", "click", "1", "keyup", "ctrl"}));
+  Click(kRemove);
+  const std::string text = OkAndSettings();
+  EXPECT_NE(text.find("number of images=2\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("image#1=/none/a.jpg\n"), std::string::npos) << text;
+}
+
+TEST_F(DialogOnDesktop, RemoveTakesTheSelectedEntry) {
+  session.WriteSettings("[Vesmar]\nnumber of images=2\nimage#1=/none/a.jpg\nimage#2=/none/b.jpg\n");
+  Open();
+  Click(kPickImages);
+  Click(kFirstListEntry);
+  Click(kRemove);
+  const std::string text = OkAndSettings();
+  EXPECT_NE(text.find("number of images=1\nimage#1=/none/b.jpg\n"), std::string::npos) << text;
+}
+
+TEST_F(DialogOnDesktop, TestCoversTheDialogToo) {
+  Open();
+  const Rect frame = Frame();
+  const Bitmap before = Shot(frame);
+  const Rect top{20, 48, 308, 90};  // no label there reacts to the pointer
+  const Bitmap topBefore = ClientPart(top);
+  Click(kTest);
+  EXPECT_TRUE(WaitFor([&] { return SaverCoversTheScreen() && CoveredSince(frame, before); }))
+      << "the dialog shows over the saver";
+  // A key ends the test run; the dialog comes back where it was, with the
+  // keyboard: Escape closes it.
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  ASSERT_TRUE(WaitFor([&] {
+    const Rect now = Frame();
+    return !SaverCoversTheScreen() && now.Left == frame.Left && now.Top == frame.Top &&
+           Same(ClientPart(top), topBefore);
+  })) << "the dialog did not come back where it was";
+  ASSERT_TRUE(WaitFor([&] { return server.FocusIsIn(dialog); })) << "the dialog has no focus";
+  Keys({"Escape"});
+  ExpectEndsWith(0);
 }
 
 }  // namespace

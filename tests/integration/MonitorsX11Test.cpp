@@ -341,7 +341,10 @@ class DialogOnMonitors : public DialogScreen {
  public:
   DialogOnMonitors(XServer& server, Session& session) : DialogScreen(server, session) {}
   using DialogScreen::Click;
+  using DialogScreen::CoveredSince;
   using DialogScreen::dialog;
+  using DialogScreen::Frame;
+  using DialogScreen::Shot;
   using DialogScreen::WaitForDialog;
 };
 
@@ -349,8 +352,12 @@ TEST_F(Monitors, TestFromTheDialogCoversBothAndInputOnEitherBringsTheDialogBack)
   auto vesmar = session->StartVesmar({"/C"});
   DialogOnMonitors dialog(*server, *session);
   ASSERT_TRUE(dialog.WaitForDialog()) << vesmar->Stderr();
+  const Rect frame = dialog.Frame();
+  const Bitmap before = dialog.Shot(frame);
   dialog.Click(kTest);
   WaitForSaverOn(*vesmar, {kFirst, kSecond});
+  EXPECT_TRUE(WaitFor([&] { return dialog.CoveredSince(frame, before); }))
+      << "the dialog shows over the saver";
   ASSERT_TRUE(session->Xdotool({"key", "x"}));
   ASSERT_TRUE(WaitFor([&] { return SaverWindows().empty(); })) << "a saver window stays";
   EXPECT_TRUE(vesmar->Running());

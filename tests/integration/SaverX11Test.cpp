@@ -10,6 +10,8 @@
 #include <X11/XKBlib.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -397,6 +399,35 @@ TEST_P(SaveDialog, FitsTheScreen) {
   WaitForSaverWithFocus(*vesmar);
   ASSERT_TRUE(session.Xdotool({"key", "x"}));
   ExpectEndsWith(*vesmar, 0);
+}
+
+TEST_P(SaveDialog, OpensInThePicturesFolderElseInTheHome) {
+  const std::string home = session.Folder();
+  struct Case {
+    const char* userDirs;  // the user-dirs file; null: none
+    std::string folder;
+  };
+  std::filesystem::create_directories(home + "/Bilder");
+  std::filesystem::create_directories(home + "/config");
+  const Case cases[] = {
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", home + "/Bilder"},
+      {nullptr, home}};
+  for (const Case& c : cases) {
+    const std::string userDirs = home + "/config/user-dirs.dirs";
+    std::filesystem::remove(userDirs);
+    if (c.userDirs) std::ofstream(userDirs) << c.userDirs;
+    auto vesmar = session.StartVesmar({"/S"});
+    WaitForSaverWithFocus(*vesmar);
+    ASSERT_TRUE(session.Xdotool({"key", "s"}));
+    const std::optional<Window> dialog = session.FindWindow("^Save As$");
+    ASSERT_TRUE(dialog.has_value()) << vesmar->Stderr();
+    // A bare name lands in the folder the dialog opened in.
+    const std::string path = c.folder + "/shot.bmp";
+    EXPECT_TRUE(session.SaveInDialog(*dialog, path, "shot.bmp").has_value()) << path;
+    WaitForSaverWithFocus(*vesmar);
+    ASSERT_TRUE(session.Xdotool({"key", "x"}));
+    ExpectEndsWith(*vesmar, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, SaveDialog, ::testing::Values(Desktop::Bare, Desktop::Openbox),

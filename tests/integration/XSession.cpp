@@ -625,9 +625,10 @@ std::optional<Window> Session::FindWindow(const std::string& pattern) {
   return found;
 }
 
-std::optional<Bitmap> Session::SaveInDialog(Window dialog, const std::string& path) {
+std::optional<Bitmap> Session::SaveInDialog(Window dialog, const std::string& path,
+                                            const std::string& typed) {
   if (!Xdotool({"windowfocus", "--sync", std::to_string(dialog)})) return std::nullopt;
-  if (!Xdotool({"type", "--delay", "30", path})) return std::nullopt;
+  if (!Xdotool({"type", "--delay", "30", typed.empty() ? path : typed})) return std::nullopt;
   // The first Return may only close the chooser's completion list: press it
   // again, but only while the dialog plainly stays open. A Return sent while
   // the dialog is closing could reach the saver, and a key ends the saver.

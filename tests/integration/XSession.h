@@ -184,9 +184,10 @@ class Session {
   // The first window whose name matches `pattern` (a regular expression), by
   // xdotool's search, once one is mapped.
   std::optional<Window> FindWindow(const std::string& pattern);
-  // Types `path` into the save dialog `dialog` and confirms it; the bitmap
-  // then saved there, or empty when none was.
-  std::optional<Bitmap> SaveInDialog(Window dialog, const std::string& path);
+  // Types `path` (or `typed`, when given) into the save dialog `dialog` and
+  // confirms it; the bitmap then saved at `path`, or empty when none was.
+  std::optional<Bitmap> SaveInDialog(Window dialog, const std::string& path,
+                                     const std::string& typed = {});
   // Writes the settings file.
   void WriteSettings(const std::string& text);
 

@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{XK_Left, Key::Left}, KeyCase{XK_Up, Key::Up},
                       KeyCase{XK_Right, Key::Right}, KeyCase{XK_Down, Key::Down},
                       KeyCase{XK_KP_5, KeyOfCharacter('5')}, KeyCase{XK_Shift_L, Key::Shift},
+                      KeyCase{XK_Prior, Key::PageUp}, KeyCase{XK_Next, Key::PageDown},
+                      KeyCase{XK_Home, Key::Home}, KeyCase{XK_End, Key::End},
                       KeyCase{XK_eacute, Key::Other}, KeyCase{XK_ssharp, Key::Other}));
 
 TEST(OpenPicturesDialog, OffersJpegThenBitmapsThenPng) {

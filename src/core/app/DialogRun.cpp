@@ -36,6 +36,10 @@ void DialogRun::ScrollBarMoved(DialogControl bar, int64_t position) {
   Run([&] { form_.UserScrolled(bar, position); });
 }
 
+void DialogRun::ScrollBarStepped(DialogControl bar, ScrollStep step) {
+  Run([&] { form_.UserStepped(bar, step); });
+}
+
 void DialogRun::ListSelectionChanged(int index) {
   Run([&] { form_.UserSelected(index); });
 }
@@ -50,6 +54,10 @@ void DialogRun::ButtonClicked(DialogControl button) {
 
 void DialogRun::CloseBox() {
   Run([this] { form_.Close(); });
+}
+
+void DialogRun::KeyPressed(Key key) {
+  Run([&] { form_.KeyDown(key); });
 }
 
 }  // namespace vesmar

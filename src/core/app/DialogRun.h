@@ -35,11 +35,14 @@ class DialogRun {
   void ButtonReleased(Point position, MouseButton button);
   // What the user did to a windowed control.
   void ScrollBarMoved(DialogControl bar, int64_t position);
+  void ScrollBarStepped(DialogControl bar, ScrollStep step);
   void ListSelectionChanged(int index);
   void RadioButtonClicked(DialogControl radio);
   void ButtonClicked(DialogControl button);
   // The window's close box.
   void CloseBox();
+  // A key that the focused control did not take.
+  void KeyPressed(Key key);
 
   bool Ended() const { return form_.ApplicationEnded(); }
   Tconfigscreen& Form() { return form_; }

@@ -36,6 +36,10 @@ enum class Key : uint8_t {
   Alt,
   F1,
   F24 = F1 + 23,
+  PageUp,
+  PageDown,
+  Home,
+  End,
 };
 
 // The key of letter `letter` ('A'..'Z' or 'a'..'z') or digit ('0'..'9').

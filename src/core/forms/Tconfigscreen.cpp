@@ -175,10 +175,26 @@ void Tconfigscreen::UserScrolled(DialogControl bar, int64_t position) {
   }
 }
 
+void Tconfigscreen::UserStepped(DialogControl bar, ScrollStep step) {
+  for (const ScrollBarControl* control : {&ScrollBar1, &ScrollBar2}) {
+    if (control->Id() == bar) UserScrolled(bar, control->PositionAfter(step));
+  }
+}
+
 void Tconfigscreen::UserSelected(int index) {
-  if (index < 0 || index >= ListBox1.Count() || index == ListBox1.ItemIndex()) return;
+  if (index < -1 || index >= ListBox1.Count() || index == ListBox1.ItemIndex()) return;
   ListBox1.SetItemIndex(index);
   ListBox1Click();
+}
+
+bool Tconfigscreen::AnswersKey(Key key) { return key == Key::Escape || key == Key::Return; }
+
+void Tconfigscreen::KeyDown(Key key) {
+  if (key == Key::Escape) {
+    Label4Click();
+  } else if (key == Key::Return) {
+    Label5Click();
+  }
 }
 
 void Tconfigscreen::UserChecked(DialogControl radio) {

@@ -77,10 +77,18 @@ class Tconfigscreen {
   void MouseMove(Point p);
   void MouseDown(Point p, MouseButton button);
   void MouseUp(Point p, MouseButton button);
-  // The user moved a scroll bar to `position`.
+  // The user moved a scroll bar to `position`, or by `step` (an arrow, the
+  // trough, a key or the wheel).
   void UserScrolled(DialogControl bar, int64_t position);
-  // The user selected list entry `index` (by mouse or keyboard).
+  void UserStepped(DialogControl bar, ScrollStep step);
+  // The user selected list entry `index` (by mouse or keyboard), or
+  // unselected the entry (-1).
   void UserSelected(int index);
+  // The keys the dialog answers itself where the focused control does not
+  // take them: Escape closes it as CANCEL does, Return keeps the choices as
+  // O K does.
+  static bool AnswersKey(Key key);
+  void KeyDown(Key key);
   // The user clicked a radio button or a button.
   void UserChecked(DialogControl radio);
   void UserClicked(DialogControl button);

@@ -104,9 +104,40 @@ void WindowedControl::SetEnabled(bool enabled) {
 
 ScrollBarControl::ScrollBarControl(ConfigDialogView& view, DialogControl id, int min, int max,
                                    int smallChange, int largeChange, int position)
-    : WindowedControl(view, id), min_(min), max_(max), position_(position) {
+    : WindowedControl(view, id),
+      min_(min),
+      max_(max),
+      smallChange_(smallChange),
+      largeChange_(largeChange),
+      position_(position) {
   view_.SetScrollRange(id, min_, max_, smallChange, largeChange);
   view_.SetScrollPosition(id, position_);
+}
+
+std::optional<ScrollStep> ScrollStepOfKey(Key key) {
+  switch (key) {
+    case Key::Left:
+    case Key::Up: return ScrollStep::LineBack;
+    case Key::Right:
+    case Key::Down: return ScrollStep::LineForward;
+    case Key::PageUp: return ScrollStep::PageBack;
+    case Key::PageDown: return ScrollStep::PageForward;
+    case Key::Home: return ScrollStep::First;
+    case Key::End: return ScrollStep::Last;
+    default: return std::nullopt;
+  }
+}
+
+int64_t ScrollBarControl::PositionAfter(ScrollStep step) const {
+  switch (step) {
+    case ScrollStep::LineBack: return int64_t{position_} - smallChange_;
+    case ScrollStep::LineForward: return int64_t{position_} + smallChange_;
+    case ScrollStep::PageBack: return int64_t{position_} - largeChange_;
+    case ScrollStep::PageForward: return int64_t{position_} + largeChange_;
+    case ScrollStep::First: return min_;
+    case ScrollStep::Last: return max_;
+  }
+  return position_;
 }
 
 bool ScrollBarControl::SetPosition(int64_t position) {

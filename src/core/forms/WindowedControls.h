@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/forms/Input.h"
 #include "core/gfx/Bitmap.h"
 #include "core/gfx/FontEngine.h"
 #include "core/gfx/Geometry.h"
@@ -70,6 +71,16 @@ class WindowedControl {
   bool enabled_;
 };
 
+// A step of a scroll bar as the user makes it: an arrow (the small change),
+// a click in the trough beside the thumb (the large change), or to an end.
+enum class ScrollStep : uint8_t { LineBack, LineForward, PageBack, PageForward, First, Last };
+
+// The step a key makes on a focused scroll bar, as a desktop's bars take
+// them: Left and Up back, Right and Down forward by the small change, Page
+// Up and Page Down by the large one, Home and End to the ends; none for
+// another key.
+std::optional<ScrollStep> ScrollStepOfKey(Key key);
+
 class ScrollBarControl : public WindowedControl {
  public:
   ScrollBarControl(ConfigDialogView& view, DialogControl id, int min, int max, int smallChange,
@@ -80,10 +91,14 @@ class ScrollBarControl : public WindowedControl {
   int Position() const { return position_; }
   // Clamps `position` into Min..Max; true when the position changed.
   bool SetPosition(int64_t position);
+  // Where `step` from the current position leads, before clamping.
+  int64_t PositionAfter(ScrollStep step) const;
 
  private:
   int min_;
   int max_;
+  int smallChange_;
+  int largeChange_;
   int position_;
 };
 

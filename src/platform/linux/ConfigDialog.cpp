@@ -7,6 +7,7 @@
 
 #include "core/base/Rounding.h"
 #include "platform/linux/Dialogs.h"
+#include "platform/linux/KeyMap.h"
 
 namespace vesmar {
 
@@ -73,6 +74,12 @@ MouseButton ButtonOf(guint button) {
 
 Point At(double x, double y) { return Point{Round(x), Round(y)}; }
 
+// Shift alone leaves a key what it is; with Control or Alt it is a shortcut
+// of someone else's.
+bool Plain(const GdkEventKey* event) {
+  return (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) == 0;
+}
+
 DialogControl IdOf(gpointer widget) {
   return static_cast<DialogControl>(
       GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), "vesmar-control")));
@@ -136,6 +143,8 @@ ConfigDialog::ConfigDialog(MainLoop& loop)
   g_signal_connect(area_, "button-release-event", G_CALLBACK(&ConfigDialog::OnButton), this);
   gtk_widget_show(area_);
   g_signal_connect(window_, "delete-event", G_CALLBACK(&ConfigDialog::OnDelete), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(&ConfigDialog::OnKey), this);
+  g_signal_connect(window_, "map-event", G_CALLBACK(&ConfigDialog::OnMapped), this);
 
   for (const WindowedControlLayout& layout : WindowedControls()) Build(layout);
   gtk_widget_realize(window_);
@@ -173,6 +182,14 @@ void ConfigDialog::Build(const WindowedControlLayout& layout) {
       gtk_range_set_round_digits(GTK_RANGE(c.widget), 0);
       gtk_widget_set_can_focus(c.widget, TRUE);
       g_signal_connect(c.widget, "value-changed", G_CALLBACK(&ConfigDialog::OnScrolled), this);
+      // At whole positions GTK's own arrows and wheel move nothing and a
+      // click in the trough jumps to the pointer: these step through the
+      // run, before GTK's handlers. Dragging the thumb stays GTK's.
+      gtk_widget_add_events(c.widget, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
+      g_signal_connect(c.widget, "button-press-event", G_CALLBACK(&ConfigDialog::OnBarButton),
+                       this);
+      g_signal_connect(c.widget, "key-press-event", G_CALLBACK(&ConfigDialog::OnBarKey), this);
+      g_signal_connect(c.widget, "scroll-event", G_CALLBACK(&ConfigDialog::OnBarWheel), this);
       break;
     }
     case ControlKind::Panel:
@@ -237,6 +254,11 @@ void ConfigDialog::Mirror(Change&& change) {
   const bool was = std::exchange(mirroring_, true);
   std::forward<Change>(change)();
   mirroring_ = was;
+}
+
+void ConfigDialog::SetSaverWindow(SaverWindow& saver) {
+  saver_ = &saver;
+  g_signal_connect(saver.Window(), "hide", G_CALLBACK(&ConfigDialog::OnSaverHidden), this);
 }
 
 void ConfigDialog::Show() {
@@ -339,7 +361,19 @@ void ConfigDialog::OpenUrl(const std::string& url) {
 }
 
 void ConfigDialog::ShowSaverWindow() {
-  if (saver_ != nullptr) saver_->Show();
+  if (saver_ == nullptr) return;
+  saver_->Show();
+  // A window manager keeps a dialog above its application's other windows,
+  // the saver's included: the dialog goes while the saver shows.
+  gtk_window_get_position(Window(), &hiddenX_, &hiddenY_);
+  gtk_widget_hide(window_);
+}
+
+void ConfigDialog::OnSaverHidden(GtkWidget*, gpointer self) {
+  auto* view = static_cast<ConfigDialog*>(self);
+  if (!view->Running() || gtk_widget_get_visible(view->window_)) return;
+  gtk_window_move(view->Window(), view->hiddenX_, view->hiddenY_);
+  gtk_window_present(view->Window());
 }
 
 void ConfigDialog::EndApplication() {
@@ -388,6 +422,93 @@ gboolean ConfigDialog::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
   return TRUE;
 }
 
+gboolean ConfigDialog::OnMapped(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* view = static_cast<ConfigDialog*>(self);
+  if (std::exchange(view->placed_, true)) return FALSE;
+  // GTK centres the window without the frame, whose size it learns only
+  // now: the frame, title bar included, goes to the monitor's centre.
+  GdkWindow* window = gtk_widget_get_window(view->window_);
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(window, &frame);
+  GdkRectangle monitor;
+  gdk_monitor_get_geometry(
+      gdk_display_get_monitor_at_window(gdk_window_get_display(window), window), &monitor);
+  const int x = monitor.x + (monitor.width - frame.width) / 2;
+  const int y = monitor.y + (monitor.height - frame.height) / 2;
+  if (x != frame.x || y != frame.y) gtk_window_move(view->Window(), x, y);
+  return FALSE;
+}
+
+gboolean ConfigDialog::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
+  auto* view = static_cast<ConfigDialog*>(self);
+  const Key key = KeyFromKeysym(event->keyval);
+  if (!view->Running() || !Plain(event) || !Tconfigscreen::AnswersKey(key)) return FALSE;
+  // The focused control takes its own keys first (the list takes Return),
+  // and a focused button takes Return as its click, which GTK's window
+  // does for it.
+  if (gtk_window_propagate_key_event(view->Window(), event)) return TRUE;
+  GtkWidget* focus = gtk_window_get_focus(view->Window());
+  if (key == Key::Return && focus != nullptr && GTK_IS_BUTTON(focus)) return FALSE;
+  view->run_->KeyPressed(key);
+  return TRUE;
+}
+
+gboolean ConfigDialog::OnBarButton(GtkWidget* bar, GdkEventButton* event, gpointer self) {
+  auto* view = static_cast<ConfigDialog*>(self);
+  if (!view->Running() || event->button != GDK_BUTTON_PRIMARY) return FALSE;
+  // The thumb is GTK's to drag.
+  int thumbStart = 0;
+  int thumbEnd = 0;
+  gtk_range_get_slider_range(GTK_RANGE(bar), &thumbStart, &thumbEnd);
+  GtkAllocation area;
+  gtk_widget_get_allocation(bar, &area);
+  const double x = event->x;
+  if (x >= thumbStart && x < thumbEnd) return FALSE;
+  if (event->type != GDK_BUTTON_PRESS) return TRUE;
+  gtk_widget_grab_focus(bar);
+  // The style sheet makes the arrows square at the ends; between them and
+  // the thumb lies the trough.
+  const int arrow = area.height;
+  ScrollStep step = x < thumbStart ? ScrollStep::PageBack : ScrollStep::PageForward;
+  if (x < arrow) step = ScrollStep::LineBack;
+  if (x >= area.width - arrow) step = ScrollStep::LineForward;
+  view->run_->ScrollBarStepped(IdOf(bar), step);
+  return TRUE;
+}
+
+gboolean ConfigDialog::OnBarKey(GtkWidget* bar, GdkEventKey* event, gpointer self) {
+  auto* view = static_cast<ConfigDialog*>(self);
+  const std::optional<ScrollStep> step = ScrollStepOfKey(KeyFromKeysym(event->keyval));
+  if (!view->Running() || !Plain(event) || !step) return FALSE;
+  view->run_->ScrollBarStepped(IdOf(bar), *step);
+  return TRUE;
+}
+
+gboolean ConfigDialog::OnBarWheel(GtkWidget* bar, GdkEventScroll* event, gpointer self) {
+  auto* view = static_cast<ConfigDialog*>(self);
+  if (!view->Running()) return TRUE;
+  // A notch is an arrow's step: down and right forward, up and left back.
+  double notches = 0;
+  switch (event->direction) {
+    case GDK_SCROLL_UP:
+    case GDK_SCROLL_LEFT: notches = -1; break;
+    case GDK_SCROLL_DOWN:
+    case GDK_SCROLL_RIGHT: notches = 1; break;
+    case GDK_SCROLL_SMOOTH: {
+      double dx = 0;
+      double dy = 0;
+      gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(event), &dx, &dy);
+      view->wheel_ += dy != 0 ? dy : dx;
+      notches = std::trunc(view->wheel_);
+      view->wheel_ -= notches;
+      break;
+    }
+  }
+  for (; notches <= -1; ++notches) view->run_->ScrollBarStepped(IdOf(bar), ScrollStep::LineBack);
+  for (; notches >= 1; --notches) view->run_->ScrollBarStepped(IdOf(bar), ScrollStep::LineForward);
+  return TRUE;
+}
+
 void ConfigDialog::OnScrolled(GtkRange* range, gpointer self) {
   auto* view = static_cast<ConfigDialog*>(self);
   if (view->mirroring_ || !view->Running()) return;
@@ -400,7 +521,11 @@ void ConfigDialog::OnSelectionChanged(GtkTreeSelection* selection, gpointer self
   if (view->mirroring_ || !view->Running()) return;
   GtkTreeModel* model = nullptr;
   GtkTreeIter row;
-  if (!gtk_tree_selection_get_selected(selection, &model, &row)) return;
+  // Ctrl+click unselects the entry; then nothing is selected for REMOVE.
+  if (!gtk_tree_selection_get_selected(selection, &model, &row)) {
+    view->run_->ListSelectionChanged(-1);
+    return;
+  }
   GtkTreePath* path = gtk_tree_model_get_path(model, &row);
   const int index = gtk_tree_path_get_indices(path)[0];
   gtk_tree_path_free(path);

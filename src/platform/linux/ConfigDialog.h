@@ -8,7 +8,11 @@
 // Flow: Show starts the run and maps the window. The widgets' signals become
 // the run's entry points; what the run mirrors back is applied with the
 // widgets' signals ignored, so that nothing the form sets counts as the
-// user's doing. TEST shows the saver window given to SetSaverWindow.
+// user's doing. The scroll bars' arrows, troughs, keys and wheel step
+// through the run, which mirrors the new position back; dragging the thumb
+// is GTK's own. Escape and Return that the focused control does not take go
+// to the run. TEST shows the saver window given to SetSaverWindow and hides
+// the dialog until that window goes.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -34,9 +38,10 @@ class ConfigDialog : public ConfigDialogView {
   ConfigDialog(const ConfigDialog&) = delete;
   ConfigDialog& operator=(const ConfigDialog&) = delete;
 
-  // The run the window's events go to, and the saver window TEST shows.
+  // The run the window's events go to, and the saver window TEST shows,
+  // which must go before the dialog does.
   void Attach(DialogRun& run) { run_ = &run; }
-  void SetSaverWindow(SaverWindow& saver) { saver_ = &saver; }
+  void SetSaverWindow(SaverWindow& saver);
   // Starts the run and shows the window.
   void Show();
   GtkWindow* Window() const { return GTK_WINDOW(window_); }
@@ -83,6 +88,12 @@ class ConfigDialog : public ConfigDialogView {
   static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
   static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean OnMapped(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
+  static gboolean OnBarButton(GtkWidget* bar, GdkEventButton* event, gpointer self);
+  static gboolean OnBarKey(GtkWidget* bar, GdkEventKey* event, gpointer self);
+  static gboolean OnBarWheel(GtkWidget* bar, GdkEventScroll* event, gpointer self);
+  static void OnSaverHidden(GtkWidget*, gpointer self);
   static void OnScrolled(GtkRange* range, gpointer self);
   static void OnSelectionChanged(GtkTreeSelection* selection, gpointer self);
   static void OnToggled(GtkToggleButton* button, gpointer self);
@@ -101,6 +112,13 @@ class ConfigDialog : public ConfigDialogView {
   CairoImage pixels_;
   bool mirroring_ = false;
   bool ended_ = false;
+  // What smooth scrolling has moved the wheel by short of a whole step.
+  double wheel_ = 0;
+  // Whether the frame has been centred once it was first shown.
+  bool placed_ = false;
+  // Where the dialog stood when TEST hid it.
+  int hiddenX_ = 0;
+  int hiddenY_ = 0;
 };
 
 }  // namespace vesmar

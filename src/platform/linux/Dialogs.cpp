@@ -11,6 +11,7 @@
 #include "core/gfx/Canvas.h"
 #include "platform/linux/CairoImage.h"
 #include "platform/linux/Monitor.h"
+#include "platform/posix/UserFolders.h"
 
 namespace vesmar {
 
@@ -202,6 +203,9 @@ std::optional<std::string> RunBitmapSaveDialog(MainLoop& loop, GtkWindow* parent
   gtk_file_chooser_add_filter(chooser, filter);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   gtk_file_chooser_set_local_only(chooser, TRUE);
+  // Not wherever the program happened to start.
+  const std::string pictures = PicturesFolder();
+  if (!pictures.empty()) gtk_file_chooser_set_current_folder(chooser, pictures.c_str());
   gtk_window_set_resizable(GTK_WINDOW(dialog.get()), TRUE);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog.get()), GTK_RESPONSE_ACCEPT);
   RaiseOver(dialog.get(), parent);

@@ -50,9 +50,10 @@ class MessageBoxWindow {
   std::function<void()> answered_;
 };
 
-// The save dialog for bitmaps: the filter "Bitmaps (*.bmp)", the extension
-// ".bmp" added to a name that has none, and a question before an existing
-// file is replaced. The chosen path, or empty when cancelled.
+// The save dialog for bitmaps: it opens in the user's pictures folder
+// (PicturesFolder), offers the filter "Bitmaps (*.bmp)", adds the extension
+// ".bmp" to a name that has none and asks before an existing file is
+// replaced. The chosen path, or empty when cancelled.
 std::optional<std::string> RunBitmapSaveDialog(MainLoop& loop, GtkWindow* parent);
 
 // A filter of the open dialog for pictures: its name and the files it shows

@@ -21,6 +21,8 @@ constexpr NamedKey kNamedKeys[] = {
     {XK_Shift_L, Key::Shift},       {XK_Shift_R, Key::Shift},
     {XK_Control_L, Key::Control},   {XK_Control_R, Key::Control},
     {XK_Alt_L, Key::Alt},           {XK_Alt_R, Key::Alt},
+    {XK_Prior, Key::PageUp},        {XK_Next, Key::PageDown},
+    {XK_Home, Key::Home},           {XK_End, Key::End},
 };
 
 bool IsLatinLetterOrDigit(unsigned long keysym) {

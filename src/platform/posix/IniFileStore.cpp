@@ -1,7 +1,6 @@
 #include "platform/posix/IniFileStore.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 #include "core/base/Strings.h"
 #include "core/base/SystemFiles.h"
 #include "core/settings/IniDocument.h"
+#include "platform/posix/UserFolders.h"
 
 namespace vesmar {
 namespace {
@@ -322,11 +322,8 @@ bool IniFileStore::WriteLocked(const std::function<bool(IniDocument&)>& change) 
 }
 
 std::string SettingsPathFor(const char* xdgConfigHome, const char* home) {
-  if (xdgConfigHome && xdgConfigHome[0] == '/') {
-    return (fs::path(xdgConfigHome) / "vesmar" / "control.ini").string();
-  }
-  if (home && home[0] == '/') {
-    return (fs::path(home) / ".config" / "vesmar" / "control.ini").string();
+  if (const std::optional<std::string> config = ConfigFolderFor(xdgConfigHome, home)) {
+    return (fs::path(*config) / "vesmar" / "control.ini").string();
   }
   throw Error(
       "Cannot find a folder for the settings: neither XDG_CONFIG_HOME nor HOME is set to an "
@@ -334,14 +331,8 @@ std::string SettingsPathFor(const char* xdgConfigHome, const char* home) {
 }
 
 std::string DefaultSettingsPath() {
-  const char* home = std::getenv("HOME");
-  // A process started without HOME (by a service or a locker) still has the
-  // home of its user's account.
-  if (home == nullptr) {
-    const struct passwd* account = ::getpwuid(::getuid());
-    if (account != nullptr) home = account->pw_dir;
-  }
-  return SettingsPathFor(std::getenv("XDG_CONFIG_HOME"), home);
+  const std::string home = HomeFolder();
+  return SettingsPathFor(std::getenv("XDG_CONFIG_HOME"), home.c_str());
 }
 
 }  // namespace vesmar
