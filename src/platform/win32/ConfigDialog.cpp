@@ -132,11 +132,8 @@ void ConfigDialog::EnterKey() {
       focused && ControlLayout(*focused).kind == ControlKind::Button) {
     return run_->ButtonClicked(*focused);
   }
-  // Elsewhere Enter is O K: a click on its label.
-  const Rect ok = run_->Form().Labels[MainLabelOf(LabelGroupId::Ok)].Bounds;
-  const Point centre{(ok.Left + ok.Right) / 2, (ok.Top + ok.Bottom) / 2};
-  run_->ButtonPressed(centre, MouseButton::Left);
-  run_->ButtonReleased(centre, MouseButton::Left);
+  // Elsewhere Enter is O K, as the form takes it.
+  run_->KeyPressed(Key::Return);
 }
 
 void ConfigDialog::Activated(WPARAM state) {
@@ -295,7 +292,7 @@ void ConfigDialog::Scrolled(HWND bar, int code) {
 }
 
 void ConfigDialog::Command(int id, int code) {
-  if (id == IDCANCEL) return run_->CloseBox();  // Escape: as CANCEL, the close box
+  if (id == IDCANCEL) return run_->KeyPressed(Key::Escape);  // as CANCEL
   if (id == IDOK) return EnterKey();
   if (id < kFirstControlId || id > IdOf(DialogControl::Image2)) return;
   const auto control = static_cast<DialogControl>(id - kFirstControlId);
