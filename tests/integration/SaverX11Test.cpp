@@ -290,17 +290,11 @@ TEST_F(Saver, ASecondSaverEndsAtOnceShowingNothingAndSaysWhy) {
                                   server.Name() + "; this one ends.\n");
   EXPECT_TRUE(first->Running());
   // Only the first saver's window is on the screen.
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  XQueryTree(server.X(), server.Root(), &root, &parent, &children, &count);
   int mapped = 0;
-  for (unsigned i = 0; i < count; ++i) {
+  for (const Window child : server.Children(server.Root())) {
     XWindowAttributes a{};
-    if (XGetWindowAttributes(server.X(), children[i], &a) && a.map_state == IsViewable) ++mapped;
+    if (XGetWindowAttributes(server.X(), child, &a) && a.map_state == IsViewable) ++mapped;
   }
-  XFree(children);
   EXPECT_EQ(mapped, 1);
 }
 

@@ -462,21 +462,27 @@ bool XServer::WindowExists(Window window) {
 
 bool XServer::PopupShows(Window window) {
   const ErrorsIgnored ignored(display_);
+  for (const Window child : Children(Root())) {
+    XWindowAttributes a{};
+    Window owner = None;
+    if (XGetWindowAttributes(display_, child, &a) != 0 && a.override_redirect &&
+        a.map_state == IsViewable && XGetTransientForHint(display_, child, &owner) &&
+        owner == window)
+      return true;
+  }
+  return false;
+}
+
+std::vector<Window> XServer::Children(Window window) {
+  const ErrorsIgnored ignored(display_);
   Window root = 0;
   Window parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
-  if (XQueryTree(display_, Root(), &root, &parent, &children, &count) == 0) return false;
-  bool shows = false;
-  for (unsigned i = 0; i < count && !shows; ++i) {
-    XWindowAttributes a{};
-    Window owner = None;
-    shows = XGetWindowAttributes(display_, children[i], &a) != 0 && a.override_redirect &&
-            a.map_state == IsViewable && XGetTransientForHint(display_, children[i], &owner) &&
-            owner == window;
-  }
+  if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) return {};
+  std::vector<Window> all(children, children + count);
   if (children != nullptr) XFree(children);
-  return shows;
+  return all;
 }
 
 Rect XServer::ScreenRect(Window window) {

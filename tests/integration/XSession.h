@@ -114,6 +114,8 @@ class XServer {
   Window Parent(Window window);
   // Whether `window` is a window (a server query).
   bool WindowExists(Window window);
+  // The children of `window`, from the bottom of the stack up.
+  std::vector<Window> Children(Window window);
   // Whether a pop-up of `window` shows: a viewable override-redirect window
   // transient for it, as a chooser's completion list is.
   bool PopupShows(Window window);
