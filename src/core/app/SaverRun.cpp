@@ -31,13 +31,15 @@ void SaverRun::Run(Handler&& handler) {
 void SaverRun::Start(std::optional<Size> window) {
   if (ownProgram_) StartProgram(program_, seed_);
   program_.WindowScreen = window;
+  // The window covers the screen before its first picture's error is shown.
+  std::exception_ptr error;
   try {
     form_.Show();
   } catch (...) {
-    form_.Surface().PresentTo(window_);
-    throw;
+    error = std::current_exception();
   }
   form_.Surface().PresentTo(window_);
+  if (error) Dispatch(program_.host, [&] { std::rethrow_exception(error); });
 }
 
 void SaverRun::Paint() {

@@ -8,9 +8,9 @@
 // paint starts the timer); Tick is one timer tick; Input is one event of the
 // window; Reshape follows a window that changed size; ResetStartCursorPos
 // follows a dialog over another of the saver's windows; Stop closes the form.
-// Every entry but Start reports an error that escapes the form through the
-// host (as the platform's application object would) and carries on; after
-// every entry what the form drew is handed to the window's Present.
+// Every entry reports an error that escapes the form through the host (as
+// the platform's application object would) and carries on; after every
+// entry what the form drew is handed to the window's Present.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +37,10 @@ class SaverRun {
   SaverRun& operator=(const SaverRun&) = delete;
 
   // Shows the window. `window`: the window is not the screen but has this
-  // size (a screen locker's window), which stands for the screen. Throws
-  // what FormShow throws (the first picture cannot be read, ...) once the
-  // window covers the screen.
+  // size (a screen locker's window), which stands for the screen. A first
+  // picture that cannot be read is reported once the window covers the
+  // screen, and the window still shows. A saver of its own throws what
+  // preparing its program throws: there is no window to show then.
   void Start(std::optional<Size> window = std::nullopt);
   void Paint();
   void Tick();

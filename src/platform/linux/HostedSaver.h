@@ -57,7 +57,7 @@ unsigned long ResolveHostedWindow(const HostedArguments& args, const char* scree
 
 class HostedSaverView : public SaverWindowView {
  public:
-  HostedSaverView(Host& host, GdkDisplay* display, unsigned long window, MainLoop& loop);
+  HostedSaverView(GdkDisplay* display, unsigned long window, MainLoop& loop);
 
   bool Exists() const { return window_.Exists(); }
   int Width() const { return window_.Width(); }
@@ -83,7 +83,6 @@ class HostedSaverView : public SaverWindowView {
  private:
   bool Running() const { return run_ != nullptr && window_.Exists() && !run_->Ended(); }
 
-  Host& host_;
   MainLoop& loop_;
   SaverRun* run_ = nullptr;
   ForeignWindow window_;

@@ -215,7 +215,7 @@ int LinuxPlatform::RunInLockerWindow(Program& program) {
   const unsigned long window =
       ResolveHostedWindow(*locker_, std::getenv("XSCREENSAVER_WINDOW"),
                           DefaultRootWindow(gdk_x11_display_get_xdisplay(display)));
-  HostedSaverView view(*this, display, window, loop_);
+  HostedSaverView view(display, window, loop_);
   if (!view.Exists()) throw Error("There is no window " + std::to_string(window) + ".");
   SaverRun run(program, view);
   view.Start(run);

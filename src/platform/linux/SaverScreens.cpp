@@ -26,7 +26,7 @@ SaverScreens::SaverScreens(Host& host, MainLoop& loop, Program& first, bool isMa
       loop_(loop),
       program_(first),
       isMainForm_(isMainForm),
-      first_(std::make_unique<SaverWindow>(host, loop, *this, SaverWindowRole::First)),
+      first_(std::make_unique<SaverWindow>(loop, *this, SaverWindowRole::First)),
       firstRun_(first, *first_, isMainForm),
       display_(gtk_widget_get_display(GTK_WIDGET(first_->Window()))) {
   first_->Attach(firstRun_);
@@ -234,7 +234,7 @@ void SaverScreens::AddScreen(GdkMonitor* monitor) {
     started = true;
   });
   if (!started) return;
-  s.window = std::make_unique<SaverWindow>(host_, loop_, *this, SaverWindowRole::Other, monitor);
+  s.window = std::make_unique<SaverWindow>(loop_, *this, SaverWindowRole::Other, monitor);
   s.run = std::make_unique<SaverRun>(*s.program, *s.window, isMainForm_);
   s.window->Attach(*s.run);
   others_.push_back(std::move(s));

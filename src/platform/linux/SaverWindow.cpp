@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/base/Rounding.h"
-#include "host/Dispatch.h"
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/ForeignWindow.h"
 #include "platform/linux/KeyMap.h"
@@ -49,10 +48,9 @@ void SetServerBackground(GtkWidget* widget, bool black) {
 
 }  // namespace
 
-SaverWindow::SaverWindow(Host& host, MainLoop& loop, SaverScreens& screens, SaverWindowRole role,
+SaverWindow::SaverWindow(MainLoop& loop, SaverScreens& screens, SaverWindowRole role,
                          GdkMonitor* monitor)
-    : host_(host),
-      loop_(loop),
+    : loop_(loop),
       screens_(screens),
       role_(role),
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
@@ -175,9 +173,8 @@ void SaverWindow::Show() {
   framed_ = false;
   SetServerBackground(window_, true);
   screens_.Opening(*this);
-  // A first picture that cannot be read is reported; the window still shows.
   const GdkRectangle area = MonitorArea(monitor_);
-  Dispatch(host_, [&] { run_->Start(Size{area.width, area.height}); });
+  run_->Start(Size{area.width, area.height});
   // The focus and the grab follow once the window is mapped (OnMap).
   gtk_widget_show(window_);
   screens_.Shown(*this);

@@ -41,7 +41,7 @@ enum class SaverWindowRole { First, Other };
 class SaverWindow : public SaverWindowView {
  public:
   // Covers `monitor` (null: the primary monitor).
-  SaverWindow(Host& host, MainLoop& loop, SaverScreens& screens, SaverWindowRole role,
+  SaverWindow(MainLoop& loop, SaverScreens& screens, SaverWindowRole role,
               GdkMonitor* monitor = nullptr);
   ~SaverWindow() override;
   SaverWindow(const SaverWindow&) = delete;
@@ -110,7 +110,6 @@ class SaverWindow : public SaverWindowView {
   static GdkFilterReturn OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer self);
   static void OnGeometry(GObject*, GParamSpec*, gpointer self);
 
-  Host& host_;
   MainLoop& loop_;
   SaverScreens& screens_;
   SaverWindowRole role_;
