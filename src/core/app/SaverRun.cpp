@@ -46,8 +46,11 @@ void SaverRun::Paint() {
   Run([this] { form_.FormPaint(); });
 }
 
-void SaverRun::Tick() {
+bool SaverRun::Tick() {
+  if (Ended()) return false;
+  const bool pausing = Pausing();
   Run([this] { form_.Timer1Timer(); });
+  return pausing || (!Ended() && Pausing());
 }
 
 void SaverRun::Input(const InputEvent& event) {

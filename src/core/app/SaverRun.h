@@ -43,7 +43,10 @@ class SaverRun {
   // preparing its program throws: there is no window to show then.
   void Start(std::optional<Size> window = std::nullopt);
   void Paint();
-  void Tick();
+  // One timer tick; true when it was a picture-change tick: the one that
+  // finishes a picture, or one of the pause after it, during which the next
+  // picture is prepared.
+  bool Tick();
   void Input(const InputEvent& event);
   // The window now has this size, which stands for the screen from now on.
   void Reshape(int width, int height);
@@ -60,9 +63,6 @@ class SaverRun {
   // True once the form has closed as the main form: nothing more runs.
   bool Ended() const { return form_.ApplicationEnded(); }
 
-  // Whether the pause after a finished picture runs, during which the next
-  // picture is prepared.
-  bool Pausing() const { return program_.Pattern.PauseCount > 0; }
   Program& GetProgram() { return program_; }
   const Program& GetProgram() const { return program_; }
   Tmainscreen& Form() { return form_; }
@@ -71,6 +71,7 @@ class SaverRun {
  private:
   template <class Handler>
   void Run(Handler&& handler);
+  bool Pausing() const { return program_.Pattern.PauseCount > 0; }
 
   std::unique_ptr<Program> ownProgram_;
   Program& program_;

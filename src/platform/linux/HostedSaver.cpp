@@ -80,11 +80,7 @@ unsigned long ResolveHostedWindow(const HostedArguments& args, const char* scree
 
 HostedSaverView::HostedSaverView(GdkDisplay* display, unsigned long window, MainLoop& loop)
     : loop_(loop), window_(display, static_cast<Window>(window)), timer_([this] {
-        // The tick that finishes a picture, and those of the pause after it.
-        if (!Running()) return;
-        const bool pausing = run_->Pausing();
-        run_->Tick();
-        if (pausing || (Running() && run_->Pausing())) timer_.MarkPictureChange();
+        if (Running() && run_->Tick()) timer_.MarkPictureChange();
       }) {
   window_.OnExposed = [this] {
     if (Running()) run_->Paint();

@@ -56,11 +56,7 @@ SaverWindow::SaverWindow(MainLoop& loop, SaverScreens& screens, SaverWindowRole 
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       blank_(gdk_cursor_new_for_display(gtk_widget_get_display(window_), GDK_BLANK_CURSOR)),
       timer_([this] {
-        // The tick that finishes a picture, and those of the pause after it.
-        if (!Running()) return;
-        const bool pausing = run_->Pausing();
-        run_->Tick();
-        if (pausing || (Running() && run_->Pausing())) timer_.MarkPictureChange();
+        if (Running() && run_->Tick()) timer_.MarkPictureChange();
       }) {
   GtkWindow* w = GTK_WINDOW(window_);
   gtk_window_set_title(w, "mainscreen");
