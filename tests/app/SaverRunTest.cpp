@@ -168,7 +168,7 @@ TEST(SaverRun, ReshapeRebuildsTheRunForTheWindowsNewSize) {
   run.Paint();
   EXPECT_EQ(run.GetProgram().Work.ScreenWidth, 200) << "the window stands for the screen";
   for (int i = 0; i < 30; ++i) run.Tick();
-  const int cursorCount = view.cursorCount;
+  const int cursorChanges = view.cursorChanges;
 
   run.Reshape(120, 90);
   const WorkArea& w = run.GetProgram().Work;
@@ -178,7 +178,7 @@ TEST(SaverRun, ReshapeRebuildsTheRunForTheWindowsNewSize) {
   EXPECT_EQ(run.Screen().Width(), 120);
   EXPECT_EQ(run.GetProgram().Pattern.PatternStage, 0) << "the picture starts over";
   EXPECT_EQ(view.presented, std::vector<Rect>{(Rect{0, 0, 120, 90})}) << "repainted whole";
-  EXPECT_EQ(view.cursorCount, cursorCount) << "a reshape is no new show";
+  EXPECT_EQ(view.cursorChanges, cursorChanges) << "a reshape is no new show";
   EXPECT_TRUE(view.timer);
 }
 

@@ -74,7 +74,7 @@ class HostedSaverView : public SaverWindowView {
   void SetTimerEnabled(bool enabled) override { timer_.SetEnabled(enabled); }
   // No input reaches the run, so there is no cursor of ours to hide and no
   // screenshot to save.
-  void ShowCursor(bool) override {}
+  void SetCursorShown(bool) override {}
   Point CursorPos() override { return Point{}; }
   std::optional<std::string> RunSaveDialog() override { return std::nullopt; }
   void Hide() override {}

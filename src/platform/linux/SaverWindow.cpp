@@ -456,9 +456,8 @@ gboolean SaverWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
   return TRUE;
 }
 
-void SaverWindow::ShowCursor(bool show) {
-  cursorCount_ += show ? 1 : -1;
-  gdk_window_set_cursor(gtk_widget_get_window(window_), cursorCount_ < 0 ? blank_ : nullptr);
+void SaverWindow::SetCursorShown(bool shown) {
+  gdk_window_set_cursor(gtk_widget_get_window(window_), shown ? nullptr : blank_);
 }
 
 Point SaverWindow::CursorPos() {

@@ -76,7 +76,7 @@ class SaverWindow : public SaverWindowView {
   void Present(const Bitmap& pixels, std::span<const Rect> changed) override;
   void SetTimerInterval(int milliseconds) override { timer_.SetInterval(milliseconds); }
   void SetTimerEnabled(bool enabled) override { timer_.SetEnabled(enabled); }
-  void ShowCursor(bool show) override;
+  void SetCursorShown(bool shown) override;
   Point CursorPos() override;
   std::optional<std::string> RunSaveDialog() override;
   void Hide() override;
@@ -123,7 +123,6 @@ class SaverWindow : public SaverWindowView {
   // the server keeps it black.
   bool framed_ = false;
   TimerSource timer_;
-  int cursorCount_ = 0;
   // The grab and the focus: held, or being retried (another program may
   // hold a grab a moment longer, the window manager may not have made the
   // window viewable or given it the focus yet), since when, and whether the
