@@ -1,6 +1,7 @@
 #include "platform/linux/SaverScreens.h"
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 #include "core/app/Startup.h"
@@ -21,14 +22,16 @@ bool Contains(const GdkRectangle& area, Point p) {
 
 }  // namespace
 
-SaverScreens::SaverScreens(Host& host, MainLoop& loop, Program& first, bool isMainForm)
+SaverScreens::SaverScreens(Host& host, MainLoop& loop, Program& first, bool isMainForm,
+                           OnceReporter::Show showError)
     : host_(host),
       loop_(loop),
       program_(first),
       isMainForm_(isMainForm),
       first_(std::make_unique<SaverWindow>(loop, *this, SaverWindowRole::First)),
       firstRun_(first, *first_, isMainForm),
-      display_(gtk_widget_get_display(GTK_WIDGET(first_->Window()))) {
+      display_(gtk_widget_get_display(GTK_WIDGET(first_->Window()))),
+      errors_(std::move(showError)) {
   first_->Attach(firstRun_);
   added_ = g_signal_connect(display_, "monitor-added", G_CALLBACK(&SaverScreens::OnMonitorsChanged),
                             this);
@@ -50,14 +53,6 @@ void SaverScreens::ForEach(const std::function<void(SaverWindow&, SaverRun&)>& a
   for (Screen& s : others_) action(*s.window, *s.run);
 }
 
-bool SaverScreens::Reported(const std::string& message) const {
-  return active_ && reported_.contains(message);
-}
-
-void SaverScreens::MarkReported(const std::string& message) {
-  if (active_) reported_.insert(message);
-}
-
 bool SaverScreens::IsSaverWindow(unsigned long xid) const {
   if (first_->Xid() == xid) return true;
   return std::any_of(others_.begin(), others_.end(),
@@ -71,7 +66,7 @@ void SaverScreens::Opening(SaverWindow& window) {
   if (dropOthers_ != 0) g_source_remove(dropOthers_);
   dropOthers_ = 0;
   others_.clear();
-  reported_.clear();
+  errors_.Forget();
   active_ = true;
 }
 
