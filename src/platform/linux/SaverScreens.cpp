@@ -75,7 +75,7 @@ void SaverScreens::Shown(SaverWindow& window) {
 }
 
 void SaverScreens::Input(const InputEvent& event) {
-  if (ModalRunning() || ending_ || closing_) return;
+  if (ModalRunning() || Ending() || closing_) return;
   if (settle_ != 0 && std::holds_alternative<PointerMoved>(event)) return;
   // Wherever the window system delivered it (the grab sends all of it to
   // the first window), the event is the monitor's under the pointer.
@@ -118,11 +118,15 @@ void SaverScreens::ModalClosed(SaverWindow& over) {
   if (followAfterModal_) FollowMonitorsSoon();
 }
 
+bool SaverScreens::Ending() const {
+  return firstRun_.Ended() || std::any_of(others_.begin(), others_.end(),
+                                          [](const Screen& s) { return s.run->Ended(); });
+}
+
 void SaverScreens::Ended(SaverWindow& window) {
-  if (ending_) return;
-  ending_ = true;
+  // Each run that ends tells this again; one that has ended stops no more.
   ForEach([&](SaverWindow& other, SaverRun& run) {
-    if (&other != &window) run.Stop();
+    if (&other != &window && !run.Ended()) run.Stop();
   });
 }
 
@@ -183,7 +187,7 @@ gboolean SaverScreens::FollowIdle(gpointer self) {
 }
 
 void SaverScreens::FollowMonitors() {
-  if (!Showing() || ending_ || loop_.QuitRequested()) return;
+  if (!Showing() || Ending() || loop_.QuitRequested()) return;
   // A window may not go while a dialog over it runs.
   followAfterModal_ = ModalRunning();
   if (followAfterModal_) return;

@@ -80,10 +80,13 @@ class SaverScreens {
   // ignored and the grab is let go; the timers go on.
   void ModalOpened();
   void ModalClosed(SaverWindow& over);
+  // A run has ended (its form told its window): the others end with it.
   void Ended(SaverWindow& window);
   void Hidden(SaverWindow& window);
 
  private:
+  // Whether a run has ended: the saver is ending, on every monitor.
+  bool Ending() const;
   // A monitor's window with the run and the program it shows.
   struct Screen {
     std::unique_ptr<Program> program;
@@ -121,7 +124,6 @@ class SaverScreens {
   int modalDepth_ = 0;
   // From the first window's show to its hide: what is reported counts.
   bool active_ = false;
-  bool ending_ = false;
   bool closing_ = false;
   uint32_t seeds_ = 0;
   OnceReporter errors_;

@@ -482,7 +482,6 @@ void SaverWindow::Hide() {
 }
 
 void SaverWindow::EndApplication() {
-  ended_ = true;
   timer_.SetEnabled(false);
   loop_.Quit();
   screens_.Ended(*this);

@@ -83,7 +83,7 @@ class SaverWindow : public SaverWindowView {
   void EndApplication() override;
 
  private:
-  bool Running() const { return run_ != nullptr && !ended_; }
+  bool Running() const { return run_ != nullptr && !run_->Ended(); }
   // Asks for the focus and grabs, and keeps trying until it holds both.
   void TakeInput();
   // Presents the window with the server's time, as a window manager wants
@@ -138,7 +138,6 @@ class SaverWindow : public SaverWindowView {
   bool active_ = true;
   guint focusCheck_ = 0;
   int inputExtension_ = -1;
-  bool ended_ = false;
 };
 
 }  // namespace vesmar
