@@ -92,8 +92,10 @@ class SaverWindowView : public SurfacePresenter {
   virtual void SetTimerInterval(int milliseconds) = 0;
   virtual void SetTimerEnabled(bool enabled) = 0;
 
-  // Raises (true) or lowers (false) the display count of the mouse cursor.
-  virtual void ShowCursor(bool show) = 0;
+  // Shows or hides the mouse cursor over the window. The core keeps the
+  // cursor's display count and calls this only when the cursor comes or
+  // goes; the cursor shows until the first call.
+  virtual void SetCursorShown(bool shown) = 0;
   // Removes any application-wide cursor override.
   virtual void ResetScreenCursor() {}
   virtual Point CursorPos() = 0;

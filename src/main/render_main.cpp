@@ -14,7 +14,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -22,6 +21,7 @@
 
 #include "core/base/Errors.h"
 #include "core/base/Files.h"
+#include "core/base/OnceReporter.h"
 #include "core/codecs/PictureFile.h"
 #include "core/png/Png.h"
 #include "platform/headless/HeadlessDialog.h"
@@ -186,7 +186,14 @@ int Run(const std::vector<std::string>& args) {
     }
   }
 
-  for (const std::string& problem : problems) std::cerr << Name << ": " << problem << '\n';
+  ProgressBar bar(isatty(STDERR_FILENO) != 0);
+  // A picture that fails fails again each time it comes: said once.
+  OnceReporter say([&bar](const std::string& message) {
+    bar.Clear();
+    std::cerr << Name << ": " << message << '\n';
+    return true;
+  });
+  for (const std::string& problem : problems) say.Report(problem);
   if (command.dialog) {
     IniFileStore store(settingsPath);
     try {
@@ -205,17 +212,10 @@ int Run(const std::vector<std::string>& args) {
     return Fail(e.what());
   }
 
-  ProgressBar bar(isatty(STDERR_FILENO) != 0);
-  // A picture that fails fails again each time it comes: said once.
   size_t errorsSeen = 0;
   size_t shortfallsSeen = 0;
-  std::set<std::string> shown(problems.begin(), problems.end());
   const auto show = [&](const std::vector<std::string>& said, size_t& seen) {
-    for (; seen < said.size(); ++seen) {
-      if (!shown.insert(said[seen]).second) continue;
-      bar.Clear();
-      std::cerr << Name << ": " << said[seen] << '\n';
-    }
+    for (; seen < said.size(); ++seen) say.Report(said[seen]);
   };
   const auto showErrors = [&] {
     show(run.Errors(), errorsSeen);

@@ -122,7 +122,10 @@ TEST(SaverMidChangeErrors, AStopMidPauseClosesTheWindowAndReportsThePicturesErro
   for (const auto& [key, value] : keys) host.profile.WriteString("Vesmar", key, value);
   FakeSaverView view;
   SaverRun run(host, view, 3u);
-  EXPECT_THROW(run.Start(), DecodeError) << "the first picture fails at once";
+  run.Start();
+  ASSERT_EQ(host.errors.size(), 1u) << "the first picture fails at once";
+  EXPECT_TRUE(run.Form().Visible()) << "the window still shows";
+  host.errors.clear();
   run.Paint();
   for (int n = 0; n < 20000 && !run.GetProgram().Change.Pending(); ++n) run.Tick();
   run.Tick();

@@ -57,6 +57,50 @@ TEST(SaverRun, TwoRunsWithOneSeedShowTheSame) {
   }
 }
 
+// The picture-change ticks are one run of ticks for each picture: the one
+// that finishes it, then those of the pause after it; the tiles of the next
+// picture come on ticks that are not.
+TEST(SaverRun, TickSaysWhetherItWasAPictureChangeTick) {
+  FakeHost host;
+  // Slow: a few tiles a tick, so that the pause takes ticks of its own.
+  host.profile.WriteString("Vesmar", "speed", "1");
+  host.profile.WriteString("Vesmar", "size", "48");
+  FakeSaverView view;
+  SaverRun run(host, view, 7u);
+  bool finished = false;
+  run.GetProgram().OnPictureFinished = [&] { finished = true; };
+  run.Start();
+  run.Paint();
+  struct Block {
+    int first, last;
+  };
+  std::vector<Block> blocks;
+  std::vector<int> finishes;
+  // Up to the first tick after the second picture's pause.
+  for (int n = 0; n < 100000; ++n) {
+    finished = false;
+    const bool change = run.Tick();
+    if (finished) finishes.push_back(n);
+    if (change && !blocks.empty() && blocks.back().last == n - 1) {
+      blocks.back().last = n;
+    } else if (change) {
+      blocks.push_back({n, n});
+    } else if (finishes.size() == 2) {
+      break;
+    }
+  }
+  ASSERT_EQ(finishes.size(), 2u) << "two pictures finish";
+  ASSERT_GE(blocks.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(blocks[i].first, finishes[i]) << "the tick that finishes the picture is one";
+    EXPECT_GT(blocks[i].last, blocks[i].first) << "and so are those of the pause";
+  }
+  EXPECT_EQ(blocks.size(), 2u) << "no other tick is one";
+  EXPECT_GT(blocks[1].first, blocks[0].last + 1) << "tiles are laid between the pauses";
+  run.Stop();
+  EXPECT_FALSE(run.Tick()) << "an ended run ticks no more";
+}
+
 TEST(SaverRun, EachTickPresentsOnlyWhatItDrew) {
   FakeHost host;
   FakeSaverView view;
@@ -124,7 +168,7 @@ TEST(SaverRun, ReshapeRebuildsTheRunForTheWindowsNewSize) {
   run.Paint();
   EXPECT_EQ(run.GetProgram().Work.ScreenWidth, 200) << "the window stands for the screen";
   for (int i = 0; i < 30; ++i) run.Tick();
-  const int cursorCount = view.cursorCount;
+  const int cursorChanges = view.cursorChanges;
 
   run.Reshape(120, 90);
   const WorkArea& w = run.GetProgram().Work;
@@ -134,7 +178,7 @@ TEST(SaverRun, ReshapeRebuildsTheRunForTheWindowsNewSize) {
   EXPECT_EQ(run.Screen().Width(), 120);
   EXPECT_EQ(run.GetProgram().Pattern.PatternStage, 0) << "the picture starts over";
   EXPECT_EQ(view.presented, std::vector<Rect>{(Rect{0, 0, 120, 90})}) << "repainted whole";
-  EXPECT_EQ(view.cursorCount, cursorCount) << "a reshape is no new show";
+  EXPECT_EQ(view.cursorChanges, cursorChanges) << "a reshape is no new show";
   EXPECT_TRUE(view.timer);
 }
 

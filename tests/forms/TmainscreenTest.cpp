@@ -50,7 +50,8 @@ TEST_F(SaverWindow, ShowCoversTheScreenAndPreparesTheRun) {
   EXPECT_EQ(view.interval, 100);  // speed 1
   EXPECT_EQ(program->Flags.StartCursorPos, (Point{40, 50}));
   EXPECT_TRUE(form->FilterInstalled());
-  EXPECT_EQ(view.cursorCount, -1);
+  EXPECT_EQ(form->Cursor().Count(), -1);
+  EXPECT_FALSE(view.cursorShown);
   EXPECT_FALSE(view.timer) << "only the first paint starts the timer";
   EXPECT_FALSE(program->Flags.Stopped);
 }
@@ -176,7 +177,8 @@ TEST_F(SaverWindow, ScreenshotSavesWhatTheWindowShowsAndRunsOn) {
   EXPECT_TRUE(view.timer);
   EXPECT_FALSE(program->Flags.Saving);
   EXPECT_EQ(program->Flags.StartCursorPos, (Point{10, 20}));
-  EXPECT_EQ(view.cursorCount, -1);
+  EXPECT_EQ(form->Cursor().Count(), -1);
+  EXPECT_FALSE(view.cursorShown);
   const Bitmap saved = LoadBmpFile(path);
   ASSERT_EQ(saved.Width(), 320);
   ASSERT_EQ(saved.Height(), 240);
@@ -201,7 +203,8 @@ TEST_F(SaverWindow, CancelledOrFailedScreenshotReturnsToRunning) {
   ASSERT_EQ(host.errors.size(), 1u);
   EXPECT_TRUE(view.timer);
   EXPECT_FALSE(program->Flags.Saving);
-  EXPECT_EQ(view.cursorCount, -1);
+  EXPECT_EQ(form->Cursor().Count(), -1);
+  EXPECT_FALSE(view.cursorShown);
   form->FormClick();
   EXPECT_TRUE(view.ended) << "input is not ignored for good after a failed write";
 }
@@ -242,7 +245,8 @@ TEST_F(SaverWindow, PasswordOutcomes) {
     form->FormClick();
     EXPECT_EQ(view.ended, c.closes) << c.name;
     EXPECT_EQ(passwords.openCount, 0) << c.name << ": the setting is released";
-    EXPECT_EQ(view.cursorCount, -1) << c.name << ": the cursor is hidden again";
+    EXPECT_EQ(form->Cursor().Count(), -1) << c.name << ": the cursor is hidden again";
+    EXPECT_FALSE(view.cursorShown) << c.name;
     host.passwords = nullptr;
   }
 }
@@ -279,7 +283,8 @@ TEST_F(SaverWindow, TestRunAndConfigureModeCloseAtOnceAndOnlyHide) {
     EXPECT_FALSE(form->Visible());
     EXPECT_FALSE(form->FilterInstalled()) << "no filter is left installed";
     EXPECT_FALSE(view.timer);
-    EXPECT_EQ(view.cursorCount, 0);
+    EXPECT_EQ(form->Cursor().Count(), 0);
+    EXPECT_TRUE(view.cursorShown);
   }
   host.passwords = nullptr;
 }

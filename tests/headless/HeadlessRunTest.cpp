@@ -421,34 +421,12 @@ TEST(HeadlessHostTest, ReadsASettingsFileByPath) {
   EXPECT_EQ(host.Profile().ReadString("Vesmar", "size", ""), "20");
 }
 
-// The cursor follows the platform's display count: it shows again only once
-// every hide has been matched by a show.
-TEST(HeadlessSaverViewTest, TheCursorShowsOnlyWhenTheHidesAreMatched) {
-  struct Case {
-    std::vector<bool> calls;  // true: a show, false: a hide
-    bool visible;
-  };
-  const Case cases[] = {
-      {{}, true},
-      {{false}, false},
-      {{false, true}, true},
-      {{false, false, true}, false},
-      {{false, false, true, true}, true},
-      {{true, false}, true},  // a show ahead of time keeps one hide from hiding it
-  };
-  for (const Case& c : cases) {
-    HeadlessSaverView view;
-    for (bool show : c.calls) view.ShowCursor(show);
-    EXPECT_EQ(view.CursorVisible(), c.visible) << c.calls.size() << " calls";
-  }
-}
-
 TEST(HeadlessSaverViewTest, TheSaverWindowClosesThroughIt) {
   auto run = StartedRun(TinyRun());
   HeadlessSaverView& view = run->View();
   EXPECT_EQ(view.TimerInterval(), 100);
   EXPECT_TRUE(run->Form().FilterInstalled());
-  EXPECT_EQ(view.CursorCount(), -1);
+  EXPECT_FALSE(view.CursorShown());
   EXPECT_GT(view.Presents(), 0) << "the first paint reached the window";
   EXPECT_TRUE(view.LastPresented() == std::vector<Rect>{(Rect{0, 0, 64, 48})});
   run->Saver().Input(KeyPressed{KeyOfCharacter('Q')});

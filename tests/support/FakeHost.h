@@ -2,6 +2,8 @@
 // they keep what the core tells them and answer what a test scripts.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -93,7 +95,8 @@ class FakeSaverView : public SaverWindowView {
   int interval = 0;
   bool timer = false;
   int timerSwitches = 0;
-  int cursorCount = 0;  // the display count: the cursor shows while >= 0
+  bool cursorShown = true;
+  int cursorChanges = 0;  // calls, each of which must change the cursor
   Point cursor{100, 100};
   std::optional<std::string> saveAnswer;
   int saveDialogs = 0;
@@ -115,7 +118,11 @@ class FakeSaverView : public SaverWindowView {
     if (on != timer) ++timerSwitches;
     timer = on;
   }
-  void ShowCursor(bool show) override { cursorCount += show ? 1 : -1; }
+  void SetCursorShown(bool shown) override {
+    if (shown == cursorShown) ADD_FAILURE() << "the cursor is told what it already is";
+    cursorShown = shown;
+    ++cursorChanges;
+  }
   Point CursorPos() override { return cursor; }
   std::optional<std::string> RunSaveDialog() override {
     ++saveDialogs;

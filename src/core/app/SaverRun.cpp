@@ -31,21 +31,26 @@ void SaverRun::Run(Handler&& handler) {
 void SaverRun::Start(std::optional<Size> window) {
   if (ownProgram_) StartProgram(program_, seed_);
   program_.WindowScreen = window;
+  // The window covers the screen before its first picture's error is shown.
+  std::exception_ptr error;
   try {
     form_.Show();
   } catch (...) {
-    form_.Surface().PresentTo(window_);
-    throw;
+    error = std::current_exception();
   }
   form_.Surface().PresentTo(window_);
+  if (error) Dispatch(program_.host, [&] { std::rethrow_exception(error); });
 }
 
 void SaverRun::Paint() {
   Run([this] { form_.FormPaint(); });
 }
 
-void SaverRun::Tick() {
+bool SaverRun::Tick() {
+  if (Ended()) return false;
+  const bool pausing = Pausing();
   Run([this] { form_.Timer1Timer(); });
+  return pausing || (!Ended() && Pausing());
 }
 
 void SaverRun::Input(const InputEvent& event) {

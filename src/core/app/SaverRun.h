@@ -8,9 +8,9 @@
 // paint starts the timer); Tick is one timer tick; Input is one event of the
 // window; Reshape follows a window that changed size; ResetStartCursorPos
 // follows a dialog over another of the saver's windows; Stop closes the form.
-// Every entry but Start reports an error that escapes the form through the
-// host (as the platform's application object would) and carries on; after
-// every entry what the form drew is handed to the window's Present.
+// Every entry reports an error that escapes the form through the host (as
+// the platform's application object would) and carries on; after every
+// entry what the form drew is handed to the window's Present.
 #pragma once
 
 #include <cstdint>
@@ -37,12 +37,16 @@ class SaverRun {
   SaverRun& operator=(const SaverRun&) = delete;
 
   // Shows the window. `window`: the window is not the screen but has this
-  // size (a screen locker's window), which stands for the screen. Throws
-  // what FormShow throws (the first picture cannot be read, ...) once the
-  // window covers the screen.
+  // size (a screen locker's window), which stands for the screen. A first
+  // picture that cannot be read is reported once the window covers the
+  // screen, and the window still shows. A saver of its own throws what
+  // preparing its program throws: there is no window to show then.
   void Start(std::optional<Size> window = std::nullopt);
   void Paint();
-  void Tick();
+  // One timer tick; true when it was a picture-change tick: the one that
+  // finishes a picture, or one of the pause after it, during which the next
+  // picture is prepared.
+  bool Tick();
   void Input(const InputEvent& event);
   // The window now has this size, which stands for the screen from now on.
   void Reshape(int width, int height);
@@ -59,9 +63,6 @@ class SaverRun {
   // True once the form has closed as the main form: nothing more runs.
   bool Ended() const { return form_.ApplicationEnded(); }
 
-  // Whether the pause after a finished picture runs, during which the next
-  // picture is prepared.
-  bool Pausing() const { return program_.Pattern.PauseCount > 0; }
   Program& GetProgram() { return program_; }
   const Program& GetProgram() const { return program_; }
   Tmainscreen& Form() { return form_; }
@@ -70,6 +71,7 @@ class SaverRun {
  private:
   template <class Handler>
   void Run(Handler&& handler);
+  bool Pausing() const { return program_.Pattern.PauseCount > 0; }
 
   std::unique_ptr<Program> ownProgram_;
   Program& program_;

@@ -15,7 +15,7 @@ namespace vesmar {
 int TimerInterval(int32_t speed) { return speed >= 4 ? 40 : 120 - 20 * EffectiveSpeed(speed); }
 
 Tmainscreen::Tmainscreen(Program& program, SaverWindowView& view, bool isMainForm)
-    : program_(program), view_(view), isMainForm_(isMainForm) {
+    : program_(program), view_(view), cursor_(view), isMainForm_(isMainForm) {
   view_.SetTimerEnabled(false);
 }
 
@@ -69,7 +69,7 @@ void Tmainscreen::FormShow() {
   view_.SetTimerInterval(timerInterval_);
   program_.Flags.StartCursorPos = view_.CursorPos();
   filterInstalled_ = true;
-  view_.ShowCursor(false);
+  cursor_.Hide();
   if (error) std::rethrow_exception(error);
 }
 
@@ -102,7 +102,7 @@ void Tmainscreen::FormPaint() {
 void Tmainscreen::FormHide() {
   filterInstalled_ = false;
   SetTimer(false);
-  view_.ShowCursor(true);
+  cursor_.Show();
 }
 
 void Tmainscreen::FormClose() {
@@ -138,7 +138,7 @@ void Tmainscreen::AppMessage(const InputEvent& event) {
 void Tmainscreen::Screenshot() {
   SetTimer(false);
   program_.Flags.Saving = true;
-  view_.ShowCursor(true);
+  cursor_.Show();
   {
     Bitmap shot = NewBitmap24(program_.Work.ScreenWidth, program_.Work.ScreenHeight);
     CopyCanvasToBitmap(shot, 0, 0, surface_.Pixels());
@@ -151,7 +151,7 @@ void Tmainscreen::Screenshot() {
   }
   program_.Flags.Saving = false;
   ResetStartCursorPos();
-  view_.ShowCursor(false);
+  cursor_.Hide();
   SetTimer(true);
 }
 
@@ -170,14 +170,14 @@ void Tmainscreen::RequestClose() {
   if (passwords == nullptr || !passwords->OpenSetting()) {
     mayClose = true;
   } else {
-    view_.ShowCursor(true);
+    cursor_.Show();
     if (!passwords->PasswordRequired()) {
       mayClose = true;
     } else {
       const std::optional<bool> verdict = passwords->Verify();
       mayClose = !verdict.has_value() || *verdict;
     }
-    view_.ShowCursor(false);
+    cursor_.Hide();
     passwords->CloseSetting();
   }
   if (mayClose) Close();

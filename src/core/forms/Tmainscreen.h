@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "core/forms/CursorCount.h"
 #include "core/forms/Input.h"
 #include "core/gfx/WindowSurface.h"
 #include "core/render/Program.h"
@@ -62,6 +63,7 @@ class Tmainscreen {
   bool TimerEnabled() const { return timerEnabled_; }
   int TimerIntervalMs() const { return timerInterval_; }
   bool FilterInstalled() const { return filterInstalled_; }
+  const CursorCount& Cursor() const { return cursor_; }
 
  private:
   void SetTimer(bool enabled);
@@ -72,6 +74,7 @@ class Tmainscreen {
 
   Program& program_;
   SaverWindowView& view_;
+  CursorCount cursor_;
   WindowSurface surface_;
   bool isMainForm_;
   bool visible_ = false;

@@ -78,14 +78,9 @@ void HeadlessRun::Start() {
       });
     }
     saver_.Start();
-  } catch (const std::exception& e) {
-    // Once the window is shown the failure was its first picture's: reported
-    // as a later picture's is, and the run goes on.
-    if (!saver_.Form().Visible()) {
-      failed_ = true;
-      throw;
-    }
-    host_.ReportError(e.what());
+  } catch (...) {
+    failed_ = true;
+    throw;
   }
   saver_.Paint();
 }

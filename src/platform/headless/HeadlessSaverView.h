@@ -33,9 +33,8 @@ class HeadlessSaverView : public SaverWindowView {
   int TimerInterval() const { return timerInterval_; }
 
   // The display count starts at 0; the cursor shows while it is 0 or more.
-  void ShowCursor(bool show) override { cursorCount_ += show ? 1 : -1; }
-  int CursorCount() const { return cursorCount_; }
-  bool CursorVisible() const { return cursorCount_ >= 0; }
+  void SetCursorShown(bool shown) override { cursorShown_ = shown; }
+  bool CursorShown() const { return cursorShown_; }
   void ResetScreenCursor() override { ++cursorResets_; }
   int CursorResets() const { return cursorResets_; }
 
@@ -59,7 +58,7 @@ class HeadlessSaverView : public SaverWindowView {
   std::vector<Rect> lastPresented_;
   bool timerEnabled_ = false;
   int timerInterval_ = 1000;  // the platform timer's own default
-  int cursorCount_ = 0;
+  bool cursorShown_ = true;
   int cursorResets_ = 0;
   Point cursorPos_{};
   std::optional<std::string> saveAnswer_;

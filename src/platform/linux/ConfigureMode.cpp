@@ -1,5 +1,7 @@
 #include "platform/linux/ConfigureMode.h"
 
+#include <utility>
+
 #include "core/app/DialogRun.h"
 #include "platform/linux/ConfigDialog.h"
 #include "platform/linux/GlibLoop.h"
@@ -8,13 +10,13 @@
 namespace vesmar {
 
 int RunConfigureMode(Program& program, Host& host, MainLoop& loop, GtkWindow*& owner,
-                     SaverScreens*& shownSaver) {
+                     SaverScreens*& shownSaver, OnceReporter::Show showError) {
   // The dialog first, then the saver windows, hidden until TEST shows them
   // on every monitor, as the saver itself shows.
   ConfigDialog dialogWindow(loop);
   DialogRun dialog(program, dialogWindow);
   dialogWindow.Attach(dialog);
-  SaverScreens saver(host, loop, program, /*isMainForm=*/false);
+  SaverScreens saver(host, loop, program, /*isMainForm=*/false, std::move(showError));
   dialogWindow.SetSaverWindow(saver.First());
   owner = dialogWindow.Window();
   shownSaver = &saver;

@@ -7,6 +7,7 @@
 
 #include <gtk/gtk.h>
 
+#include "core/base/OnceReporter.h"
 #include "core/render/Program.h"
 #include "host/Host.h"
 
@@ -18,7 +19,8 @@ class SaverScreens;
 // Runs until the dialog closes, on the program's main loop. `owner` names
 // the dialog's window meanwhile (the owner of the program's message boxes)
 // and `saver` the test run's windows; both are null again afterwards.
+// `showError` shows the errors of a test run, as SaverScreens takes it.
 int RunConfigureMode(Program& program, Host& host, MainLoop& loop, GtkWindow*& owner,
-                     SaverScreens*& saver);
+                     SaverScreens*& saver, OnceReporter::Show showError);
 
 }  // namespace vesmar

@@ -5,7 +5,6 @@
 #include "core/base/Errors.h"
 #include "core/base/Strings.h"
 #include "core/settings/SettingsOptions.h"
-#include "host/Dispatch.h"
 
 namespace vesmar {
 
@@ -79,14 +78,9 @@ unsigned long ResolveHostedWindow(const HostedArguments& args, const char* scree
   return *id;
 }
 
-HostedSaverView::HostedSaverView(Host& host, GdkDisplay* display, unsigned long window,
-                                 MainLoop& loop)
-    : host_(host), loop_(loop), window_(display, static_cast<Window>(window)), timer_([this] {
-        // The tick that finishes a picture, and those of the pause after it.
-        if (!Running()) return;
-        const bool pausing = run_->Pausing();
-        run_->Tick();
-        if (pausing || (Running() && run_->Pausing())) timer_.MarkPictureChange();
+HostedSaverView::HostedSaverView(GdkDisplay* display, unsigned long window, MainLoop& loop)
+    : loop_(loop), window_(display, static_cast<Window>(window)), timer_([this] {
+        if (Running() && run_->Tick()) timer_.MarkPictureChange();
       }) {
   window_.OnExposed = [this] {
     if (Running()) run_->Paint();
@@ -99,7 +93,7 @@ HostedSaverView::HostedSaverView(Host& host, GdkDisplay* display, unsigned long 
 
 void HostedSaverView::Start(SaverRun& run) {
   run_ = &run;
-  Dispatch(host_, [&] { run.Start(Size{window_.Width(), window_.Height()}); });
+  run.Start(Size{window_.Width(), window_.Height()});
   // The locker's window is normally mapped already and sends no exposure.
   if (Running()) run.Paint();
 }

@@ -57,7 +57,7 @@ unsigned long ResolveHostedWindow(const HostedArguments& args, const char* scree
 
 class HostedSaverView : public SaverWindowView {
  public:
-  HostedSaverView(Host& host, GdkDisplay* display, unsigned long window, MainLoop& loop);
+  HostedSaverView(GdkDisplay* display, unsigned long window, MainLoop& loop);
 
   bool Exists() const { return window_.Exists(); }
   int Width() const { return window_.Width(); }
@@ -74,7 +74,7 @@ class HostedSaverView : public SaverWindowView {
   void SetTimerEnabled(bool enabled) override { timer_.SetEnabled(enabled); }
   // No input reaches the run, so there is no cursor of ours to hide and no
   // screenshot to save.
-  void ShowCursor(bool) override {}
+  void SetCursorShown(bool) override {}
   Point CursorPos() override { return Point{}; }
   std::optional<std::string> RunSaveDialog() override { return std::nullopt; }
   void Hide() override {}
@@ -83,7 +83,6 @@ class HostedSaverView : public SaverWindowView {
  private:
   bool Running() const { return run_ != nullptr && window_.Exists() && !run_->Ended(); }
 
-  Host& host_;
   MainLoop& loop_;
   SaverRun* run_ = nullptr;
   ForeignWindow window_;

@@ -117,18 +117,29 @@ void LinuxPlatform::ShowMessage(const std::string& text) {
 }
 
 void LinuxPlatform::ReportError(const std::string& message) {
-  if (saver_ != nullptr && saver_->Reported(message)) return;
+  if (OnceReporter* errors = saver_ != nullptr ? saver_->Errors() : nullptr) {
+    errors->Report(message);
+  } else {
+    ShowError(message);
+  }
+}
+
+OnceReporter::Show LinuxPlatform::ErrorShower() {
+  return [this](const std::string& message) { return ShowError(message); };
+}
+
+bool LinuxPlatform::ShowError(const std::string& message) {
   PrintError(message);
   // One box at a time: an error met while one is up or about to open (the
   // timer goes on, and may meet another damaged picture) is only printed,
   // and is shown when it comes again after the box has been answered.
-  if (errorBox_ || errorIdle_ != 0 || locker_ || TryDisplay() == nullptr) return;
-  if (saver_ != nullptr) saver_->MarkReported(message);
+  if (errorBox_ || errorIdle_ != 0 || locker_ || TryDisplay() == nullptr) return false;
   // Opened by the main loop once the handler that failed has returned (the
   // saver's timer above all, which goes on ticking while the box is up), and
   // then over whatever shows by then.
   pendingError_ = message;
   errorIdle_ = g_idle_add(&LinuxPlatform::OpenErrorBox, this);
+  return true;
 }
 
 gboolean LinuxPlatform::OpenErrorBox(gpointer self) {
@@ -201,7 +212,7 @@ int LinuxPlatform::RunPreview(Program& program, uint32_t parentWindow) {
 int LinuxPlatform::RunSaver(Program& program) {
   if (locker_) return RunInLockerWindow(program);
   g_set_application_name(ApplicationTitle);
-  SaverScreens screens(*this, loop_, program, /*isMainForm=*/true);
+  SaverScreens screens(*this, loop_, program, /*isMainForm=*/true, ErrorShower());
   saver_ = &screens;
   screens.First().Show();
   loop_.Run();
@@ -215,7 +226,7 @@ int LinuxPlatform::RunInLockerWindow(Program& program) {
   const unsigned long window =
       ResolveHostedWindow(*locker_, std::getenv("XSCREENSAVER_WINDOW"),
                           DefaultRootWindow(gdk_x11_display_get_xdisplay(display)));
-  HostedSaverView view(*this, display, window, loop_);
+  HostedSaverView view(display, window, loop_);
   if (!view.Exists()) throw Error("There is no window " + std::to_string(window) + ".");
   SaverRun run(program, view);
   view.Start(run);
@@ -224,7 +235,7 @@ int LinuxPlatform::RunInLockerWindow(Program& program) {
 }
 
 int LinuxPlatform::RunConfigure(Program& program) {
-  const int code = RunConfigureMode(program, *this, loop_, owner_, saver_);
+  const int code = RunConfigureMode(program, *this, loop_, owner_, saver_, ErrorShower());
   CloseErrorBox();
   return code;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/app/Startup.h"
+#include "core/base/OnceReporter.h"
 #include "core/gfx/FontEngine.h"
 #include "core/settings/ProfileStore.h"
 #include "core/settings/SettingsOverrides.h"
@@ -76,6 +77,11 @@ class LinuxPlatform : public AppPlatform {
 
  private:
   void MessageBox(const std::string& title, const std::string& text, bool error);
+  // Prints the error and opens a box for it, unless one is up or about to
+  // open (or there is no display, or a locker runs): false then.
+  bool ShowError(const std::string& message);
+  // ShowError, for the saver's windows, which report each error once.
+  OnceReporter::Show ErrorShower();
   int RunInLockerWindow(Program& program);
   // How a save waits for the settings lock that another process holds.
   bool WaitForSettingsLock(std::chrono::milliseconds time);

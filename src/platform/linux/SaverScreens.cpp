@@ -1,6 +1,7 @@
 #include "platform/linux/SaverScreens.h"
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 #include "core/app/Startup.h"
@@ -21,14 +22,16 @@ bool Contains(const GdkRectangle& area, Point p) {
 
 }  // namespace
 
-SaverScreens::SaverScreens(Host& host, MainLoop& loop, Program& first, bool isMainForm)
+SaverScreens::SaverScreens(Host& host, MainLoop& loop, Program& first, bool isMainForm,
+                           OnceReporter::Show showError)
     : host_(host),
       loop_(loop),
       program_(first),
       isMainForm_(isMainForm),
-      first_(std::make_unique<SaverWindow>(host, loop, *this, SaverWindowRole::First)),
+      first_(std::make_unique<SaverWindow>(loop, *this, SaverWindowRole::First)),
       firstRun_(first, *first_, isMainForm),
-      display_(gtk_widget_get_display(GTK_WIDGET(first_->Window()))) {
+      display_(gtk_widget_get_display(GTK_WIDGET(first_->Window()))),
+      errors_(std::move(showError)) {
   first_->Attach(firstRun_);
   added_ = g_signal_connect(display_, "monitor-added", G_CALLBACK(&SaverScreens::OnMonitorsChanged),
                             this);
@@ -50,14 +53,6 @@ void SaverScreens::ForEach(const std::function<void(SaverWindow&, SaverRun&)>& a
   for (Screen& s : others_) action(*s.window, *s.run);
 }
 
-bool SaverScreens::Reported(const std::string& message) const {
-  return active_ && reported_.contains(message);
-}
-
-void SaverScreens::MarkReported(const std::string& message) {
-  if (active_) reported_.insert(message);
-}
-
 bool SaverScreens::IsSaverWindow(unsigned long xid) const {
   if (first_->Xid() == xid) return true;
   return std::any_of(others_.begin(), others_.end(),
@@ -71,7 +66,7 @@ void SaverScreens::Opening(SaverWindow& window) {
   if (dropOthers_ != 0) g_source_remove(dropOthers_);
   dropOthers_ = 0;
   others_.clear();
-  reported_.clear();
+  errors_.Forget();
   active_ = true;
 }
 
@@ -80,7 +75,7 @@ void SaverScreens::Shown(SaverWindow& window) {
 }
 
 void SaverScreens::Input(const InputEvent& event) {
-  if (ModalRunning() || ending_ || closing_) return;
+  if (ModalRunning() || Ending() || closing_) return;
   if (settle_ != 0 && std::holds_alternative<PointerMoved>(event)) return;
   // Wherever the window system delivered it (the grab sends all of it to
   // the first window), the event is the monitor's under the pointer.
@@ -123,11 +118,15 @@ void SaverScreens::ModalClosed(SaverWindow& over) {
   if (followAfterModal_) FollowMonitorsSoon();
 }
 
+bool SaverScreens::Ending() const {
+  return firstRun_.Ended() || std::any_of(others_.begin(), others_.end(),
+                                          [](const Screen& s) { return s.run->Ended(); });
+}
+
 void SaverScreens::Ended(SaverWindow& window) {
-  if (ending_) return;
-  ending_ = true;
+  // Each run that ends tells this again; one that has ended stops no more.
   ForEach([&](SaverWindow& other, SaverRun& run) {
-    if (&other != &window) run.Stop();
+    if (&other != &window && !run.Ended()) run.Stop();
   });
 }
 
@@ -188,7 +187,7 @@ gboolean SaverScreens::FollowIdle(gpointer self) {
 }
 
 void SaverScreens::FollowMonitors() {
-  if (!Showing() || ending_ || loop_.QuitRequested()) return;
+  if (!Showing() || Ending() || loop_.QuitRequested()) return;
   // A window may not go while a dialog over it runs.
   followAfterModal_ = ModalRunning();
   if (followAfterModal_) return;
@@ -234,7 +233,7 @@ void SaverScreens::AddScreen(GdkMonitor* monitor) {
     started = true;
   });
   if (!started) return;
-  s.window = std::make_unique<SaverWindow>(host_, loop_, *this, SaverWindowRole::Other, monitor);
+  s.window = std::make_unique<SaverWindow>(loop_, *this, SaverWindowRole::Other, monitor);
   s.run = std::make_unique<SaverRun>(*s.program, *s.window, isMainForm_);
   s.window->Attach(*s.run);
   others_.push_back(std::move(s));

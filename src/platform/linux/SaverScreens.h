@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "core/app/SaverRun.h"
+#include "core/base/OnceReporter.h"
 #include "core/forms/Input.h"
 #include "core/render/Program.h"
 #include "host/Host.h"
@@ -43,7 +44,10 @@ class SaverScreens {
  public:
   // `isMainForm`: saver mode, where the end of one run ends the program;
   // otherwise the test run of the configuration dialog.
-  SaverScreens(Host& host, MainLoop& loop, Program& first, bool isMainForm);
+  // `showError` shows an error the runs report while the saver shows (see
+  // Errors).
+  SaverScreens(Host& host, MainLoop& loop, Program& first, bool isMainForm,
+               OnceReporter::Show showError);
   ~SaverScreens();
   SaverScreens(const SaverScreens&) = delete;
   SaverScreens& operator=(const SaverScreens&) = delete;
@@ -54,11 +58,10 @@ class SaverScreens {
   bool Showing() const { return first_->Showing(); }
   // Runs a modal dialog (a message box) over the first window.
   void RunModal(const std::function<void(GtkWindow* parent)>& dialog) { RunModal(*first_, dialog); }
-  // Whether a run has already reported the error since the saver began to
-  // show: every monitor meets the same pictures, and one box is enough.
-  bool Reported(const std::string& message) const;
-  // Counts the error as reported from now on (while the saver shows).
-  void MarkReported(const std::string& message);
+  // From the saver's show to its hide, where the runs' errors go: every
+  // monitor meets the same pictures, and one box for each is enough. Null
+  // while the saver does not show.
+  OnceReporter* Errors() { return active_ ? &errors_ : nullptr; }
 
   // What the windows tell: Opening before a window's run starts, Shown
   // once it shows.
@@ -77,10 +80,13 @@ class SaverScreens {
   // ignored and the grab is let go; the timers go on.
   void ModalOpened();
   void ModalClosed(SaverWindow& over);
+  // A run has ended (its form told its window): the others end with it.
   void Ended(SaverWindow& window);
   void Hidden(SaverWindow& window);
 
  private:
+  // Whether a run has ended: the saver is ending, on every monitor.
+  bool Ending() const;
   // A monitor's window with the run and the program it shows.
   struct Screen {
     std::unique_ptr<Program> program;
@@ -118,10 +124,9 @@ class SaverScreens {
   int modalDepth_ = 0;
   // From the first window's show to its hide: what is reported counts.
   bool active_ = false;
-  bool ending_ = false;
   bool closing_ = false;
   uint32_t seeds_ = 0;
-  std::set<std::string> reported_;
+  OnceReporter errors_;
 };
 
 }  // namespace vesmar

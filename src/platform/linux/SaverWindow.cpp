@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/base/Rounding.h"
-#include "host/Dispatch.h"
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/ForeignWindow.h"
 #include "platform/linux/KeyMap.h"
@@ -49,20 +48,15 @@ void SetServerBackground(GtkWidget* widget, bool black) {
 
 }  // namespace
 
-SaverWindow::SaverWindow(Host& host, MainLoop& loop, SaverScreens& screens, SaverWindowRole role,
+SaverWindow::SaverWindow(MainLoop& loop, SaverScreens& screens, SaverWindowRole role,
                          GdkMonitor* monitor)
-    : host_(host),
-      loop_(loop),
+    : loop_(loop),
       screens_(screens),
       role_(role),
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       blank_(gdk_cursor_new_for_display(gtk_widget_get_display(window_), GDK_BLANK_CURSOR)),
       timer_([this] {
-        // The tick that finishes a picture, and those of the pause after it.
-        if (!Running()) return;
-        const bool pausing = run_->Pausing();
-        run_->Tick();
-        if (pausing || (Running() && run_->Pausing())) timer_.MarkPictureChange();
+        if (Running() && run_->Tick()) timer_.MarkPictureChange();
       }) {
   GtkWindow* w = GTK_WINDOW(window_);
   gtk_window_set_title(w, "mainscreen");
@@ -175,9 +169,8 @@ void SaverWindow::Show() {
   framed_ = false;
   SetServerBackground(window_, true);
   screens_.Opening(*this);
-  // A first picture that cannot be read is reported; the window still shows.
   const GdkRectangle area = MonitorArea(monitor_);
-  Dispatch(host_, [&] { run_->Start(Size{area.width, area.height}); });
+  run_->Start(Size{area.width, area.height});
   // The focus and the grab follow once the window is mapped (OnMap).
   gtk_widget_show(window_);
   screens_.Shown(*this);
@@ -463,9 +456,8 @@ gboolean SaverWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
   return TRUE;
 }
 
-void SaverWindow::ShowCursor(bool show) {
-  cursorCount_ += show ? 1 : -1;
-  gdk_window_set_cursor(gtk_widget_get_window(window_), cursorCount_ < 0 ? blank_ : nullptr);
+void SaverWindow::SetCursorShown(bool shown) {
+  gdk_window_set_cursor(gtk_widget_get_window(window_), shown ? nullptr : blank_);
 }
 
 Point SaverWindow::CursorPos() {
@@ -490,7 +482,6 @@ void SaverWindow::Hide() {
 }
 
 void SaverWindow::EndApplication() {
-  ended_ = true;
   timer_.SetEnabled(false);
   loop_.Quit();
   screens_.Ended(*this);

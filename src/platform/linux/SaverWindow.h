@@ -41,7 +41,7 @@ enum class SaverWindowRole { First, Other };
 class SaverWindow : public SaverWindowView {
  public:
   // Covers `monitor` (null: the primary monitor).
-  SaverWindow(Host& host, MainLoop& loop, SaverScreens& screens, SaverWindowRole role,
+  SaverWindow(MainLoop& loop, SaverScreens& screens, SaverWindowRole role,
               GdkMonitor* monitor = nullptr);
   ~SaverWindow() override;
   SaverWindow(const SaverWindow&) = delete;
@@ -76,14 +76,14 @@ class SaverWindow : public SaverWindowView {
   void Present(const Bitmap& pixels, std::span<const Rect> changed) override;
   void SetTimerInterval(int milliseconds) override { timer_.SetInterval(milliseconds); }
   void SetTimerEnabled(bool enabled) override { timer_.SetEnabled(enabled); }
-  void ShowCursor(bool show) override;
+  void SetCursorShown(bool shown) override;
   Point CursorPos() override;
   std::optional<std::string> RunSaveDialog() override;
   void Hide() override;
   void EndApplication() override;
 
  private:
-  bool Running() const { return run_ != nullptr && !ended_; }
+  bool Running() const { return run_ != nullptr && !run_->Ended(); }
   // Asks for the focus and grabs, and keeps trying until it holds both.
   void TakeInput();
   // Presents the window with the server's time, as a window manager wants
@@ -110,7 +110,6 @@ class SaverWindow : public SaverWindowView {
   static GdkFilterReturn OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer self);
   static void OnGeometry(GObject*, GParamSpec*, gpointer self);
 
-  Host& host_;
   MainLoop& loop_;
   SaverScreens& screens_;
   SaverWindowRole role_;
@@ -124,7 +123,6 @@ class SaverWindow : public SaverWindowView {
   // the server keeps it black.
   bool framed_ = false;
   TimerSource timer_;
-  int cursorCount_ = 0;
   // The grab and the focus: held, or being retried (another program may
   // hold a grab a moment longer, the window manager may not have made the
   // window viewable or given it the focus yet), since when, and whether the
@@ -140,7 +138,6 @@ class SaverWindow : public SaverWindowView {
   bool active_ = true;
   guint focusCheck_ = 0;
   int inputExtension_ = -1;
-  bool ended_ = false;
 };
 
 }  // namespace vesmar

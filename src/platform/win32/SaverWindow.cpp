@@ -1,6 +1,5 @@
 #include "platform/win32/SaverWindow.h"
 
-#include "host/Dispatch.h"
 #include "platform/win32/FileDialogs.h"
 
 namespace vesmar::win32 {
@@ -26,8 +25,7 @@ SaverWindow::~SaverWindow() {
 void SaverWindow::Show() {
   if (run_ == nullptr) return;
   input_.Restart();
-  // A first picture that cannot be read is reported; the window still shows.
-  Dispatch(host_, [this] { run_->Start(); });
+  run_->Start();
   ::ShowWindow(Handle(), SW_SHOW);
   ::SetForegroundWindow(Handle());
   ::UpdateWindow(Handle());

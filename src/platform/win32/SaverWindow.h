@@ -39,7 +39,9 @@ class SaverWindow : public SaverWindowView, public Window {
   void Present(const Bitmap& pixels, std::span<const Rect> changed) override;
   void SetTimerInterval(int milliseconds) override;
   void SetTimerEnabled(bool enabled) override;
-  void ShowCursor(bool show) override { ::ShowCursor(show ? TRUE : FALSE); }
+  // Windows keeps a display count of its own, which these steps move as the
+  // core's moves.
+  void SetCursorShown(bool shown) override { ::ShowCursor(shown ? TRUE : FALSE); }
   Point CursorPos() override;
   std::optional<std::string> RunSaveDialog() override;
   void Hide() override;
