@@ -2,6 +2,7 @@
 // it writes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -687,6 +688,9 @@ TEST_F(RenderBinaryTest, ALargePictureIsHeldOnceWhileTheNextOneDecodes) {
   WriteFileBytes(dir / "tiny.bmp", EmptyRle8Bitmap(64, 48));
   SavePngFile(Bitmap(Width, Height, Rgb(0, 90, 200)), dir / "large.png");
   SavePngFile(Bitmap(64, 48, Rgb(0, 90, 200)), dir / "tiny.png");
+  // A child's peak counts what this process held when it forked: what the
+  // pictures above (and earlier tests) freed goes back to the system first.
+  malloc_trim(0);
   for (const char* kind : {"bmp", "png"}) {
     const auto peak = [&](const std::string& size) {
       const std::string picture = dir / (size + "." + kind);
