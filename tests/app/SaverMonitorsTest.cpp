@@ -22,8 +22,9 @@ class FakeMonitorWindow : public MonitorWindow {
  public:
   FakeMonitorWindow(SaverMonitors*& monitors, Rect area) : monitors_(monitors), area(area) {}
 
-  void Show(SaverRun& run) override {
+  void Show(SaverRun& run, const Rect& on) override {
     run_ = &run;
+    area = on;
     ++shows;
     run.Start(Size{area.Width(), area.Height()});
     run.Paint();

@@ -38,7 +38,7 @@ void SaverMonitors::Show(std::span<const Rect> monitors) {
   RetireOthers();
   shown_ = true;
   first_.area = monitors.empty() ? Rect{} : monitors.front();
-  first_.window.Show(first_.run);
+  first_.window.Show(first_.run, first_.area);
   Follow(monitors);
 }
 
@@ -102,7 +102,7 @@ void SaverMonitors::Open(const Rect& area, std::vector<Screen>& into) {
   s.window = windows_.Open(area);
   s.run = std::make_unique<SaverRun>(*s.program, *s.window, isMainForm_);
   into.push_back(std::move(s));
-  into.back().window->Show(*into.back().run);
+  into.back().window->Show(*into.back().run, area);
 }
 
 void SaverMonitors::Input(const InputEvent& event, Point pointer) {

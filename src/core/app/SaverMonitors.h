@@ -34,8 +34,8 @@ namespace vesmar {
 // A back end's saver window over one monitor.
 class MonitorWindow : public SaverWindowView {
  public:
-  // Starts `run` over the window's monitor and shows the window.
-  virtual void Show(SaverRun& run) = 0;
+  // Starts `run` over `area`, the window's monitor, and shows the window.
+  virtual void Show(SaverRun& run, const Rect& area) = 0;
   // The window's monitor moved or changed size: the window covers `area`
   // now (and tells its run the new size).
   virtual void Cover(const Rect& area) = 0;
@@ -58,7 +58,7 @@ class SaverMonitors {
   SaverMonitors(const SaverMonitors&) = delete;
   SaverMonitors& operator=(const SaverMonitors&) = delete;
 
-  // Shows the saver on `monitors` (the primary first): the first window's
+  // Shows the saver on `monitors` (the primary first; at least one): the first window's
   // run starts, then every other monitor gets its window. A fresh show (the
   // next test run) starts over without the windows of the last one.
   void Show(std::span<const Rect> monitors);

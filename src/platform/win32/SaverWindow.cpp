@@ -32,16 +32,22 @@ void SaverWindow::Show() {
   if (monitors_ != nullptr) monitors_->Show(MonitorsPrimaryFirst());
 }
 
-void SaverWindow::Show(SaverRun& run) {
+void SaverWindow::Show(SaverRun& run, const Rect& area) {
   run_ = &run;
+  area_ = area;
   input_.Restart();
-  if (role_ == SaverWindowRole::First) {
-    // The primary monitor is the screen, whose size the host reports.
+  // A monitor that is the whole screen is the screen, whose size the host
+  // reports; the desktop's size is not always the primary monitor's.
+  const bool wholeScreen = area == Rect{0, 0, host_.ScreenWidth(), host_.ScreenHeight()};
+  if (wholeScreen) {
     run.Start();
+  } else {
+    run.Start(Size{area.Width(), area.Height()});
+  }
+  if (role_ == SaverWindowRole::First) {
     ::ShowWindow(Handle(), SW_SHOW);
     ::SetForegroundWindow(Handle());
   } else {
-    run.Start(Size{area_.Width(), area_.Height()});
     ::ShowWindow(Handle(), SW_SHOWNOACTIVATE);
   }
   ::UpdateWindow(Handle());

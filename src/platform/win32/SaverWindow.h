@@ -44,8 +44,7 @@ class SaverWindow : public MonitorWindow, public Window {
   void Attach(SaverMonitors& monitors) { monitors_ = &monitors; }
   // The first window: shows the saver on every monitor.
   void Show();
-  // Starts `run` over the window's monitor and shows the window.
-  void Show(SaverRun& run) override;
+  void Show(SaverRun& run, const Rect& area) override;
   void Cover(const Rect& area) override;
 
   void SetBounds(int left, int top, int width, int height) override;
