@@ -1,7 +1,10 @@
-// The saver window on Windows: a topmost borderless popup that covers the
-// screen, standing for the form Tmainscreen.
+// The saver window on Windows: a topmost borderless popup that covers one
+// monitor, standing for the form Tmainscreen. The first window covers the
+// primary monitor and holds the focus; the saver's monitors (SaverMonitors)
+// ask for a window of its own on every other monitor (SaverWindows).
 //
-// Flow: Show starts the saver run and shows the window. The window
+// Flow: the first window's Show shows the saver on every monitor, which
+// starts each window's run and shows it. The window
 // procedure turns WM_PAINT, WM_TIMER and the input messages (through
 // MessageInput, the one mapping) into the run's entry points; what the run
 // presents goes to the screen at once, rectangle by rectangle, and a paint
@@ -12,6 +15,9 @@
 #include <optional>
 #include <string>
 
+#include <memory>
+
+#include "core/app/SaverMonitors.h"
 #include "core/app/SaverRun.h"
 #include "host/Host.h"
 #include "platform/win32/DibBlit.h"
@@ -22,18 +28,24 @@
 
 namespace vesmar::win32 {
 
-class SaverWindow : public SaverWindowView, public Window {
+enum class SaverWindowRole { First, Other };
+
+class SaverWindow : public MonitorWindow, public Window {
  public:
-  // `passwords`, when given, is told the window that owns its dialog, and
-  // while it checks a password the window's input is the dialog's; so is
-  // it the box's while `errors` shows one.
-  SaverWindow(Host& host, ScreenSaverPasswords* passwords, const ErrorBox* errors = nullptr);
+  // `passwords`, when given, is told the first window, which owns its
+  // dialog, and while it checks a password every window's input is the
+  // dialog's; so is it the box's while `errors` shows one. `area`: the
+  // monitor an Other window covers.
+  SaverWindow(Host& host, ScreenSaverPasswords* passwords, const ErrorBox* errors,
+              SaverWindowRole role, Rect area = {});
   ~SaverWindow() override;
 
-  // The run the window's events go to.
-  void Attach(SaverRun& run) { run_ = &run; }
-  // Starts the run and shows the window.
+  // The saver this window is one monitor of; its input goes there.
+  void Attach(SaverMonitors& monitors) { monitors_ = &monitors; }
+  // The first window: shows the saver on every monitor.
   void Show();
+  void Show(SaverRun& run, const Rect& area) override;
+  void Cover(const Rect& area) override;
 
   void SetBounds(int left, int top, int width, int height) override;
   void Present(const Bitmap& pixels, std::span<const Rect> changed) override;
@@ -53,15 +65,35 @@ class SaverWindow : public SaverWindowView, public Window {
  private:
   bool Running() const { return run_ != nullptr && !run_->Ended(); }
   void Paint();
+  // Frees, soon, the windows the saver no longer shows.
+  void DropRetiredSoon();
 
   ScreenSaverPasswords* passwords_;
   const ErrorBox* errors_;
+  SaverWindowRole role_;
+  Rect area_;
+  SaverMonitors* monitors_ = nullptr;
   SaverRun* run_ = nullptr;
   MessageInput input_;
   DibBlitter blitter_;
   int timerInterval_ = 1000;
   bool timerEnabled_ = false;
   int presents_ = 0;
+};
+
+// The windows of the monitors other than the primary.
+class SaverWindows : public MonitorWindows {
+ public:
+  SaverWindows(Host& host, ScreenSaverPasswords* passwords, const ErrorBox* errors)
+      : host_(host), passwords_(passwords), errors_(errors) {}
+  void Attach(SaverMonitors& monitors) { monitors_ = &monitors; }
+  std::unique_ptr<MonitorWindow> Open(const Rect& area) override;
+
+ private:
+  Host& host_;
+  ScreenSaverPasswords* passwords_;
+  const ErrorBox* errors_;
+  SaverMonitors* monitors_ = nullptr;
 };
 
 }  // namespace vesmar::win32

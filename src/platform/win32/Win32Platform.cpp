@@ -4,7 +4,7 @@
 
 #include "core/app/DialogRun.h"
 #include "core/app/Preview.h"
-#include "core/app/SaverRun.h"
+#include "core/app/SaverMonitors.h"
 #include "platform/win32/ConfigDialog.h"
 #include "platform/win32/GdiFontEngine.h"
 #include "platform/win32/Handles.h"
@@ -88,9 +88,11 @@ int Win32Platform::RunPreview(Program& program, uint32_t parentWindow) {
 
 int Win32Platform::RunSaver(Program& program) {
   title_ = ApplicationTitle;
-  SaverWindow view(*this, &passwords_, &Errors());
-  SaverRun run(program, view);
-  view.Attach(run);
+  SaverWindow view(*this, &passwords_, &Errors(), SaverWindowRole::First);
+  SaverWindows others(*this, &passwords_, &Errors());
+  SaverMonitors monitors(program, view, others, /*isMainForm=*/true);
+  view.Attach(monitors);
+  others.Attach(monitors);
   owner_ = view.Handle();
   view.Show();
   RunMessageLoop();
@@ -104,9 +106,11 @@ int Win32Platform::RunConfigure(Program& program) {
   ConfigDialog dialogWindow(*this);
   DialogRun dialog(program, dialogWindow);
   dialogWindow.Attach(dialog);
-  SaverWindow saverWindow(*this, &passwords_, &Errors());
-  SaverRun saver(program, saverWindow, /*isMainForm=*/false);
-  saverWindow.Attach(saver);
+  SaverWindow saverWindow(*this, &passwords_, &Errors(), SaverWindowRole::First);
+  SaverWindows others(*this, &passwords_, &Errors());
+  SaverMonitors monitors(program, saverWindow, others, /*isMainForm=*/false);
+  saverWindow.Attach(monitors);
+  others.Attach(monitors);
   dialogWindow.SetSaverWindow(saverWindow);
   owner_ = dialogWindow.Handle();
   dialogWindow.Show();
