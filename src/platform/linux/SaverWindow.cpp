@@ -233,13 +233,15 @@ gboolean SaverWindow::RetryInput(gpointer self) {
     view->inputRetry_ = 0;
     return G_SOURCE_REMOVE;
   }
-  if (view->HoldInput()) {
+  view->TryGrab();
+  const bool focused = view->HoldsFocus();  // one round trip a try
+  if (view->grabbed_ && focused) {
     if (view->complained_) std::fprintf(stderr, "vesmar: The saver has the keyboard now.\n");
     view->inputRetry_ = 0;
     return G_SOURCE_REMOVE;
   }
   const gint64 now = g_get_monotonic_time();
-  if (gtk_widget_get_mapped(view->window_) && !view->HoldsFocus()) {
+  if (gtk_widget_get_mapped(view->window_) && !focused) {
     if (now - view->inputSince_ >= kFocusGraceUs) {
       view->ForceFocus();
     } else if (now - view->focusRequested_ >= kFocusRequestUs) {
