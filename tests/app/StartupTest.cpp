@@ -6,7 +6,8 @@
 #include <fstream>
 
 #include "core/app/DialogRun.h"
-#include "core/app/DialogWindowView.h"
+#include "core/app/Preview.h"
+#include "host/ConfigDialogView.h"
 #include "support/FakeDialogView.h"
 #include "support/FakeHost.h"
 #include "support/TempFolder.h"

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "core/app/DialogRun.h"
-#include "core/app/DialogWindowView.h"
 #include "core/app/Preview.h"
 #include "core/app/Startup.h"
+#include "host/ConfigDialogView.h"
 
 namespace vesmar {
 

@@ -1,6 +1,6 @@
 // The run modes, which the core runs the same on every platform: what is
 // made, in which order, and what shows. A back end supplies the views each
-// mode asks for (AppPlatform in Startup.h) and its message loop; it never
+// mode asks for (AppPlatform, host/RunHost.h) and its message loop; it never
 // wires a mode itself.
 //
 // Flow of each mode, after start-up has prepared the program:
@@ -22,15 +22,6 @@
 namespace vesmar {
 
 class AppPlatform;
-
-// The saver's windows, each with its run: one per monitor, or the one window
-// that a screen locker gives.
-class SaverScreensView {
- public:
-  virtual ~SaverScreensView() = default;
-  // Shows the saver: each window's run starts and the windows show.
-  virtual void Show() = 0;
-};
 
 int RunSaverMode(Program& program, AppPlatform& platform);
 int RunConfigureMode(Program& program, AppPlatform& platform);

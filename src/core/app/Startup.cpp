@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "core/app/RunModes.h"
 #include "core/base/Strings.h"
 
 namespace vesmar {

@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "core/app/DialogRun.h"
-#include "core/app/DialogWindowView.h"
 #include "core/forms/WindowedControls.h"
 #include "host/ConfigDialogView.h"
 #include "platform/linux/CairoImage.h"

@@ -18,9 +18,9 @@
 
 #include "core/app/Startup.h"
 #include "core/base/OnceReporter.h"
-#include "core/gfx/FontEngine.h"
-#include "core/settings/ProfileStore.h"
 #include "core/settings/SettingsOverrides.h"
+#include "host/FontEngine.h"
+#include "host/ProfileStore.h"
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/HostedSaver.h"

@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "core/app/DialogRun.h"
-#include "core/app/DialogWindowView.h"
 #include "core/forms/WindowedControls.h"
 #include "host/ConfigDialogView.h"
 #include "platform/win32/DibBlit.h"

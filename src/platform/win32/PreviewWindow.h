@@ -15,7 +15,7 @@
 #pragma once
 
 #include "core/app/Preview.h"
-#include "host/Host.h"
+#include "host/RunHost.h"
 #include "platform/win32/DibBlit.h"
 #include "platform/win32/Window.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "core/app/DialogWindowView.h"
 #include "core/app/Preview.h"
 #include "core/app/SaverMonitors.h"
+#include "host/ConfigDialogView.h"
 #include "platform/win32/ConfigDialog.h"
 #include "platform/win32/GdiFontEngine.h"
 #include "platform/win32/Handles.h"
