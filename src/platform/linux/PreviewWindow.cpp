@@ -12,7 +12,8 @@ PreviewWindow::PreviewWindow(GdkDisplay* display, unsigned long window, MainLoop
 }
 
 PreviewWindowState PreviewWindow::WindowState() {
-  window_.ProcessQueued();
+  // Not once it is gone: that is told from within the event handling.
+  if (window_.Exists() && !loop_.QuitRequested()) window_.ProcessQueued();
   if (!window_.Exists() || loop_.QuitRequested()) return PreviewWindowState::Gone;
   return window_.Viewable() ? PreviewWindowState::Visible : PreviewWindowState::Hidden;
 }
