@@ -24,8 +24,9 @@ class PreviewView : public SurfacePresenter {
  public:
   // The preview the view's timer and events go to.
   virtual void Attach(PreviewEvents& preview) = 0;
-  // Whether the window exists (or ever did) and is visible. Asked before
-  // every cell, so it must not cost a round trip to the window system.
+  // Whether the window is gone (or never was one), hidden or visible. Asked
+  // before every cell, so it must not cost a round trip to the window
+  // system.
   virtual PreviewWindowState WindowState() = 0;
   // Makes what the preview draws on, once the window is visible; the
   // window's rectangle, right and bottom edges excluded.
