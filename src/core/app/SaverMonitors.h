@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "core/app/SaverRun.h"
-#include "core/forms/Input.h"
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Geometry.h"
 #include "core/render/Program.h"
-#include "host/Host.h"
+#include "host/Input.h"
+#include "host/RunHost.h"
 
 namespace vesmar {
 

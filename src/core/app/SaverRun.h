@@ -17,10 +17,10 @@
 #include <memory>
 #include <optional>
 
-#include "core/forms/Input.h"
 #include "core/forms/Tmainscreen.h"
 #include "core/render/Program.h"
-#include "host/Host.h"
+#include "host/Input.h"
+#include "host/RunHost.h"
 
 namespace vesmar {
 

@@ -14,10 +14,10 @@
 #include <exception>
 
 #include "core/forms/CursorCount.h"
-#include "core/forms/Input.h"
 #include "core/gfx/WindowSurface.h"
 #include "core/render/Program.h"
-#include "host/Host.h"
+#include "host/Input.h"
+#include "host/RunHost.h"
 
 namespace vesmar {
 

@@ -31,7 +31,7 @@
 
 namespace vesmar {
 
-class ConfigDialog : public ConfigDialogView {
+class ConfigDialog : public DialogWindowView {
  public:
   explicit ConfigDialog(MainLoop& loop);
   ~ConfigDialog() override;
@@ -40,10 +40,10 @@ class ConfigDialog : public ConfigDialogView {
 
   // The run the window's events go to, and the saver window TEST shows,
   // which must go before the dialog does.
-  void Attach(DialogRun& run) { run_ = &run; }
+  void Attach(DialogRun& run) override { run_ = &run; }
   void SetSaverWindow(SaverWindow& saver);
   // Starts the run and shows the window.
-  void Show();
+  void Show() override;
   GtkWindow* Window() const { return GTK_WINDOW(window_); }
 
   void SetCaption(const std::string& caption) override;

@@ -32,9 +32,9 @@
 
 #include "core/app/SaverRun.h"
 #include "core/base/OnceReporter.h"
-#include "core/forms/Input.h"
 #include "core/render/Program.h"
-#include "host/Host.h"
+#include "host/Input.h"
+#include "host/RunHost.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/SaverWindow.h"
 

@@ -27,7 +27,7 @@
 #include <string>
 
 #include "core/app/SaverRun.h"
-#include "host/Host.h"
+#include "host/RunHost.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/XImagePresenter.h"
 

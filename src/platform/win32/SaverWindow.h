@@ -19,7 +19,7 @@
 
 #include "core/app/SaverMonitors.h"
 #include "core/app/SaverRun.h"
-#include "host/Host.h"
+#include "host/RunHost.h"
 #include "platform/win32/DibBlit.h"
 #include "platform/win32/ErrorBox.h"
 #include "platform/win32/MessageInput.h"
