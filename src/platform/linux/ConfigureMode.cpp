@@ -9,15 +9,15 @@
 
 namespace vesmar {
 
-int RunConfigureMode(Program& program, Host& host, MainLoop& loop, GtkWindow*& owner,
-                     SaverScreens*& shownSaver, OnceReporter::Show showError) {
+int RunConfigureMode(Program& program, MainLoop& loop, GtkWindow*& owner, SaverScreens*& shownSaver,
+                     OnceReporter::Show showError) {
   // The dialog first, then the saver windows, hidden until TEST shows them
   // on every monitor, as the saver itself shows.
   ConfigDialog dialogWindow(loop);
   DialogRun dialog(program, dialogWindow);
   dialogWindow.Attach(dialog);
-  SaverScreens saver(host, loop, program, /*isMainForm=*/false, std::move(showError));
-  dialogWindow.SetSaverWindow(saver.First());
+  SaverScreens saver(loop, program, /*isMainForm=*/false, std::move(showError));
+  dialogWindow.SetSaver(saver);
   owner = dialogWindow.Window();
   shownSaver = &saver;
   dialogWindow.Show();

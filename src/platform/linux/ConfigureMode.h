@@ -20,7 +20,7 @@ class SaverScreens;
 // the dialog's window meanwhile (the owner of the program's message boxes)
 // and `saver` the test run's windows; both are null again afterwards.
 // `showError` shows the errors of a test run, as SaverScreens takes it.
-int RunConfigureMode(Program& program, Host& host, MainLoop& loop, GtkWindow*& owner,
-                     SaverScreens*& saver, OnceReporter::Show showError);
+int RunConfigureMode(Program& program, MainLoop& loop, GtkWindow*& owner, SaverScreens*& saver,
+                     OnceReporter::Show showError);
 
 }  // namespace vesmar

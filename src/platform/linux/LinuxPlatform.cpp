@@ -212,9 +212,9 @@ int LinuxPlatform::RunPreview(Program& program, uint32_t parentWindow) {
 int LinuxPlatform::RunSaver(Program& program) {
   if (locker_) return RunInLockerWindow(program);
   g_set_application_name(ApplicationTitle);
-  SaverScreens screens(*this, loop_, program, /*isMainForm=*/true, ErrorShower());
+  SaverScreens screens(loop_, program, /*isMainForm=*/true, ErrorShower());
   saver_ = &screens;
-  screens.First().Show();
+  screens.Show();
   loop_.Run();
   CloseErrorBox();
   saver_ = nullptr;
@@ -235,7 +235,7 @@ int LinuxPlatform::RunInLockerWindow(Program& program) {
 }
 
 int LinuxPlatform::RunConfigure(Program& program) {
-  const int code = RunConfigureMode(program, *this, loop_, owner_, saver_, ErrorShower());
+  const int code = RunConfigureMode(program, loop_, owner_, saver_, ErrorShower());
   CloseErrorBox();
   return code;
 }
