@@ -73,8 +73,6 @@ class SaverScreens : public MonitorWindows {
   // ignored and the grab is let go; the timers go on.
   void ModalOpened();
   void ModalClosed(SaverWindow& over);
-  // A run has ended (its form told its window): the others end with it.
-  void Ended() { monitors_.RunEnded(); }
   // `run`'s form has hidden its window.
   void Hidden(const SaverRun& run);
 

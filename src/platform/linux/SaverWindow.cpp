@@ -471,7 +471,6 @@ void SaverWindow::Hide() {
 void SaverWindow::EndApplication() {
   timer_.SetEnabled(false);
   loop_.Quit();
-  screens_.Ended();
 }
 
 }  // namespace vesmar

@@ -81,6 +81,7 @@ class SaverWindow : public MonitorWindow {
   Point CursorPos() override;
   std::optional<std::string> RunSaveDialog() override;
   void Hide() override;
+  // The first window: the saver has ended.
   void EndApplication() override;
 
  private:
