@@ -35,7 +35,9 @@ class SaverWindowView : public SurfacePresenter {
 
   // Hides the window (the end of a test run, which does not end the program).
   virtual void Hide() = 0;
-  // Ends the application's message loop (the main window has closed).
+  // The saver has ended (its main form has closed): ends the application's
+  // message loop. The core tells this once per saver, and to one window
+  // only when the saver has one on every monitor.
   virtual void EndApplication() = 0;
 };
 

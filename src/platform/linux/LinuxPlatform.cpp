@@ -33,17 +33,17 @@ constexpr const char* kApplicationErrorTitle = "Application Error";
 // message boxes go over it while it shows.
 class Screens : public SaverScreensView {
  public:
-  Screens(SaverScreens*& open, Host& host, MainLoop& loop, Program& program, bool isMainForm,
+  Screens(SaverScreens*& open, MainLoop& loop, Program& program, bool isMainForm,
           OnceReporter::Show showError)
-      : screens_(host, loop, program, isMainForm, std::move(showError)), open_(open) {
+      : screens_(loop, program, isMainForm, std::move(showError)), open_(open) {
     open_ = &screens_;
   }
   ~Screens() override { open_ = nullptr; }
   Screens(const Screens&) = delete;
   Screens& operator=(const Screens&) = delete;
 
-  SaverWindow& First() { return screens_.First(); }
-  void Show() override { screens_.First().Show(); }
+  SaverScreens& All() { return screens_; }
+  void Show() override { screens_.Show(); }
 
  private:
   SaverScreens screens_;
@@ -259,8 +259,8 @@ std::unique_ptr<SaverScreensView> LinuxPlatform::OpenSaverScreens(Program& progr
     return std::make_unique<LockerWindow>(display, window, loop_, program);
   }
   auto screens =
-      std::make_unique<Screens>(saver_, *this, loop_, program, isMainForm, ErrorShower());
-  if (!isMainForm && dialog_ != nullptr) SetTestRun(*dialog_, screens->First());
+      std::make_unique<Screens>(saver_, loop_, program, isMainForm, ErrorShower());
+  if (!isMainForm && dialog_ != nullptr) SetTestRun(*dialog_, screens->All());
   return screens;
 }
 

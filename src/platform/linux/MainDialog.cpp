@@ -38,6 +38,6 @@ std::unique_ptr<DialogWindowView> LinuxPlatform::OpenDialogWindow() {
   return std::make_unique<MainDialog>(loop_, dialog_, owner_);
 }
 
-void SetTestRun(ConfigDialog& dialog, SaverWindow& saver) { dialog.SetSaverWindow(saver); }
+void SetTestRun(ConfigDialog& dialog, SaverScreens& saver) { dialog.SetSaver(saver); }
 
 }  // namespace vesmar

@@ -9,9 +9,9 @@
 namespace vesmar {
 
 class ConfigDialog;
-class SaverWindow;
+class SaverScreens;
 
-// TEST of `dialog` shows `saver` (the first of the saver's windows).
-void SetTestRun(ConfigDialog& dialog, SaverWindow& saver);
+// TEST of `dialog` shows `saver` on every monitor.
+void SetTestRun(ConfigDialog& dialog, SaverScreens& saver);
 
 }  // namespace vesmar

@@ -57,6 +57,7 @@ class SaverWindow : public MonitorWindow, public Window {
   Point CursorPos() override;
   std::optional<std::string> RunSaveDialog() override;
   void Hide() override;
+  // The first window: the saver has ended.
   void EndApplication() override;
 
  protected:
