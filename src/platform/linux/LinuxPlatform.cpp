@@ -258,8 +258,7 @@ std::unique_ptr<SaverScreensView> LinuxPlatform::OpenSaverScreens(Program& progr
                             DefaultRootWindow(gdk_x11_display_get_xdisplay(display)));
     return std::make_unique<LockerWindow>(display, window, loop_, program);
   }
-  auto screens =
-      std::make_unique<Screens>(saver_, loop_, program, isMainForm, ErrorShower());
+  auto screens = std::make_unique<Screens>(saver_, loop_, program, isMainForm, ErrorShower());
   if (!isMainForm && dialog_ != nullptr) SetTestRun(*dialog_, screens->All());
   return screens;
 }
