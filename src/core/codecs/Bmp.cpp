@@ -426,7 +426,7 @@ class RleRows {
   // the data taken would have made as many rows (escapes that move nothing
   // make none); true once the picture is complete.
   bool Step(PixelData& data, Bitmap& out, int rows);
-  // At least one until the picture is complete.
+  // At least one until the picture is complete: the end mark may be left.
   int RowsLeft() const { return done_ ? 0 : std::max(1, h_.height - Complete()); }
 
  private:
@@ -466,10 +466,14 @@ bool RleRows::Step(PixelData& data, Bitmap& out, int rows) {
   const bool rle4 = h_.compression == kBiRle4;
   const int64_t wanted = std::max(rows, 1);
   const int64_t until = Complete() + wanted;
-  // A pair costs one, and one more for each pixel it writes.
-  const int64_t budget = wanted * h_.width;
+  // A pair costs one, and one more for each pixel it writes. A row whose
+  // pairs each move the cursor on costs at most twice its width and its
+  // last pair, so only escapes that move nothing use up the budget before
+  // the rows are made.
+  const int64_t budget = wanted * (2 * int64_t{h_.width} + 2);
   int64_t spent = 0;
-  while (!ended_ && Complete() < until && spent < budget) {
+  // Below the last row only the end mark may come: it is read with that row.
+  while (!ended_ && (Complete() < until || y_ == h_.height) && spent < budget) {
     PaintTo(writer, y_ + 1);
     const std::span<const uint8_t> pair = data.Take(2);
     if (pair.empty()) throw Fail("the compressed data ends before its end-of-bitmap mark");
@@ -587,10 +591,13 @@ Bitmap DecodeBmp(std::span<const uint8_t> bytes, std::string_view name) {
 }
 
 Bitmap DecodeBmp(ByteReader& reader, std::string_view name) {
-  BmpDecoder decoder(reader, name);
   Bitmap out;
-  DecodeWhole(decoder, out);
+  DecodeWhole(*OpenBmp(reader, name), out);
   return out;
+}
+
+std::unique_ptr<PictureDecoder> OpenBmp(ByteReader& reader, std::string_view name) {
+  return std::make_unique<BmpDecoder>(reader, name);
 }
 
 Bitmap LoadBmpFile(const std::string& path) {

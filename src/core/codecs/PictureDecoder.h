@@ -64,10 +64,6 @@ class OwningDecoder final : public PictureDecoder {
   Decoder decoder_;
 };
 
-// A decoder over a picture decoded whole already (a codec without row by row
-// decoding): its one step moves the picture into the target.
-std::unique_ptr<PictureDecoder> DecodedPicture(Bitmap picture);
-
 // Runs the decoder to its end in `target`.
 void DecodeWhole(PictureDecoder& decoder, Bitmap& target);
 

@@ -190,10 +190,11 @@ int64_t PixelsLeft(const PngReadJob& job) {
 }
 
 // Reads rows from the next one on until they have written job->budget
-// pixels or the last row of the last pass is read.
+// pixels and the next row writes some, or the last row of the last pass is
+// read: a step never leaves only rows that write nothing.
 bool RunReadRows(PngReadJob* job) {
   if (setjmp(png_jmpbuf(job->png))) return false;
-  while (job->pass < job->passes && job->budget > 0) {
+  while (job->pass < job->passes && (job->budget > 0 || RowCost(*job, job->pass, job->row) == 0)) {
     const InterlacePass& p = PassOf(*job, job->pass);
     const uint32_t y = job->row;
     uint8_t* out = job->pixels + y * job->rowBytes;
@@ -268,8 +269,7 @@ class PngDecoder final : public PictureDecoder {
 
   int64_t RowsLeft() const override {
     if (failed_ || Finished()) return 0;
-    // At least one while rows are left, though they write nothing.
-    return std::max<int64_t>(1, (PixelsLeft(*job_) + job_->width - 1) / job_->width);
+    return (PixelsLeft(*job_) + job_->width - 1) / job_->width;
   }
 
   bool Step(Bitmap& target, int rows) override {
@@ -322,10 +322,13 @@ Bitmap DecodePng(std::span<const uint8_t> bytes, std::string_view name) {
 }
 
 Bitmap DecodePng(ByteReader& reader, std::string_view name) {
-  PngDecoder decoder(reader, name);
   Bitmap bitmap;
-  DecodeWhole(decoder, bitmap);
+  DecodeWhole(*OpenPng(reader, name), bitmap);
   return bitmap;
+}
+
+std::unique_ptr<PictureDecoder> OpenPng(ByteReader& reader, std::string_view name) {
+  return std::make_unique<PngDecoder>(reader, name);
 }
 
 Bitmap LoadPngFile(const std::string& path) {
