@@ -36,7 +36,7 @@ std::unique_ptr<PictureDecoder> Open(Format format, ByteReader& reader) {
 
 // A byte that depends on where it is, so that a row or a pixel out of place
 // shows.
-uint8_t PatternByte(size_t i, uint32_t y) { return static_cast<uint8_t>(i * 7 + y * 13 + i / 5); }
+uint8_t PatternByte(size_t i, size_t y) { return static_cast<uint8_t>(i * 7 + y * 13 + i / 5); }
 
 // Stored rows of `rowBytes` bytes each, padded to `stride`.
 Bytes PatternRows(size_t rowBytes, size_t stride, uint32_t height) {
