@@ -137,14 +137,16 @@ void ChangeTo(benchmark::State& state, const TempPicture& photo) {
 
 constexpr int kPhotoWidth = 6000, kPhotoHeight = 4000;
 
+// A 1920 x 1080 and a 3840 x 2160 screen.
+void OnBothScreens(benchmark::internal::Benchmark* b) {
+  b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+}
+
 void BM_PictureChange_6000x4000Jpeg(benchmark::State& state) {
   const TempPicture photo("photo.jpg", EncodeJpeg(PhotoLike(kPhotoWidth, kPhotoHeight), 90));
   ChangeTo(state, photo);
 }
-BENCHMARK(BM_PictureChange_6000x4000Jpeg)
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureChange_6000x4000Jpeg)->Apply(OnBothScreens);
 
 // A PNG as a screenshot or an exported photo is: no transparency, not
 // interlaced.
@@ -152,20 +154,14 @@ void BM_PictureChange_6000x4000Png(benchmark::State& state) {
   const TempPicture photo("photo.png", EncodePng(PhotoLike(kPhotoWidth, kPhotoHeight)));
   ChangeTo(state, photo);
 }
-BENCHMARK(BM_PictureChange_6000x4000Png)
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureChange_6000x4000Png)->Apply(OnBothScreens);
 
 // A 24-bit uncompressed bitmap, 72 MB of file.
 void BM_PictureChange_6000x4000Bmp(benchmark::State& state) {
   const TempPicture photo("photo.bmp", EncodeBmp(PhotoLike(kPhotoWidth, kPhotoHeight)));
   ChangeTo(state, photo);
 }
-BENCHMARK(BM_PictureChange_6000x4000Bmp)
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureChange_6000x4000Bmp)->Apply(OnBothScreens);
 
 // The same with the built-in pictures: the grout dominates.
 void BM_PictureChange_Builtin(benchmark::State& state) {
