@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 #include "core/png/Png.h"
 
 namespace vesmar::testing {

@@ -256,9 +256,9 @@ void ConfigDialog::Mirror(Change&& change) {
   mirroring_ = was;
 }
 
-void ConfigDialog::SetSaverWindow(SaverWindow& saver) {
+void ConfigDialog::SetSaver(SaverScreens& saver) {
   saver_ = &saver;
-  g_signal_connect(saver.Window(), "hide", G_CALLBACK(&ConfigDialog::OnSaverHidden), this);
+  g_signal_connect(saver.First().Window(), "hide", G_CALLBACK(&ConfigDialog::OnSaverHidden), this);
 }
 
 void ConfigDialog::Show() {

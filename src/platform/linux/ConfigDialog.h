@@ -11,8 +11,8 @@
 // user's doing. The scroll bars' arrows, troughs, keys and wheel step
 // through the run, which mirrors the new position back; dragging the thumb
 // is GTK's own. Escape and Return that the focused control does not take go
-// to the run. TEST shows the saver window given to SetSaverWindow and hides
-// the dialog until that window goes.
+// to the run. TEST shows the saver given to SetSaver and hides the dialog
+// until its first window goes.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -27,11 +27,11 @@
 #include "host/ConfigDialogView.h"
 #include "platform/linux/CairoImage.h"
 #include "platform/linux/GlibLoop.h"
-#include "platform/linux/SaverWindow.h"
+#include "platform/linux/SaverScreens.h"
 
 namespace vesmar {
 
-class ConfigDialog : public ConfigDialogView {
+class ConfigDialog : public DialogWindowView {
  public:
   explicit ConfigDialog(MainLoop& loop);
   ~ConfigDialog() override;
@@ -40,10 +40,10 @@ class ConfigDialog : public ConfigDialogView {
 
   // The run the window's events go to, and the saver window TEST shows,
   // which must go before the dialog does.
-  void Attach(DialogRun& run) { run_ = &run; }
-  void SetSaverWindow(SaverWindow& saver);
+  void Attach(DialogRun& run) override { run_ = &run; }
+  void SetSaver(SaverScreens& saver);
   // Starts the run and shows the window.
-  void Show();
+  void Show() override;
   GtkWindow* Window() const { return GTK_WINDOW(window_); }
 
   void SetCaption(const std::string& caption) override;
@@ -101,7 +101,7 @@ class ConfigDialog : public ConfigDialogView {
 
   MainLoop& loop_;
   DialogRun* run_ = nullptr;
-  SaverWindow* saver_ = nullptr;
+  SaverScreens* saver_ = nullptr;
   GtkWidget* window_;
   GtkWidget* client_;
   GtkWidget* area_;
