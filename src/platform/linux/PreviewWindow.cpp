@@ -5,7 +5,7 @@
 namespace vesmar {
 
 PreviewWindow::PreviewWindow(GdkDisplay* display, unsigned long window, MainLoop& loop)
-    : window_(display, static_cast<Window>(window)), loop_(loop) {}
+    : connection_(display), window_(connection_, static_cast<Window>(window)), loop_(loop) {}
 
 bool PreviewWindow::WaitUntilVisible() {
   const gint64 deadline = g_get_monotonic_time() + gint64{kAppearTimeoutMs} * 1000;

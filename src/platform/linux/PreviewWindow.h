@@ -9,6 +9,7 @@
 #include "core/app/Preview.h"
 #include "platform/linux/ForeignWindow.h"
 #include "platform/linux/GlibLoop.h"
+#include "platform/linux/XConnection.h"
 
 namespace vesmar {
 
@@ -26,6 +27,7 @@ class PreviewWindow : public PreviewView {
   void Sleep(int milliseconds) override;
 
  private:
+  GdkXConnection connection_;
   ForeignWindow window_;
   MainLoop& loop_;
 };
