@@ -169,7 +169,7 @@ run_once() {
   awk -v scr="$screen" -v b="$label" -v n="$run" -v u="$user" -v s="$sys" -v t="$seconds" \
       -v r="$rss_kib" -v xt=$((x_after - x_before)) -v hz="$hz" -v m="$max" -v k="$ticks" \
       -v c="$change" -v f="$first" \
-      'BEGIN{printf "%-12s %-5s %-4s %-8.1f %-8.1f %-9.1f %-8s %-6s %-10s %s\n",
+      'BEGIN{printf "%-12s %-5s %-4s %-8.2f %-8.2f %-9.1f %-8s %-6s %-10s %s\n",
              scr, b, n, 100*(u+s)/t, 100*xt/hz/t, r/1024, m, k, c, f}' | tee -a "$work/rows"
 }
 

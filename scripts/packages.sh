@@ -2,7 +2,7 @@
 # ones (as root, or through sudo). Sourced by the other scripts.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   libjpeg62-turbo-dev libpng-dev libdeflate-dev libfreetype-dev libfontconfig-dev fonts-liberation
-  libgtk-3-dev libx11-dev libxext-dev)
+  libgtk-3-dev libx11-dev libxext-dev libxrandr-dev)
 # The X11 tests also run a window manager and switch keyboard layouts; the
 # monitor tests run Xorg's dummy driver with two outputs set by xrandr. The
 # desktop integration tests run XScreenSaver's settings tool and MATE's

@@ -41,7 +41,12 @@ int main(int argc, char** argv) {
   double deadline = 10;
   int first = 1;
   if (first + 1 < argc && std::strcmp(argv[first], "--deadline") == 0) {
-    deadline = std::atof(argv[first + 1]);
+    char* end = nullptr;
+    deadline = std::strtod(argv[first + 1], &end);
+    if (end == argv[first + 1] || *end != '\0' || !(deadline > 0)) {
+      std::fprintf(stderr, "%s: bad deadline '%s'\n", argv[0], argv[first + 1]);
+      return 2;
+    }
     first += 2;
   }
   if (first >= argc || std::strcmp(argv[first], "--") != 0 || first + 1 >= argc) {

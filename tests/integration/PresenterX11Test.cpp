@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -61,8 +62,10 @@ class Presenter : public ::testing::TestWithParam<bool> {
  protected:
   Presenter()
       : server({.width = 1200, .height = 1000, .sharedMemory = GetParam()}),
-        display(OpenDisplay(server.Name())) {}
+        display(OpenDisplay(server.Name())),
+        connection(display != nullptr ? std::make_unique<GdkXConnection>(display) : nullptr) {}
   ~Presenter() override {
+    connection.reset();
     if (display != nullptr) gdk_display_close(display);
   }
 
@@ -73,7 +76,7 @@ class Presenter : public ::testing::TestWithParam<bool> {
 
   XImagePresenter MakePresenter(Window w) {
     Display* x = gdk_x11_display_get_xdisplay(display);
-    return XImagePresenter(display, w, DefaultVisual(x, DefaultScreen(x)),
+    return XImagePresenter(*connection, w, DefaultVisual(x, DefaultScreen(x)),
                            DefaultDepth(x, DefaultScreen(x)));
   }
 
@@ -97,6 +100,7 @@ class Presenter : public ::testing::TestWithParam<bool> {
 
   XServer server;
   GdkDisplay* display;
+  std::unique_ptr<GdkXConnection> connection;
 };
 
 TEST_P(Presenter, PutsExactlyTheBitmapsPixelsIntoTheWindowAndOnlyWhereAsked) {

@@ -649,6 +649,11 @@ TEST_P(LostDisplay, EndsTheRunWithAMessage) {
       return CountPixels(server.Capture(box), Rect{40, 30, 60, 50},
                          [](Colour c) { return !IsBlack(c); }) > 0;
     })) << vesmar->Stderr();
+  } else if (mode == "--root") {
+    vesmar = session.StartVesmar({"--root"});
+    ASSERT_TRUE(WaitFor([&] {
+      return CountPixels(server.CaptureScreen(), Rect{0, 0, 640, 480}, IsGrout) > 640 * 480 / 2;
+    })) << vesmar->Stderr();
   } else {
     vesmar = session.StartVesmar({"/C"});
     ASSERT_TRUE(session.FindWindow("^Vesmar v1.1b$").has_value()) << vesmar->Stderr();
@@ -661,7 +666,10 @@ TEST_P(LostDisplay, EndsTheRunWithAMessage) {
       << vesmar->Stderr();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, LostDisplay, ::testing::Values("/S", "/P", "/C"));
+INSTANTIATE_TEST_SUITE_P(Modes, LostDisplay, ::testing::Values("/S", "/P", "/C", "--root"),
+                         [](const auto& info) {
+                           return std::string(info.param[0] == '/' ? info.param + 1 : "Root");
+                         });
 
 TEST_F(X11Test, ChangePasswordEndsSilently) {
   auto vesmar = session.StartVesmar({"/a", "1234"});
@@ -718,6 +726,19 @@ TEST_F(LockerWindow, RootDrawsIntoTheWindowOfTheEnvironmentAndEndsWhenItIsDestro
   XDestroyWindow(server.X(), w);
   XSync(server.X(), False);
   ExpectEndsWith(*vesmar, 0);
+  // What it sent to the window meanwhile failed, as expected: no complaint.
+  EXPECT_EQ(vesmar->Stderr(), "");
+}
+
+// An id that names no window: the run cannot start, and says which id it
+// was given; the failed request is no error of the program's.
+TEST_F(LockerWindow, AWindowIdOfNoWindowFailsNamingIt) {
+  auto vesmar = session.StartVesmar({"--window-id", "0x1ffffff0"});
+  ExpectEndsWith(*vesmar, 1);
+  EXPECT_NE(vesmar->Stderr().find("There is no window " + std::to_string(0x1ffffff0) + "."),
+            std::string::npos)
+      << vesmar->Stderr();
+  EXPECT_EQ(vesmar->Stderr().find("X error"), std::string::npos) << vesmar->Stderr();
 }
 
 TEST_F(LockerWindow, RootWithoutTheVariableDrawsOnTheScreenAndEndsOnSigint) {
@@ -727,6 +748,19 @@ TEST_F(LockerWindow, RootWithoutTheVariableDrawsOnTheScreenAndEndsOnSigint) {
   })) << vesmar->Stderr();
   vesmar->Signal(SIGINT);
   ExpectEndsWith(*vesmar, 128 + SIGINT);
+}
+
+// Behind a locker no dialog can show: the run starts no toolkit, which
+// would load the modules GTK_MODULES names (and say that it cannot).
+TEST_F(LockerWindow, ARunInItStartsNoToolkit) {
+  const Window w = server.CreateWindow(0, 0, 200, 150);
+  auto vesmar = session.StartVesmar({"--window-id", Hex(w)}, {"GTK_MODULES=vesmar-no-such-module"});
+  ASSERT_TRUE(WaitFor([&] {
+    return CountPixels(server.Capture(w), Rect{0, 0, 200, 150}, IsGrout) > 200 * 150 / 2;
+  })) << vesmar->Stderr();
+  vesmar->Signal(SIGTERM);
+  ExpectEndsWith(*vesmar, 128 + SIGTERM);
+  EXPECT_EQ(vesmar->Stderr().find("vesmar-no-such-module"), std::string::npos) << vesmar->Stderr();
 }
 
 TEST_F(LockerWindow, ABadWindowIdFails) {

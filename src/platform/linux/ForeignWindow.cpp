@@ -1,6 +1,6 @@
 #include "platform/linux/ForeignWindow.h"
 
-#include <gdk/gdkx.h>
+#include <glib.h>
 
 namespace vesmar {
 
@@ -14,11 +14,11 @@ Window ParentOf(Display* x, Window window) {
   return parent;
 }
 
-ForeignWindow::ForeignWindow(GdkDisplay* display, Window window)
-    : display_(display), x_(gdk_x11_display_get_xdisplay(display)), window_(window) {
-  // The filter goes first, so no event selected below can slip past it.
-  gdk_window_add_filter(nullptr, &ForeignWindow::Filter, this);
-  gdk_x11_display_error_trap_push(display_);
+ForeignWindow::ForeignWindow(XConnection& connection, Window window)
+    : connection_(connection), x_(connection.X()), window_(window) {
+  // Listening goes first, so no event selected below can slip past it.
+  connection_.AddListener(*this);
+  connection_.TrapErrors();
   XWindowAttributes a{};
   if (XGetWindowAttributes(x_, window_, &a) != 0) {
     // Keep what GDK itself selected on the window (the root window).
@@ -27,12 +27,12 @@ ForeignWindow::ForeignWindow(GdkDisplay* display, Window window)
     exists_ = true;
     width_ = a.width;
     height_ = a.height;
-    presenter_ = std::make_unique<XImagePresenter>(display_, window_, a.visual, a.depth);
+    presenter_ = std::make_unique<XImagePresenter>(connection_, window_, a.visual, a.depth);
     WatchAncestors();
     RefreshViewable();
   }
   // The window may vanish between the calls above.
-  if (gdk_x11_display_error_trap_pop(display_) != 0) exists_ = false;
+  if (connection_.UntrapErrors()) exists_ = false;
 }
 
 void ForeignWindow::WatchAncestors() {
@@ -65,40 +65,34 @@ void ForeignWindow::RefreshViewable() {
 }
 
 ForeignWindow::~ForeignWindow() {
-  gdk_window_remove_filter(nullptr, &ForeignWindow::Filter, this);
+  connection_.RemoveListener(*this);
   presenter_.reset();
-  gdk_x11_display_error_trap_push(display_);
+  connection_.TrapErrors();
   UnwatchAncestors();
   if (exists_) XSelectInput(x_, window_, oldMask_);
   XFlush(x_);
-  gdk_x11_display_error_trap_pop_ignored(display_);
+  connection_.UntrapErrorsIgnored();
 }
 
-GdkFilterReturn ForeignWindow::Filter(GdkXEvent* xevent, GdkEvent*, gpointer self) {
-  static_cast<ForeignWindow*>(self)->Handle(*static_cast<XEvent*>(xevent));
-  // GDK goes on with every event: for the root window it has uses of its own.
-  return GDK_FILTER_CONTINUE;
-}
-
-void ForeignWindow::Handle(const XEvent& e) {
+void ForeignWindow::OnXEvent(const XEvent& e) {
   if (!exists_) return;
   switch (e.type) {
     case MapNotify:
     case UnmapNotify:
       if (IsWatched(e.type == MapNotify ? e.xmap.window : e.xunmap.window)) {
-        gdk_x11_display_error_trap_push(display_);
+        connection_.TrapErrors();
         RefreshViewable();
-        gdk_x11_display_error_trap_pop_ignored(display_);
+        connection_.UntrapErrorsIgnored();
       }
       break;
     case ReparentNotify:
       if (IsWatched(e.xreparent.window)) {
         // A new line of ancestors.
-        gdk_x11_display_error_trap_push(display_);
+        connection_.TrapErrors();
         UnwatchAncestors();
         WatchAncestors();
         RefreshViewable();
-        gdk_x11_display_error_trap_pop_ignored(display_);
+        connection_.UntrapErrorsIgnored();
       }
       break;
     case DestroyNotify:
@@ -130,7 +124,7 @@ void ForeignWindow::ProcessQueued() {
 }
 
 Rect ForeignWindow::ScreenRect() {
-  gdk_x11_display_error_trap_push(display_);
+  connection_.TrapErrors();
   int left = 0;
   int top = 0;
   Window child = 0;
@@ -140,7 +134,7 @@ Rect ForeignWindow::ScreenRect() {
     width_ = a.width;
     height_ = a.height;
   }
-  gdk_x11_display_error_trap_pop_ignored(display_);
+  connection_.UntrapErrorsIgnored();
   return Rect{left, top, left + width_, top + height_};
 }
 

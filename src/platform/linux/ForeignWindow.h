@@ -1,10 +1,11 @@
 // A window that belongs to someone else (the preview box of a settings
 // program, XScreenSaver's or XSecureLock's saver window, the root window),
-// drawn on with Xlib through GDK's own connection to the X server.
+// drawn on with Xlib through a connection to the X server (GDK's own, or
+// one without GTK, XConnection.h).
 //
 // Flow: the constructor selects the window's structure and expose events and
 // the structure events of each of its ancestors, then asks the server once
-// for the window's state; from then on a GDK event filter keeps the state
+// for the window's state; from then on the connection's events keep the state
 // (viewable, destroyed, size) up to date from those events as the GLib main
 // loop reads them, so asking for it costs nothing. A window is viewable when
 // it and all its ancestors are mapped: a map, unmap or reparent of any of
@@ -15,7 +16,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <gdk/gdk.h>
 
 #include <functional>
 #include <memory>
@@ -24,6 +24,7 @@
 
 #include "core/pixels/Bitmap.h"
 #include "core/pixels/Geometry.h"
+#include "platform/linux/XConnection.h"
 #include "platform/linux/XImagePresenter.h"
 
 namespace vesmar {
@@ -32,12 +33,12 @@ namespace vesmar {
 // (a server query).
 Window ParentOf(Display* x, Window window);
 
-class ForeignWindow {
+class ForeignWindow : private XConnection::Listener {
  public:
-  // `window` on the X connection of `display`. Exists() is false when the id
-  // names no window.
-  ForeignWindow(GdkDisplay* display, Window window);
-  ~ForeignWindow();
+  // `window` on `connection`. Exists() is false when the id names no
+  // window.
+  ForeignWindow(XConnection& connection, Window window);
+  ~ForeignWindow() override;
   ForeignWindow(const ForeignWindow&) = delete;
   ForeignWindow& operator=(const ForeignWindow&) = delete;
 
@@ -62,8 +63,7 @@ class ForeignWindow {
   void Blit(const Bitmap& source, std::span<const Rect> areas);
 
  private:
-  static GdkFilterReturn Filter(GdkXEvent* xevent, GdkEvent* event, gpointer self);
-  void Handle(const XEvent& event);
+  void OnXEvent(const XEvent& event) override;
   // Selects the structure events of every ancestor up to the root, and
   // gives each its own event mask back.
   void WatchAncestors();
@@ -76,7 +76,7 @@ class ForeignWindow {
     long oldMask;
   };
 
-  GdkDisplay* display_;
+  XConnection& connection_;
   Display* x_;
   Window window_;
   bool exists_ = false;

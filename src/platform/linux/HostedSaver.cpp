@@ -78,8 +78,8 @@ unsigned long ResolveHostedWindow(const HostedArguments& args, const char* scree
   return *id;
 }
 
-HostedSaverView::HostedSaverView(GdkDisplay* display, unsigned long window, MainLoop& loop)
-    : loop_(loop), window_(display, static_cast<Window>(window)), timer_([this] {
+HostedSaverView::HostedSaverView(XConnection& connection, unsigned long window, MainLoop& loop)
+    : loop_(loop), window_(connection, static_cast<Window>(window)), timer_([this] {
         if (Running() && run_->Tick()) timer_.MarkPictureChange();
       }) {
   window_.OnExposed = [this] {

@@ -9,8 +9,6 @@
 // destroyed or the process gets SIGTERM or SIGINT.
 #pragma once
 
-#include <gdk/gdk.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "core/settings/SettingsOverrides.h"
 #include "platform/linux/ForeignWindow.h"
 #include "platform/linux/GlibLoop.h"
+#include "platform/linux/XConnection.h"
 
 namespace vesmar {
 
@@ -57,7 +56,7 @@ unsigned long ResolveHostedWindow(const HostedArguments& args, const char* scree
 
 class HostedSaverView : public SaverWindowView {
  public:
-  HostedSaverView(GdkDisplay* display, unsigned long window, MainLoop& loop);
+  HostedSaverView(XConnection& connection, unsigned long window, MainLoop& loop);
 
   bool Exists() const { return window_.Exists(); }
   int Width() const { return window_.Width(); }

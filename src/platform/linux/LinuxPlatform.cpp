@@ -19,6 +19,7 @@
 #include "platform/linux/Monitor.h"
 #include "platform/linux/PreviewWindow.h"
 #include "platform/linux/SaverScreens.h"
+#include "platform/linux/XMonitors.h"
 #include "platform/posix/InstanceLock.h"
 #include "platform/posix/SettingsStore.h"
 #include "platform/resources/EmbeddedResources.h"
@@ -53,8 +54,8 @@ class Screens : public SaverScreensView {
 // The saver in a screen locker's window.
 class LockerWindow : public SaverScreensView {
  public:
-  LockerWindow(GdkDisplay* display, unsigned long window, MainLoop& loop, Program& program)
-      : view_(display, window, loop) {
+  LockerWindow(XConnection& connection, unsigned long window, MainLoop& loop, Program& program)
+      : view_(connection, window, loop) {
     if (!view_.Exists()) throw Error("There is no window " + std::to_string(window) + ".");
     run_ = std::make_unique<SaverRun>(program, view_);
   }
@@ -94,12 +95,8 @@ GdkDisplay* LinuxPlatform::TryDisplay() {
   if (display_ == nullptr) return nullptr;
   // The saver draws screen pixels one to one.
   gdk_x11_display_set_window_scale(display_, 1);
-  // A display that goes away ends every mode with a plain message; Xlib ends
-  // the process after its handler in any case, so there is nothing to clean.
-  XSetIOErrorHandler([](::Display*) -> int {
-    PrintError("lost the connection to the display");
-    std::_Exit(1);
-  });
+  // A display that goes away ends every mode with a plain message.
+  EndOnLostDisplay();
   return display_;
 }
 
@@ -129,12 +126,23 @@ FontEngine& LinuxPlatform::Fonts() {
 
 std::vector<uint8_t> LinuxPlatform::ReadResource(int id) { return ReadEmbeddedResource(id); }
 
-int LinuxPlatform::ScreenWidth() { return PrimaryMonitorArea(Display()).width; }
+XConnection& LinuxPlatform::LockerConnection() {
+  if (!lockerConnection_) lockerConnection_ = std::make_unique<OwnXConnection>();
+  return *lockerConnection_;
+}
 
-int LinuxPlatform::ScreenHeight() { return PrimaryMonitorArea(Display()).height; }
+Rect LinuxPlatform::ScreenArea() {
+  if (locker_) return PrimaryMonitorRect(LockerConnection().X());
+  const GdkRectangle area = PrimaryMonitorArea(Display());
+  return Rect{area.x, area.y, area.x + area.width, area.y + area.height};
+}
+
+int LinuxPlatform::ScreenWidth() { return ScreenArea().Width(); }
+
+int LinuxPlatform::ScreenHeight() { return ScreenArea().Height(); }
 
 int LinuxPlatform::ColourDepth() {
-  ::Display* x = gdk_x11_display_get_xdisplay(Display());
+  ::Display* x = locker_ ? LockerConnection().X() : gdk_x11_display_get_xdisplay(Display());
   return DefaultDepth(x, DefaultScreen(x));
 }
 
@@ -252,11 +260,10 @@ std::unique_ptr<PreviewView> LinuxPlatform::OpenPreviewWindow(uint32_t parentWin
 std::unique_ptr<SaverScreensView> LinuxPlatform::OpenSaverScreens(Program& program,
                                                                   bool isMainForm) {
   if (locker_) {
-    GdkDisplay* display = Display();
-    const unsigned long window =
-        ResolveHostedWindow(*locker_, std::getenv("XSCREENSAVER_WINDOW"),
-                            DefaultRootWindow(gdk_x11_display_get_xdisplay(display)));
-    return std::make_unique<LockerWindow>(display, window, loop_, program);
+    XConnection& connection = LockerConnection();
+    const unsigned long window = ResolveHostedWindow(*locker_, std::getenv("XSCREENSAVER_WINDOW"),
+                                                     DefaultRootWindow(connection.X()));
+    return std::make_unique<LockerWindow>(connection, window, loop_, program);
   }
   auto screens = std::make_unique<Screens>(saver_, loop_, program, isMainForm, ErrorShower());
   if (!isMainForm && dialog_ != nullptr) SetTestRun(*dialog_, screens->All());

@@ -1,6 +1,8 @@
 // The Linux platform: GTK 3 for our own windows and dialogs, Xlib (through
 // GDK's connection) for windows that belong to other programs, one GLib main
-// loop for the whole run, which SIGTERM and SIGINT end in every state.
+// loop for the whole run, which SIGTERM and SIGINT end in every state. In a
+// screen locker's window, where no dialog ever shows, there is no GTK at
+// all: Xlib on a connection of the saver's own (XConnection.h).
 //
 // The display is opened at the first service that needs it, so that the
 // modes that need none (the password change, which has nothing to do here)
@@ -24,6 +26,7 @@
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/HostedSaver.h"
+#include "platform/linux/XConnection.h"
 
 namespace vesmar {
 
@@ -85,6 +88,11 @@ class LinuxPlatform : public AppPlatform {
   bool ShowError(const std::string& message);
   // ShowError, for the saver's windows, which report each error once.
   OnceReporter::Show ErrorShower();
+  // The connection of a run in a locker's window (opened once); throws
+  // Error when there is no display.
+  XConnection& LockerConnection();
+  // The primary monitor's place, which stands for the screen.
+  Rect ScreenArea();
   // How a save waits for the settings lock that another process holds.
   bool WaitForSettingsLock(std::chrono::milliseconds time);
   // Opens the box of the pending error, from the main loop.
@@ -101,6 +109,7 @@ class LinuxPlatform : public AppPlatform {
   std::unique_ptr<SettingsOverrides> profile_;
   std::unique_ptr<FontEngine> fonts_;
   std::optional<HostedArguments> locker_;
+  std::unique_ptr<OwnXConnection> lockerConnection_;
   // The saver's windows while they run: message boxes go over them while
   // they show.
   SaverScreens* saver_ = nullptr;

@@ -3,7 +3,10 @@
 namespace vesmar {
 
 PreviewWindow::PreviewWindow(GdkDisplay* display, unsigned long window, MainLoop& loop)
-    : window_(display, static_cast<Window>(window)), loop_(loop), timer_([this] {
+    : connection_(display),
+      window_(connection_, static_cast<Window>(window)),
+      loop_(loop),
+      timer_([this] {
         if (preview_ != nullptr) preview_->Tick();
       }) {
   window_.OnGone = [this] {

@@ -14,6 +14,7 @@
 #include "core/app/Preview.h"
 #include "platform/linux/ForeignWindow.h"
 #include "platform/linux/GlibLoop.h"
+#include "platform/linux/XConnection.h"
 
 namespace vesmar {
 
@@ -30,6 +31,7 @@ class PreviewWindow : public PreviewView {
   void Present(const Bitmap& pixels, std::span<const Rect> changed) override;
 
  private:
+  GdkXConnection connection_;
   ForeignWindow window_;
   MainLoop& loop_;
   PreviewEvents* preview_ = nullptr;

@@ -56,6 +56,7 @@ SaverWindow::SaverWindow(MainLoop& loop, SaverScreens& screens, SaverWindowRole 
       area_(area),
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       blank_(gdk_cursor_new_for_display(gtk_widget_get_display(window_), GDK_BLANK_CURSOR)),
+      connection_(gtk_widget_get_display(window_)),
       timer_([this] {
         if (Running() && run_->Tick()) timer_.MarkPictureChange();
       }) {
@@ -90,7 +91,7 @@ SaverWindow::SaverWindow(MainLoop& loop, SaverScreens& screens, SaverWindowRole 
   gtk_widget_realize(window_);
   GdkWindow* gdkWindow = gtk_widget_get_window(window_);
   presenter_ = std::make_unique<XImagePresenter>(
-      gtk_widget_get_display(window_), gdk_x11_window_get_xid(gdkWindow),
+      connection_, gdk_x11_window_get_xid(gdkWindow),
       gdk_x11_visual_get_xvisual(gdk_window_get_visual(gdkWindow)),
       gdk_visual_get_depth(gdk_window_get_visual(gdkWindow)));
   SetServerBackground(window_, true);

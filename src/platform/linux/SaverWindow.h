@@ -31,6 +31,7 @@
 #include "core/app/SaverRun.h"
 #include "host/RunHost.h"
 #include "platform/linux/GlibLoop.h"
+#include "platform/linux/XConnection.h"
 #include "platform/linux/XImagePresenter.h"
 
 namespace vesmar {
@@ -118,6 +119,7 @@ class SaverWindow : public MonitorWindow {
   SaverRun* run_ = nullptr;
   GtkWidget* window_;
   GdkCursor* blank_;
+  GdkXConnection connection_;
   std::unique_ptr<XImagePresenter> presenter_;
   // Whether a frame has reached the window since it was shown: until then
   // the server keeps it black.

@@ -1,19 +1,19 @@
 #include "platform/linux/ShmImage.h"
 
-#include <gdk/gdkx.h>
+#include <X11/Xutil.h>
+
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 namespace vesmar {
 
-ShmImage::ShmImage(GdkDisplay* display)
-    : display_(display), x_(gdk_x11_display_get_xdisplay(display)) {
+ShmImage::ShmImage(XConnection& connection) : connection_(connection), x_(connection.X()) {
   segment_.shmid = -1;
 }
 
-std::unique_ptr<ShmImage> ShmImage::Create(GdkDisplay* display, Visual* visual, int depth,
+std::unique_ptr<ShmImage> ShmImage::Create(XConnection& connection, Visual* visual, int depth,
                                            int width, int height) {
-  std::unique_ptr<ShmImage> self(new ShmImage(display));
+  std::unique_ptr<ShmImage> self(new ShmImage(connection));
   Display* x = self->x_;
   if (XShmQueryExtension(x) == False) return nullptr;
   self->image_ =
@@ -33,11 +33,11 @@ std::unique_ptr<ShmImage> ShmImage::Create(GdkDisplay* display, Visual* visual, 
     self->image_->data = self->segment_.shmaddr;
     // The server only reads the pixels.
     self->segment_.readOnly = True;
-    gdk_x11_display_error_trap_push(display);
+    connection.TrapErrors();
     XShmAttach(x, &self->segment_);
-    // A server on another machine refuses the segment (BadAccess); popping
-    // the trap waits for its answer.
-    self->attached_ = gdk_x11_display_error_trap_pop(display) == 0;
+    // A server on another machine refuses the segment (BadAccess); the end
+    // of the trap waits for its answer.
+    self->attached_ = !connection.UntrapErrors();
   }
   shmctl(self->segment_.shmid, IPC_RMID, nullptr);
   if (!self->attached_) return nullptr;
@@ -46,10 +46,10 @@ std::unique_ptr<ShmImage> ShmImage::Create(GdkDisplay* display, Visual* visual, 
 
 ShmImage::~ShmImage() {
   if (attached_) {
-    gdk_x11_display_error_trap_push(display_);
+    connection_.TrapErrors();
     XShmDetach(x_, &segment_);
     XFlush(x_);
-    gdk_x11_display_error_trap_pop_ignored(display_);
+    connection_.UntrapErrorsIgnored();
   }
   if (image_ != nullptr) {
     image_->data = nullptr;  // the segment's, not Xlib's to free

@@ -9,9 +9,10 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
-#include <gdk/gdk.h>
 
 #include <memory>
+
+#include "platform/linux/XConnection.h"
 
 namespace vesmar {
 
@@ -20,8 +21,8 @@ class ShmImage {
   // An image of `width` x `height` pixels in the format of `visual` and
   // `depth`; null when the server cannot share memory with this process (no
   // MIT-SHM, a display on another machine) or no segment can be had.
-  static std::unique_ptr<ShmImage> Create(GdkDisplay* display, Visual* visual, int depth, int width,
-                                          int height);
+  static std::unique_ptr<ShmImage> Create(XConnection& connection, Visual* visual, int depth,
+                                          int width, int height);
   ~ShmImage();
   ShmImage(const ShmImage&) = delete;
   ShmImage& operator=(const ShmImage&) = delete;
@@ -35,9 +36,9 @@ class ShmImage {
            bool notify);
 
  private:
-  explicit ShmImage(GdkDisplay* display);
+  explicit ShmImage(XConnection& connection);
 
-  GdkDisplay* display_;
+  XConnection& connection_;
   Display* x_;
   XShmSegmentInfo segment_{};
   XImage* image_ = nullptr;

@@ -1,7 +1,6 @@
 #include "platform/linux/XImagePresenter.h"
 
 #include <X11/Xutil.h>
-#include <gdk/gdkx.h>
 
 #include <cstdlib>
 
@@ -18,27 +17,23 @@ constexpr size_t kMostPending = 256;
 
 void XImagePresenter::ImageDeleter::operator()(XImage* image) const { XDestroyImage(image); }
 
-XImagePresenter::XImagePresenter(GdkDisplay* display, Window window, Visual* visual, int depth)
-    : display_(display),
-      x_(gdk_x11_display_get_xdisplay(display)),
-      window_(window),
-      visual_(visual),
-      depth_(depth) {
-  gdk_x11_display_error_trap_push(display_);
+XImagePresenter::XImagePresenter(XConnection& connection, Window window, Visual* visual, int depth)
+    : connection_(connection), x_(connection.X()), window_(window), visual_(visual), depth_(depth) {
+  connection_.TrapErrors();
   gc_ = XCreateGC(x_, window_, 0, nullptr);
-  gdk_x11_display_error_trap_pop_ignored(display_);
+  connection_.UntrapErrorsIgnored();
   if (XShmQueryExtension(x_) != False) completionEvent_ = XShmGetEventBase(x_) + ShmCompletion;
-  gdk_window_add_filter(nullptr, &XImagePresenter::Filter, this);
+  connection_.AddListener(*this);
 }
 
 XImagePresenter::~XImagePresenter() {
-  gdk_window_remove_filter(nullptr, &XImagePresenter::Filter, this);
+  connection_.RemoveListener(*this);
   shared_.reset();
   plain_.reset();
-  gdk_x11_display_error_trap_push(display_);
+  connection_.TrapErrors();
   if (gc_ != nullptr) XFreeGC(x_, gc_);
   XFlush(x_);
-  gdk_x11_display_error_trap_pop_ignored(display_);
+  connection_.UntrapErrorsIgnored();
 }
 
 void XImagePresenter::EnsureStaging(Size window) {
@@ -50,7 +45,7 @@ void XImagePresenter::EnsureStaging(Size window) {
   stagedFor_ = window;
   const Size staging = StagingSize(window, 4);
   if (mayShare_) {
-    shared_ = ShmImage::Create(display_, visual_, depth_, staging.Width, staging.Height);
+    shared_ = ShmImage::Create(connection_, visual_, depth_, staging.Width, staging.Height);
     mayShare_ = shared_ != nullptr;
     if (shared_) return;
   }
@@ -72,13 +67,8 @@ bool XImagePresenter::StagingFree() const {
   return !shared_ || lastPut_ == 0 || LastKnownRequestProcessed(x_) >= lastPut_;
 }
 
-GdkFilterReturn XImagePresenter::Filter(GdkXEvent* xevent, GdkEvent*, gpointer self) {
-  auto* presenter = static_cast<XImagePresenter*>(self);
-  const auto* e = static_cast<XEvent*>(xevent);
-  if (e->type == presenter->completionEvent_ && e->xany.display == presenter->x_) {
-    presenter->Send();
-  }
-  return GDK_FILTER_CONTINUE;
+void XImagePresenter::OnXEvent(const XEvent& event) {
+  if (event.type == completionEvent_ && event.xany.display == x_) Send();
 }
 
 void XImagePresenter::Present(const Bitmap& pixels, std::span<const Rect> areas) {
@@ -108,7 +98,7 @@ void XImagePresenter::Send() {
     return;
   }
   if (!StagingFree()) return;
-  gdk_x11_display_error_trap_push(display_);
+  connection_.TrapErrors();
   const std::vector<StagedBatch> batches =
       PlanPresent(pending_, pixels.Bounds(), Size{staging->width, staging->height});
   pending_.clear();
@@ -134,7 +124,7 @@ void XImagePresenter::Send() {
     if (shared_) lastPut_ = NextRequest(x_) - 1;
   }
   XFlush(x_);
-  gdk_x11_display_error_trap_pop_ignored(display_);
+  connection_.UntrapErrorsIgnored();
 }
 
 }  // namespace vesmar

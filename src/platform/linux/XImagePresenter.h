@@ -17,7 +17,6 @@
 #pragma once
 
 #include <X11/Xlib.h>
-#include <gdk/gdk.h>
 
 #include <memory>
 #include <span>
@@ -26,15 +25,15 @@
 #include "core/pixels/Bitmap.h"
 #include "core/pixels/Geometry.h"
 #include "platform/linux/ShmImage.h"
+#include "platform/linux/XConnection.h"
 
 namespace vesmar {
 
-class XImagePresenter {
+class XImagePresenter : private XConnection::Listener {
  public:
-  // For `window` on the connection of `display`, whose pixels are of
-  // `visual` and `depth`.
-  XImagePresenter(GdkDisplay* display, Window window, Visual* visual, int depth);
-  ~XImagePresenter();
+  // For `window` on `connection`, whose pixels are of `visual` and `depth`.
+  XImagePresenter(XConnection& connection, Window window, Visual* visual, int depth);
+  ~XImagePresenter() override;
   XImagePresenter(const XImagePresenter&) = delete;
   XImagePresenter& operator=(const XImagePresenter&) = delete;
 
@@ -52,7 +51,7 @@ class XImagePresenter {
   bool SharesMemory() const { return shared_ != nullptr; }
 
  private:
-  static GdkFilterReturn Filter(GdkXEvent* xevent, GdkEvent*, gpointer self);
+  void OnXEvent(const XEvent& event) override;
   // Sends what waits, as far as the staging image is free.
   void Send();
   void EnsureStaging(Size window);
@@ -63,7 +62,7 @@ class XImagePresenter {
     void operator()(XImage* image) const;
   };
 
-  GdkDisplay* display_;
+  XConnection& connection_;
   Display* x_;
   Window window_;
   Visual* visual_;

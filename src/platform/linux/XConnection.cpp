@@ -1,0 +1,182 @@
+#include "platform/linux/XConnection.h"
+
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/base/Errors.h"
+
+namespace vesmar {
+
+namespace {
+
+// Marks the entry of the display's extension list that names its
+// OwnXConnection; there is nothing of Xlib's to free in it.
+int KeepConnection(XExtData*) { return 0; }
+
+OwnXConnection* ConnectionOf(Display* x) {
+  XEDataObject object;
+  object.display = x;
+  for (XExtData* d = *XEHeadOfExtensionList(object); d != nullptr; d = d->next) {
+    if (d->free_private == &KeepConnection) {
+      return reinterpret_cast<OwnXConnection*>(d->private_data);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void EndOnLostDisplay() {
+  XSetIOErrorHandler([](::Display*) -> int {
+    std::fprintf(stderr, "vesmar: lost the connection to the display\n");
+    std::fflush(stderr);
+    std::_Exit(1);
+  });
+}
+
+GdkXConnection::GdkXConnection(GdkDisplay* display)
+    : display_(display), x_(gdk_x11_display_get_xdisplay(display)) {}
+
+GdkXConnection::~GdkXConnection() {
+  if (!listeners_.empty()) gdk_window_remove_filter(nullptr, &GdkXConnection::Filter, this);
+}
+
+void GdkXConnection::TrapErrors() { gdk_x11_display_error_trap_push(display_); }
+
+bool GdkXConnection::UntrapErrors() { return gdk_x11_display_error_trap_pop(display_) != 0; }
+
+void GdkXConnection::UntrapErrorsIgnored() { gdk_x11_display_error_trap_pop_ignored(display_); }
+
+void GdkXConnection::AddListener(Listener& listener) {
+  if (listeners_.empty()) gdk_window_add_filter(nullptr, &GdkXConnection::Filter, this);
+  listeners_.push_back(&listener);
+}
+
+void GdkXConnection::RemoveListener(Listener& listener) {
+  std::erase(listeners_, &listener);
+  if (listeners_.empty()) gdk_window_remove_filter(nullptr, &GdkXConnection::Filter, this);
+}
+
+GdkFilterReturn GdkXConnection::Filter(GdkXEvent* xevent, GdkEvent*, gpointer self) {
+  // A listener may go while the event is handed round.
+  const std::vector<Listener*> listeners = static_cast<GdkXConnection*>(self)->listeners_;
+  for (Listener* l : listeners) l->OnXEvent(*static_cast<const XEvent*>(xevent));
+  // GDK goes on with every event: for the root window it has uses of its own.
+  return GDK_FILTER_CONTINUE;
+}
+
+// The main loop's source of the connection's events: ready when Xlib holds
+// events or the socket has some.
+struct OwnXConnection::Source {
+  GSource base;
+  OwnXConnection* connection;
+  GPollFD fd;
+};
+
+OwnXConnection::OwnXConnection() : x_(XOpenDisplay(nullptr)) {
+  if (x_ == nullptr) {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || name[0] == '\0') {
+      throw Error("No X display to run on: DISPLAY is not set.");
+    }
+    throw Error(std::string("Cannot open the X display \"") + name + "\".");
+  }
+  EndOnLostDisplay();
+  // Xlib's error handler serves the whole process; it finds this object on
+  // the display's extension list (which Xlib frees with the display).
+  auto* data = static_cast<XExtData*>(std::calloc(1, sizeof(XExtData)));
+  if (data == nullptr) throw std::bad_alloc();
+  data->number = XAddExtension(x_)->extension;
+  data->private_data = reinterpret_cast<XPointer>(this);
+  data->free_private = &KeepConnection;
+  XEDataObject object;
+  object.display = x_;
+  XAddToExtensionList(XEHeadOfExtensionList(object), data);
+  XSetErrorHandler(&OwnXConnection::OnError);
+
+  static GSourceFuncs funcs = {[](GSource* s, gint* timeout) -> gboolean {
+                                 *timeout = -1;
+                                 // Sends what is queued, and reads what has come.
+                                 return XPending(reinterpret_cast<Source*>(s)->connection->x_) > 0;
+                               },
+                               [](GSource* s) -> gboolean {
+                                 auto* source = reinterpret_cast<Source*>(s);
+                                 return (source->fd.revents & (G_IO_IN | G_IO_HUP | G_IO_ERR)) !=
+                                            0 &&
+                                        XPending(source->connection->x_) > 0;
+                               },
+                               [](GSource* s, GSourceFunc, gpointer) -> gboolean {
+                                 reinterpret_cast<Source*>(s)->connection->Dispatch();
+                                 return G_SOURCE_CONTINUE;
+                               },
+                               nullptr,
+                               nullptr,
+                               nullptr};
+  source_ = g_source_new(&funcs, sizeof(Source));
+  auto* source = reinterpret_cast<Source*>(source_);
+  source->connection = this;
+  source->fd.fd = ConnectionNumber(x_);
+  source->fd.events = G_IO_IN | G_IO_HUP | G_IO_ERR;
+  g_source_add_poll(source_, &source->fd);
+  g_source_attach(source_, nullptr);
+}
+
+OwnXConnection::~OwnXConnection() {
+  g_source_destroy(source_);
+  g_source_unref(source_);
+  XCloseDisplay(x_);
+}
+
+void OwnXConnection::RemoveListener(Listener& listener) { std::erase(listeners_, &listener); }
+
+void OwnXConnection::Dispatch() {
+  while (XPending(x_) > 0) {
+    XEvent event;
+    XNextEvent(x_, &event);
+    const std::vector<Listener*> listeners = listeners_;
+    for (Listener* l : listeners) l->OnXEvent(event);
+  }
+}
+
+void OwnXConnection::TrapErrors() { open_.push_back(OpenTrap{NextRequest(x_), false}); }
+
+bool OwnXConnection::UntrapErrors() {
+  XSync(x_, False);
+  const bool failed = open_.back().failed;
+  open_.pop_back();
+  return failed;
+}
+
+void OwnXConnection::UntrapErrorsIgnored() {
+  // The errors still on their way are ignored when they come; the range
+  // goes once the server is past it.
+  ignored_.push_back(Range{open_.back().first, NextRequest(x_) - 1});
+  open_.pop_back();
+  const unsigned long done = LastKnownRequestProcessed(x_);
+  std::erase_if(ignored_, [done](const Range& r) { return r.last <= done; });
+}
+
+bool OwnXConnection::Expected(unsigned long serial) {
+  bool expected = false;
+  for (OpenTrap& t : open_) {
+    if (serial >= t.first) t.failed = expected = true;
+  }
+  return expected || std::any_of(ignored_.begin(), ignored_.end(), [serial](const Range& r) {
+           return serial >= r.first && serial <= r.last;
+         });
+}
+
+int OwnXConnection::OnError(Display* x, XErrorEvent* error) {
+  OwnXConnection* self = ConnectionOf(x);
+  if (self == nullptr || !self->Expected(error->serial)) {
+    // A fault of ours, which does not end the run.
+    std::fprintf(stderr, "vesmar: X error %d of request %d.%d\n", error->error_code,
+                 error->request_code, error->minor_code);
+  }
+  return 0;
+}
+
+}  // namespace vesmar

@@ -1,0 +1,114 @@
+// A connection to the X server as the saver's Xlib pieces (the presenter,
+// shared-memory images, other programs' windows) use it: the Display, X
+// errors that are expected (a window of another program vanishing under us,
+// a server that will not share memory) trapped and ignored, and the events
+// the GLib main loop reads handed to whoever listens.
+//
+// Two kinds: GDK's own connection, where GTK windows live (GdkXConnection),
+// and one of the saver's own without GTK (OwnXConnection), for the runs that
+// need no toolkit: a screen locker's window, where no dialog can ever show.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <gdk/gdk.h>
+#include <glib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vesmar {
+
+class XConnection {
+ public:
+  class Listener {
+   public:
+    virtual ~Listener() = default;
+    virtual void OnXEvent(const XEvent& event) = 0;
+  };
+
+  virtual ~XConnection() = default;
+  virtual Display* X() const = 0;
+  // From TrapErrors to its Untrap, an X error is no fault of the program's.
+  // Traps nest. UntrapErrors waits for the server and says whether one came;
+  // UntrapErrorsIgnored does not wait (what is still on its way is ignored
+  // too).
+  virtual void TrapErrors() = 0;
+  virtual bool UntrapErrors() = 0;
+  virtual void UntrapErrorsIgnored() = 0;
+  // Every event the main loop reads from the connection goes to each
+  // listener, in the order they came.
+  virtual void AddListener(Listener& listener) = 0;
+  virtual void RemoveListener(Listener& listener) = 0;
+};
+
+// A lost connection ends the program with a plain message, as in every
+// mode; Xlib ends the process after its handler in any case.
+void EndOnLostDisplay();
+
+class GdkXConnection : public XConnection {
+ public:
+  explicit GdkXConnection(GdkDisplay* display);
+  ~GdkXConnection() override;
+  GdkXConnection(const GdkXConnection&) = delete;
+  GdkXConnection& operator=(const GdkXConnection&) = delete;
+
+  Display* X() const override { return x_; }
+  void TrapErrors() override;
+  bool UntrapErrors() override;
+  void UntrapErrorsIgnored() override;
+  void AddListener(Listener& listener) override;
+  void RemoveListener(Listener& listener) override;
+
+ private:
+  static GdkFilterReturn Filter(GdkXEvent* xevent, GdkEvent*, gpointer self);
+
+  GdkDisplay* display_;
+  Display* x_;
+  std::vector<Listener*> listeners_;
+};
+
+class OwnXConnection : public XConnection {
+ public:
+  // Opens the display named by DISPLAY; throws Error when it cannot.
+  OwnXConnection();
+  ~OwnXConnection() override;
+  OwnXConnection(const OwnXConnection&) = delete;
+  OwnXConnection& operator=(const OwnXConnection&) = delete;
+
+  Display* X() const override { return x_; }
+  void TrapErrors() override;
+  bool UntrapErrors() override;
+  void UntrapErrorsIgnored() override;
+  void AddListener(Listener& listener) override { listeners_.push_back(&listener); }
+  void RemoveListener(Listener& listener) override;
+
+ private:
+  // A trap that holds: from request `first` on, errors are expected.
+  struct OpenTrap {
+    unsigned long first;
+    bool failed;
+  };
+  // The requests of a trap let go while their errors may still come.
+  struct Range {
+    unsigned long first;
+    unsigned long last;
+  };
+  struct Source;
+
+  // Whether the error of request `serial` was expected.
+  bool Expected(unsigned long serial);
+  void Dispatch();
+
+  // Xlib's error handler, for the whole process: GTK must not run in a
+  // process that has an OwnXConnection, since GDK sets one of its own.
+  static int OnError(Display* x, XErrorEvent* error);
+
+  Display* x_;
+  std::vector<OpenTrap> open_;
+  std::vector<Range> ignored_;
+  std::vector<Listener*> listeners_;
+  GSource* source_ = nullptr;
+};
+
+}  // namespace vesmar
