@@ -17,6 +17,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ class ConfigDialog : public ConfigDialogView {
   // which must go before the dialog does.
   void Attach(DialogRun& run) { run_ = &run; }
   void SetSaverWindow(SaverWindow& saver);
+  // The same for a saver of another window system: `window`, the saver's
+  // first window, hides when the test run ends; `show` shows the saver.
+  void SetSaverWindow(GtkWindow* window, std::function<void()> show);
   // Starts the run and shows the window.
   void Show();
   GtkWindow* Window() const { return GTK_WINDOW(window_); }
@@ -101,7 +105,7 @@ class ConfigDialog : public ConfigDialogView {
 
   MainLoop& loop_;
   DialogRun* run_ = nullptr;
-  SaverWindow* saver_ = nullptr;
+  std::function<void()> showSaver_;
   GtkWidget* window_;
   GtkWidget* client_;
   GtkWidget* area_;

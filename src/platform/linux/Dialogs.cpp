@@ -58,9 +58,17 @@ void FitOnMonitor(GtkWindow* dialog, GtkWindow* parent) {
                           parent != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
 }
 
+constexpr const char* kRaiserKey = "vesmar-dialog-raiser";
+
 // A dialog over the full-screen saver window, which stays on top of others.
 void RaiseOver(GtkWidget* dialog, GtkWindow* parent) {
   if (parent != nullptr) gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
+  if (auto* raise = parent != nullptr ? reinterpret_cast<DialogRaiser>(
+                                            g_object_get_data(G_OBJECT(parent), kRaiserKey))
+                                      : nullptr) {
+    raise(GTK_WINDOW(dialog), parent);
+    SetDialogRaiser(GTK_WINDOW(dialog), raise);
+  }
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   FitOnMonitor(GTK_WINDOW(dialog), parent);
@@ -86,6 +94,10 @@ bool ConfirmReplace(MainLoop& loop, GtkWindow* parent, const std::string& path) 
 }
 
 }  // namespace
+
+void SetDialogRaiser(GtkWindow* window, DialogRaiser raise) {
+  g_object_set_data(G_OBJECT(window), kRaiserKey, reinterpret_cast<gpointer>(raise));
+}
 
 std::span<const PictureFilter> PictureOpenFilters() { return kPictureFilters; }
 

@@ -21,6 +21,13 @@ namespace vesmar {
 
 enum class MessageKind { Information, Error };
 
+// What makes a dialog show over `parent` where being its transient is not
+// enough (a saver window on a layer above every toplevel): set on a window,
+// it is run on every dialog raised over that window, and on the dialogs
+// over those, before they show.
+using DialogRaiser = void (*)(GtkWindow* dialog, GtkWindow* parent);
+void SetDialogRaiser(GtkWindow* window, DialogRaiser raise);
+
 // The text with its Windows line ends ("\r\n") made plain line ends.
 std::string PlainLineEnds(const std::string& text);
 

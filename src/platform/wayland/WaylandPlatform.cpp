@@ -1,0 +1,224 @@
+#include "platform/wayland/WaylandPlatform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "core/app/DialogRun.h"
+#include "core/base/Errors.h"
+#include "platform/freetype/FreeTypeFontEngine.h"
+#include "platform/linux/ConfigDialog.h"
+#include "platform/linux/DesktopServices.h"
+#include "platform/linux/Monitor.h"
+#include "platform/posix/InstanceLock.h"
+#include "platform/posix/SettingsStore.h"
+#include "platform/resources/EmbeddedResources.h"
+#include "platform/wayland/OutputSaver.h"
+
+namespace vesmar {
+
+namespace {
+
+constexpr const char* kApplicationErrorTitle = "Application Error";
+
+// Every message goes to standard error too, as on X11.
+void PrintError(const std::string& message) {
+  std::fprintf(stderr, "vesmar: %s\n", PlainLineEnds(message).c_str());
+  std::fflush(stderr);
+}
+
+// The compositor WAYLAND_DISPLAY names, fit for a file name: its socket's
+// name, characters other than letters, digits, "." and "-" made "_".
+std::string CompositorTag() {
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  std::string tag = name != nullptr && name[0] != '\0' ? name : "wayland-0";
+  tag = tag.substr(tag.find_last_of('/') + 1);
+  for (char& c : tag) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                       (c >= '0' && c <= '9') || c == '.' || c == '-';
+    if (!plain) c = '_';
+  }
+  return tag;
+}
+
+}  // namespace
+
+WaylandPlatform::WaylandPlatform() = default;
+WaylandPlatform::~WaylandPlatform() { CloseErrorBox(); }
+
+GdkDisplay* WaylandPlatform::TryDisplay() {
+  if (displayTried_) return display_;
+  displayTried_ = true;
+  gdk_set_allowed_backends("wayland");
+  // The saver never draws with OpenGL (as on X11). A user's own setting wins.
+  g_setenv("GDK_GL", "disable", FALSE);
+  LimitDesktopServices(saverRun_);
+  if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+  display_ = gdk_display_get_default();
+  return display_;
+}
+
+GdkDisplay* WaylandPlatform::Display() {
+  if (GdkDisplay* display = TryDisplay()) return display;
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  throw Error(std::string("Cannot connect to the Wayland compositor \"") +
+              (name != nullptr ? name : "") + "\".");
+}
+
+ProfileStore& WaylandPlatform::Profile() {
+  if (!settings_) {
+    settings_ = OpenSettingsStore(
+        [this](std::chrono::milliseconds time) { return WaitForSettingsLock(time); });
+  }
+  return *settings_;
+}
+
+FontEngine& WaylandPlatform::Fonts() {
+  if (!fonts_) fonts_ = std::make_unique<FreeTypeFontEngine>();
+  return *fonts_;
+}
+
+std::vector<uint8_t> WaylandPlatform::ReadResource(int id) { return ReadEmbeddedResource(id); }
+
+// The first output stands for the screen: Wayland marks none primary.
+int WaylandPlatform::ScreenWidth() { return PrimaryMonitorArea(Display()).width; }
+int WaylandPlatform::ScreenHeight() { return PrimaryMonitorArea(Display()).height; }
+
+int WaylandPlatform::ColourDepth() {
+  return gdk_visual_get_depth(gdk_screen_get_system_visual(gdk_display_get_default_screen(Display())));
+}
+
+void WaylandPlatform::MessageBox(const std::string& title, const std::string& text, bool error) {
+  if (TryDisplay() == nullptr) return;
+  const MessageKind kind = error ? MessageKind::Error : MessageKind::Information;
+  if (saver_ != nullptr && saver_->Showing()) {
+    saver_->RunModal([&](GtkWindow* parent) { RunMessageBox(loop_, parent, title, text, kind); });
+  } else {
+    RunMessageBox(loop_, owner_, title, text, kind);
+  }
+}
+
+void WaylandPlatform::ShowMessage(const std::string& text) {
+  PrintError(text);
+  MessageBox(g_get_application_name(), text, false);
+}
+
+void WaylandPlatform::ReportError(const std::string& message) {
+  if (OnceReporter* errors = saver_ != nullptr ? saver_->Errors() : nullptr) {
+    errors->Report(message);
+  } else {
+    ShowError(message);
+  }
+}
+
+OnceReporter::Show WaylandPlatform::ErrorShower() {
+  return [this](const std::string& message) { return ShowError(message); };
+}
+
+bool WaylandPlatform::ShowError(const std::string& message) {
+  PrintError(message);
+  // One box at a time, opened by the main loop once the handler that failed
+  // has returned, as on X11.
+  if (errorBox_ || errorIdle_ != 0 || TryDisplay() == nullptr) return false;
+  pendingError_ = message;
+  errorIdle_ = g_idle_add(&WaylandPlatform::OpenErrorBox, this);
+  return true;
+}
+
+gboolean WaylandPlatform::OpenErrorBox(gpointer self) {
+  auto* platform = static_cast<WaylandPlatform*>(self);
+  platform->errorIdle_ = 0;
+  if (platform->loop_.QuitRequested()) return G_SOURCE_REMOVE;
+  OutputSaver* over =
+      platform->saver_ != nullptr && platform->saver_->Showing() ? platform->saver_ : nullptr;
+  if (over != nullptr) over->ModalOpened();
+  platform->errorBoxOverSaver_ = over != nullptr;
+  platform->errorBox_ = std::make_unique<MessageBoxWindow>(
+      over != nullptr ? over->First().Window() : platform->owner_, g_get_application_name(),
+      platform->pendingError_, MessageKind::Error, [platform] {
+        if (platform->errorBoxOverSaver_ && platform->saver_ != nullptr) {
+          platform->saver_->ModalClosed();
+        }
+        platform->errorBox_.reset();
+      });
+  return G_SOURCE_REMOVE;
+}
+
+void WaylandPlatform::CloseErrorBox() {
+  if (errorIdle_ != 0) g_source_remove(errorIdle_);
+  errorIdle_ = 0;
+  errorBox_.reset();
+}
+
+bool WaylandPlatform::WaitForSettingsLock(std::chrono::milliseconds time) {
+  if (loop_.QuitRequested()) return false;
+  if (display_ == nullptr) {
+    std::this_thread::sleep_for(time);
+    return true;
+  }
+  // The windows keep drawing but take no input meanwhile, as on X11.
+  GtkWidget* hold = gtk_invisible_new();
+  gtk_grab_add(hold);
+  loop_.Iterate(static_cast<int>(time.count()));
+  gtk_grab_remove(hold);
+  gtk_widget_destroy(hold);
+  return !loop_.QuitRequested();
+}
+
+InstanceOutcome WaylandPlatform::AcquireInstance(const std::string& name,
+                                                 std::unique_ptr<InstanceGuard>& guard) {
+  // One guard per compositor: a saver of another one is another session's.
+  return AcquireInstanceLock(InstanceLockPath(name + "-wayland-" + CompositorTag()), guard);
+}
+
+void WaylandPlatform::ReportAlreadyRunning() {
+  PrintError("Vesmar's saver or settings dialog already runs on Wayland compositor " +
+             CompositorTag() + "; this one ends.");
+}
+
+void WaylandPlatform::ChangePassword(const std::string&) {
+  // The screen lockers keep the password; there is nothing to change here.
+}
+
+int WaylandPlatform::RunPreview(Program&, uint32_t) {
+  // The program's entry never sends the preview here.
+  throw Error("The preview draws into an X window, which a Wayland compositor does not have.");
+}
+
+int WaylandPlatform::RunSaver(Program& program) {
+  Display();
+  g_set_application_name(ApplicationTitle);
+  OutputSaver saver(loop_, program, /*isMainForm=*/true, ErrorShower());
+  saver_ = &saver;
+  saver.Show();
+  loop_.Run();
+  CloseErrorBox();
+  saver_ = nullptr;
+  return 0;
+}
+
+int WaylandPlatform::RunConfigure(Program& program) {
+  Display();
+  // The dialog first, then the saver's windows, hidden until TEST shows
+  // them on every output, as the saver itself shows.
+  ConfigDialog dialogWindow(loop_);
+  DialogRun dialog(program, dialogWindow);
+  dialogWindow.Attach(dialog);
+  OutputSaver saver(loop_, program, /*isMainForm=*/false, ErrorShower());
+  dialogWindow.SetSaverWindow(saver.First().Window(), [&saver] { saver.Show(); });
+  owner_ = dialogWindow.Window();
+  saver_ = &saver;
+  dialogWindow.Show();
+  loop_.Run();
+  CloseErrorBox();
+  saver_ = nullptr;
+  owner_ = nullptr;
+  return 0;
+}
+
+void WaylandPlatform::ShowApplicationError(const std::string& message) {
+  PrintError(message);
+  MessageBox(kApplicationErrorTitle, message, true);
+}
+
+}  // namespace vesmar
