@@ -28,6 +28,7 @@ using xtest::WaitFor;
 
 constexpr auto kStillRunning = 1500ms;  // how long "keeps running" is watched
 constexpr auto kSignalDeadline = 5s;
+constexpr int kEnterCode = 28;  // the evdev code of Return
 
 bool IsTile(Colour c) { return !IsGrout(c) && !IsBlack(c); }
 // The light, colourless pixels of a dialog's background and text boxes.
@@ -163,7 +164,7 @@ TEST_F(TwoSizes, TheSKeySavesTheOutputUnderThePointerAndTheSaverRunsOn) {
   // The first Return may only close the chooser's completion list; another
   // goes only while the dialog plainly still shows, never to the saver.
   for (int attempt = 0; attempt < 5 && !FileExists(path) && dialogShows(); ++attempt) {
-    desktop->PressKey("Return");
+    desktop->PressKeyCode(kEnterCode);
     WaitFor([&] { return FileExists(path); }, 3s);
   }
   std::optional<Bitmap> saved;
@@ -187,16 +188,21 @@ TEST_F(TwoSizes, TheSKeySavesTheOutputUnderThePointerAndTheSaverRunsOn) {
   EXPECT_EQ(Desktop::KeysReceived(*window), 0);
 }
 
-TEST_F(Saver, AnOutputAddedGetsAMosaicAndOneRemovedLeavesTheSaverRunning) {
+// (An output cannot be taken away here: the headless back end of Debian's
+// sway fails to commit a disabled output.)
+TEST_F(Saver, AnOutputAddedGetsAMosaicAndOneResizedIsCoveredAnew) {
   auto vesmar = desktop->StartVesmar({"/S"});
   WaitForGrout(*vesmar);
   const std::string added = desktop->AddOutput(Size{800, 600});
-  const Bitmap shot = WaitForGrout(*vesmar, added);
+  Bitmap shot = WaitForGrout(*vesmar, added);
   EXPECT_EQ(shot.Width(), 800);
   EXPECT_EQ(shot.Height(), 600);
-  desktop->RemoveOutput(added);
+  ASSERT_TRUE(desktop->Command({"output", added, "mode", "1024x768"}));
+  ASSERT_TRUE(WaitFor([&] {
+    const std::optional<Bitmap> now = desktop->Screenshot(added);
+    return now && now->Width() == 1024 && CornersAreGrout(*now);
+  })) << vesmar->Stderr();
   EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value()) << vesmar->Stderr();
-  WaitForGrout(*vesmar);
   ASSERT_TRUE(desktop->PressKey("x"));
   ExpectEndsWith(*vesmar, 0);
 }

@@ -338,6 +338,10 @@ bool Desktop::Type(const std::string& text) { return RunTool({"wtype", "-d", "20
 
 bool Desktop::PressKey(const std::string& name) { return RunTool({"wtype", "-k", name}); }
 
+bool Desktop::PressKeyCode(int code) {
+  return RunTool({VESMAR_WAYLAND_TEST_CLIENT, "key", std::to_string(code)});
+}
+
 std::optional<Bitmap> Desktop::Screenshot(const std::string& output) {
   const std::string path = home_.Path() + "/shot" + std::to_string(++runs_) + ".png";
   if (compositor_ == Compositor::Sway) {

@@ -70,6 +70,10 @@ class Desktop {
   // Types `text` (or the named key, as wtype's -k takes it).
   bool Type(const std::string& text);
   bool PressKey(const std::string& name);
+  // Presses the key of an evdev code (KEY_ENTER is 28) on a US keyboard of
+  // the test's own: wtype's Return, which it types on a keymap it makes up,
+  // does not activate a dialog's default button.
+  bool PressKeyCode(int code);
   // The pixels of one output (by name), or of the whole desktop.
   std::optional<Bitmap> Screenshot(const std::string& output = {});
 

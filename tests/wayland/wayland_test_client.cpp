@@ -4,6 +4,8 @@
 //            none, and tells a surface that got the focus before a keyboard
 //            came nothing); prints "ready" once the compositor has them,
 //            then holds them until it is ended;
+//   key      presses and releases the key of one evdev code on a keyboard
+//            of its own, as the desk's keyboard would;
 //   window   a toplevel window, as the terminal the user typed in would be;
 //            prints "ready" once it has the keyboard focus, "left" when it
 //            loses it, and "key" for every key press it receives.
@@ -31,9 +33,9 @@ const wl_message kPointerManagerRequests[] = {{"create_virtual_pointer", "?on", 
 const wl_interface kVirtualPointerManager = {
     "zwlr_virtual_pointer_manager_v1", 1, 1, kPointerManagerRequests, 0, nullptr};
 
-// The keyboard's first request gives its keymap.
-const wl_message kKeyboardRequests[] = {{"keymap", "uhu", kNoTypes}};
-const wl_interface kVirtualKeyboard = {"zwp_virtual_keyboard_v1", 1, 1, kKeyboardRequests, 0,
+// The keyboard's first requests give its keymap and press a key.
+const wl_message kKeyboardRequests[] = {{"keymap", "uhu", kNoTypes}, {"key", "uuu", kNoTypes}};
+const wl_interface kVirtualKeyboard = {"zwp_virtual_keyboard_v1", 1, 2, kKeyboardRequests, 0,
                                        nullptr};
 const wl_interface* kKeyboardCreateTypes[] = {&wl_seat_interface, &kVirtualKeyboard};
 const wl_message kKeyboardManagerRequests[] = {
@@ -79,7 +81,9 @@ int KeymapFile(std::size_t* size) {
   return written ? fd : -1;
 }
 
-int RunDevices() {
+// The devices; `key`, when not 0, is the evdev code of a key pressed and
+// released once they are there, after which it returns.
+int RunDevices(uint32_t key) {
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) {
     std::fprintf(stderr, "cannot connect to the compositor\n");
@@ -103,6 +107,11 @@ int RunDevices() {
   }
   wl_proxy_marshal(keyboard, 0, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, keymap, static_cast<uint32_t>(size));
   if (wl_display_roundtrip(display) < 0) return 1;
+  if (key != 0) {
+    wl_proxy_marshal(keyboard, 1, 0u, key, WL_KEYBOARD_KEY_STATE_PRESSED);
+    wl_proxy_marshal(keyboard, 1, 20u, key, WL_KEYBOARD_KEY_STATE_RELEASED);
+    return wl_display_roundtrip(display) < 0 ? 1 : 0;
+  }
   std::printf("ready\n");
   std::fflush(stdout);
   while (wl_display_dispatch(display) >= 0) {
@@ -147,8 +156,9 @@ int RunWindow() {
 
 int main(int argc, char** argv) {
   const std::string role = argc > 1 ? argv[1] : "";
-  if (role == "devices") return RunDevices();
+  if (role == "devices") return RunDevices(0);
+  if (role == "key" && argc > 2) return RunDevices(static_cast<uint32_t>(std::stoul(argv[2])));
   if (role == "window") return RunWindow();
-  std::fprintf(stderr, "usage: %s devices|window\n", argv[0]);
+  std::fprintf(stderr, "usage: %s devices|window|key CODE\n", argv[0]);
   return 2;
 }

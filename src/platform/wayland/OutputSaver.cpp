@@ -120,7 +120,9 @@ void OutputSaver::RunModal(OutputWindow& over,
 }
 
 void OutputSaver::ModalOpened() {
-  if (modalDepth_++ == 0) first_.ReleaseKeyboard();
+  if (modalDepth_++ > 0) return;
+  first_.ReleaseKeyboard();
+  for (OutputWindow* window : windows_) window->MakeRoomAbove(true);
 }
 
 void OutputSaver::ModalClosed() {
@@ -128,6 +130,7 @@ void OutputSaver::ModalClosed() {
   // The pointer was the dialog's: where it is now is learnt when it next
   // enters or moves over a window of the saver's.
   pointerKnown_ = false;
+  for (OutputWindow* window : windows_) window->MakeRoomAbove(false);
   first_.TakeKeyboard();
   if (followAfterModal_) FollowSoon();
 }

@@ -72,6 +72,9 @@ class OutputSaver : public MonitorWindows {
   void RunEnded();
   void RunHidden(const SaverRun& run);
   void OutputsChanging();
+  // A window is made, or goes.
+  void Opened(OutputWindow& window) { windows_.push_back(&window); }
+  void Closed(OutputWindow& window) { std::erase(windows_, &window); }
 
   // MonitorWindows
   std::unique_ptr<MonitorWindow> Open(const Rect& area) override;
@@ -94,6 +97,8 @@ class OutputSaver : public MonitorWindows {
   static gboolean SettledIdle(gpointer self);
 
   MainLoop& loop_;
+  // Every window of the saver's, the first one's first.
+  std::vector<OutputWindow*> windows_;
   GdkDisplay* display_;
   bool layered_;
   bool isMainForm_;

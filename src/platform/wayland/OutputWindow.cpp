@@ -22,6 +22,7 @@ OutputWindow::OutputWindow(OutputSaver& saver, MainLoop& loop, OutputWindowRole 
       timer_([this] {
         if (Running() && run_->Tick()) timer_.MarkPictureChange();
       }) {
+  saver_.Opened(*this);
   GtkWindow* w = GTK_WINDOW(window_);
   gtk_window_set_title(w, "mainscreen");
   gtk_window_set_decorated(w, FALSE);
@@ -54,6 +55,7 @@ OutputWindow::OutputWindow(OutputSaver& saver, MainLoop& loop, OutputWindowRole 
 }
 
 OutputWindow::~OutputWindow() {
+  saver_.Closed(*this);
   timer_.SetEnabled(false);
   gtk_widget_destroy(window_);
   g_object_unref(blank_);
@@ -101,6 +103,12 @@ void OutputWindow::TakeKeyboard() {
   } else if (Showing()) {
     gtk_window_present(GTK_WINDOW(window_));
   }
+}
+
+void OutputWindow::MakeRoomAbove(bool room) {
+  if (!saver_.Layered()) return;
+  gtk_layer_set_layer(GTK_WINDOW(window_),
+                      room ? GTK_LAYER_SHELL_LAYER_TOP : GTK_LAYER_SHELL_LAYER_OVERLAY);
 }
 
 // The compositor places and sizes the window on its output; the run's

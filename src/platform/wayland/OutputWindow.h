@@ -46,6 +46,9 @@ class OutputWindow : public MonitorWindow {
   // takes it back.
   void ReleaseKeyboard();
   void TakeKeyboard();
+  // Below the overlay layer while a dialog of ours shows there (the
+  // compositor may keep a later overlay surface under an earlier one).
+  void MakeRoomAbove(bool room);
 
   void Show(SaverRun& run, const Rect& area) override;
   void Cover(const Rect& area) override;

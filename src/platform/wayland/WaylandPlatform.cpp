@@ -55,6 +55,11 @@ GdkDisplay* WaylandPlatform::TryDisplay() {
   LimitDesktopServices(saverRun_);
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
   display_ = gdk_display_get_default();
+  // A dialog over the saver is a layer surface, which shows no title bar:
+  // the dialogs' buttons go in their own row instead of a header bar.
+  if (display_ != nullptr) {
+    g_object_set(gtk_settings_get_default(), "gtk-dialogs-use-header", FALSE, nullptr);
+  }
   return display_;
 }
 
