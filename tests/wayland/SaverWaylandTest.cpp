@@ -318,6 +318,8 @@ TEST_F(Fallback, WithoutALayerShellAFullScreenWindowCoversTheOutputAndEndsOnSigt
   const Bitmap shot = WaitForGrout(*vesmar);
   EXPECT_EQ(shot.Width(), 640);
   EXPECT_EQ(shot.Height(), 480);
+  // Asked of the compositor, not guessed from a warning of the library's.
+  EXPECT_EQ(vesmar->Stderr().find("Layer Shell"), std::string::npos) << vesmar->Stderr();
   vesmar->Signal(SIGTERM);
   const std::optional<int> code = vesmar->WaitExit(kSignalDeadline);
   ASSERT_TRUE(code.has_value()) << "still running after the signal";

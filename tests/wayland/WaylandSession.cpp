@@ -160,9 +160,11 @@ void Desktop::StartWeston(const std::vector<Size>& outputs) {
                                std::string("LSAN_OPTIONS"), std::string("ASAN_OPTIONS")}) {
     SetVariable(env, e);
   }
-  // --debug offers the screenshooter.
+  // --debug offers the screenshooter, which reads the pixels that pixman
+  // draws (the headless back end draws none of its own).
   server_ = std::make_unique<Process>(
-      AsCompositorUser({"weston", "--backend=headless-backend.so", "--shell=desktop-shell.so",
+      AsCompositorUser({"weston", "--backend=headless-backend.so", "--use-pixman",
+                        "--shell=desktop-shell.so",
                         "--socket=wayland-weston", "--idle-time=0", "--debug",
                         "--width=" + std::to_string(outputs.at(0).Width),
                         "--height=" + std::to_string(outputs.at(0).Height)}),

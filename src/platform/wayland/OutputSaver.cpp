@@ -6,6 +6,7 @@
 
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/Monitor.h"
+#include "platform/wayland/LayerShell.h"
 
 namespace vesmar {
 
@@ -38,7 +39,7 @@ OutputSaver::OutputSaver(MainLoop& loop, Program& program, bool isMainForm,
                          OnceReporter::Show showError)
     : loop_(loop),
       display_(gdk_display_get_default()),
-      layered_(gtk_layer_is_supported() != FALSE),
+      layered_(LayerShellOffered(display_)),
       isMainForm_(isMainForm),
       first_(*this, loop, OutputWindowRole::First),
       monitors_(program, first_, *this, isMainForm),
