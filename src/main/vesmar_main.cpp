@@ -77,7 +77,8 @@ int UsageFailure(const std::string& message) {
 // Whether the run draws into an X window: the preview and the lockers' runs.
 bool NeedsXWindow(const std::vector<std::string>& args) {
   return vesmar::IsHostedCommandLine(args) ||
-         (!args.empty() && vesmar::ClassifyArgument(vesmar::UpperCase(args[0])) == vesmar::rmPreview);
+         (!args.empty() &&
+          vesmar::ClassifyArgument(vesmar::UpperCase(args[0])) == vesmar::rmPreview);
 }
 
 bool Set(const char* variable) {

@@ -89,7 +89,8 @@ TEST_F(TwoOutputs, EachOutputShowsGroutAndAMosaicOfItsOwn) {
     EXPECT_TRUE(WaitFor([&] {
       shot = desktop->Screenshot(o.name);
       return shot && CountPixels(*shot, middle, IsTile) > 2000;
-    })) << "no tiles on " << o.name;
+    })) << "no tiles on "
+        << o.name;
     ASSERT_TRUE(shot.has_value());
     EXPECT_EQ(shot->Width(), 640);
     EXPECT_EQ(shot->Height(), 480);
@@ -175,7 +176,8 @@ TEST_F(TwoSizes, TheSKeySavesTheOutputUnderThePointerAndTheSaverRunsOn) {
     } catch (const std::exception&) {
       return false;
     }
-  })) << "nothing was saved: " << vesmar->Stderr();
+  })) << "nothing was saved: "
+      << vesmar->Stderr();
   EXPECT_EQ(saved->Width(), 800);
   EXPECT_EQ(saved->Height(), 600);
   EXPECT_TRUE(CornersAreGrout(*saved));
@@ -239,9 +241,9 @@ class NeedsXWindow : public WaylandTest, public ::testing::WithParamInterface<XW
 TEST_P(NeedsXWindow, EndsWithAMessageAndExitCodeOne) {
   auto vesmar = desktop->StartVesmar(GetParam().args);
   ExpectEndsWith(*vesmar, 1);
-  EXPECT_NE(vesmar->Stderr().find(std::string("vesmar: ") + GetParam().named +
-                                  " draws into an X window"),
-            std::string::npos)
+  EXPECT_NE(
+      vesmar->Stderr().find(std::string("vesmar: ") + GetParam().named + " draws into an X window"),
+      std::string::npos)
       << vesmar->Stderr();
   EXPECT_NE(vesmar->Stderr().find("DISPLAY is not set"), std::string::npos) << vesmar->Stderr();
 }
@@ -269,17 +271,15 @@ TEST_P(BackendOption, Decides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, BackendOption,
-    ::testing::Values(
-        ChoiceCase{{"--backend", "x11", "/S"}, 1, "DISPLAY is not set"},
-        ChoiceCase{{"--backend=x11", "/C"}, 1, "DISPLAY is not set"},
-        ChoiceCase{{"--backend", "mir", "/S"}, 2, "unknown back end \"mir\""},
-        ChoiceCase{{"--backend"}, 2, "--backend needs a value"}));
+    ::testing::Values(ChoiceCase{{"--backend", "x11", "/S"}, 1, "DISPLAY is not set"},
+                      ChoiceCase{{"--backend=x11", "/C"}, 1, "DISPLAY is not set"},
+                      ChoiceCase{{"--backend", "mir", "/S"}, 2, "unknown back end \"mir\""},
+                      ChoiceCase{{"--backend"}, 2, "--backend needs a value"}));
 
 TEST_F(Saver, ADeadCompositorSocketLeavesTheChoiceToX11) {
   auto vesmar = desktop->StartVesmar({"/S"}, {"WAYLAND_DISPLAY=" + desktop->Folder() + "/none"});
   ExpectEndsWith(*vesmar, 1);
-  EXPECT_NE(vesmar->Stderr().find("No X display to run on: DISPLAY is not set."),
-            std::string::npos)
+  EXPECT_NE(vesmar->Stderr().find("No X display to run on: DISPLAY is not set."), std::string::npos)
       << vesmar->Stderr();
 }
 
@@ -304,7 +304,8 @@ TEST_F(SettingsDialog, OpensAndOKWritesTheSettings) {
   ASSERT_TRUE(desktop->PressKey("Right"));
   ASSERT_TRUE(desktop->PressKey("Return"));
   ExpectEndsWith(*vesmar, 0);
-  const std::string settings = xtest::ReadWholeFile(desktop->Folder() + "/config/vesmar/control.ini");
+  const std::string settings =
+      xtest::ReadWholeFile(desktop->Folder() + "/config/vesmar/control.ini");
   EXPECT_NE(settings.find("speed=6"), std::string::npos) << settings;
 }
 

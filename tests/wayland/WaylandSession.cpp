@@ -53,8 +53,9 @@ bool OnPath(const std::string& program) {
 bool AsRoot() { return ::geteuid() == 0; }
 
 void OpenToAll(const std::string& folder) {
-  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec,
+  fs::permissions(folder,
+                  fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                      fs::perms::others_read | fs::perms::others_exec,
                   fs::perm_options::replace);
 }
 
@@ -77,9 +78,8 @@ std::vector<std::string> AsCompositorUser(std::vector<std::string> argv) {
 
 bool CanRunCompositor(Compositor compositor, std::string* why) {
   const std::vector<std::string> programs =
-      compositor == Compositor::Sway
-          ? std::vector<std::string>{"sway", "swaymsg", "grim", "wtype"}
-          : std::vector<std::string>{"weston", "weston-screenshooter"};
+      compositor == Compositor::Sway ? std::vector<std::string>{"sway", "swaymsg", "grim", "wtype"}
+                                     : std::vector<std::string>{"weston", "weston-screenshooter"};
   for (const std::string& p : programs) {
     if (!OnPath(p)) {
       *why = p + " is not installed";
@@ -155,18 +155,17 @@ void Desktop::StartSway(const std::vector<Size>& outputs) {
 void Desktop::StartWeston(const std::vector<Size>& outputs) {
   socket_ = runtime_ + "/wayland-weston";
   std::vector<std::string> env = CurrentEnvironment();
-  for (const std::string& e : {"HOME=" + dir_.Path(), "XDG_RUNTIME_DIR=" + runtime_,
-                               std::string("WAYLAND_DISPLAY"), std::string("DISPLAY"),
-                               std::string("LSAN_OPTIONS"), std::string("ASAN_OPTIONS")}) {
+  for (const std::string& e :
+       {"HOME=" + dir_.Path(), "XDG_RUNTIME_DIR=" + runtime_, std::string("WAYLAND_DISPLAY"),
+        std::string("DISPLAY"), std::string("LSAN_OPTIONS"), std::string("ASAN_OPTIONS")}) {
     SetVariable(env, e);
   }
   // --debug offers the screenshooter, which reads the pixels that pixman
   // draws (the headless back end draws none of its own).
   server_ = std::make_unique<Process>(
       AsCompositorUser({"weston", "--backend=headless-backend.so", "--use-pixman",
-                        "--shell=desktop-shell.so",
-                        "--socket=wayland-weston", "--idle-time=0", "--debug",
-                        "--width=" + std::to_string(outputs.at(0).Width),
+                        "--shell=desktop-shell.so", "--socket=wayland-weston", "--idle-time=0",
+                        "--debug", "--width=" + std::to_string(outputs.at(0).Width),
                         "--height=" + std::to_string(outputs.at(0).Height)}),
       env, dir_.Path() + "/weston");
   const bool started = WaitFor([&] {
@@ -177,15 +176,17 @@ void Desktop::StartWeston(const std::vector<Size>& outputs) {
 }
 
 void Desktop::StartDevices() {
-  devices_ = std::make_unique<Process>(std::vector<std::string>{VESMAR_WAYLAND_TEST_CLIENT, "devices"},
-                                       Environment(), home_.Path() + "/devices");
+  devices_ =
+      std::make_unique<Process>(std::vector<std::string>{VESMAR_WAYLAND_TEST_CLIENT, "devices"},
+                                Environment(), home_.Path() + "/devices");
   if (!WaitFor([&] { return devices_->Stdout().find("ready") != std::string::npos; })) {
     throw std::runtime_error("the virtual devices did not come: " + devices_->Stderr());
   }
   // The seat has them once the compositor says so.
   WaitFor([&] {
     std::string seats;
-    return Command({"-t", "get_seats"}, &seats) && seats.find("\"capabilities\": 3") != std::string::npos;
+    return Command({"-t", "get_seats"}, &seats) &&
+           seats.find("\"capabilities\": 3") != std::string::npos;
   });
 }
 
@@ -225,9 +226,9 @@ std::unique_ptr<Process> Desktop::StartVesmar(const std::vector<std::string>& ar
 }
 
 std::unique_ptr<Process> Desktop::StartFocusedWindow() {
-  auto window = std::make_unique<Process>(
-      std::vector<std::string>{VESMAR_WAYLAND_TEST_CLIENT, "window"}, Environment(),
-      home_.Path() + "/window" + std::to_string(++runs_));
+  auto window =
+      std::make_unique<Process>(std::vector<std::string>{VESMAR_WAYLAND_TEST_CLIENT, "window"},
+                                Environment(), home_.Path() + "/window" + std::to_string(++runs_));
   if (!WaitFor([&] { return window->Stdout().find("ready") != std::string::npos; })) {
     throw std::runtime_error("the test's window never got the focus: " + window->Stderr());
   }
@@ -237,7 +238,8 @@ std::unique_ptr<Process> Desktop::StartFocusedWindow() {
 int Desktop::KeysReceived(const Process& window) {
   const std::string out = window.Stdout();
   int keys = 0;
-  for (std::size_t at = out.find("key\n"); at != std::string::npos; at = out.find("key\n", at + 1)) {
+  for (std::size_t at = out.find("key\n"); at != std::string::npos;
+       at = out.find("key\n", at + 1)) {
     ++keys;
   }
   return keys;

@@ -29,19 +29,20 @@ const wl_interface* kNoTypes[] = {nullptr, nullptr, nullptr};
 // The pointer's requests are never sent: the device only has to exist.
 const wl_interface kVirtualPointer = {"zwlr_virtual_pointer_v1", 1, 0, nullptr, 0, nullptr};
 const wl_interface* kPointerCreateTypes[] = {&wl_seat_interface, &kVirtualPointer};
-const wl_message kPointerManagerRequests[] = {{"create_virtual_pointer", "?on", kPointerCreateTypes}};
-const wl_interface kVirtualPointerManager = {
-    "zwlr_virtual_pointer_manager_v1", 1, 1, kPointerManagerRequests, 0, nullptr};
+const wl_message kPointerManagerRequests[] = {
+    {"create_virtual_pointer", "?on", kPointerCreateTypes}};
+const wl_interface kVirtualPointerManager = {"zwlr_virtual_pointer_manager_v1", 1, 1,
+                                             kPointerManagerRequests,           0, nullptr};
 
 // The keyboard's first requests give its keymap and press a key.
 const wl_message kKeyboardRequests[] = {{"keymap", "uhu", kNoTypes}, {"key", "uuu", kNoTypes}};
-const wl_interface kVirtualKeyboard = {"zwp_virtual_keyboard_v1", 1, 2, kKeyboardRequests, 0,
-                                       nullptr};
+const wl_interface kVirtualKeyboard = {"zwp_virtual_keyboard_v1", 1, 2,
+                                       kKeyboardRequests,         0, nullptr};
 const wl_interface* kKeyboardCreateTypes[] = {&wl_seat_interface, &kVirtualKeyboard};
 const wl_message kKeyboardManagerRequests[] = {
     {"create_virtual_keyboard", "on", kKeyboardCreateTypes}};
-const wl_interface kVirtualKeyboardManager = {
-    "zwp_virtual_keyboard_manager_v1", 1, 1, kKeyboardManagerRequests, 0, nullptr};
+const wl_interface kVirtualKeyboardManager = {"zwp_virtual_keyboard_manager_v1", 1, 1,
+                                              kKeyboardManagerRequests,          0, nullptr};
 
 struct Globals {
   wl_seat* seat = nullptr;
@@ -54,7 +55,8 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
   if (std::strcmp(interface, "wl_seat") == 0 && g->seat == nullptr) {
     g->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
   } else if (std::strcmp(interface, kVirtualPointerManager.name) == 0) {
-    g->pointers = static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kVirtualPointerManager, 1));
+    g->pointers =
+        static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kVirtualPointerManager, 1));
   } else if (std::strcmp(interface, kVirtualKeyboardManager.name) == 0) {
     g->keyboards =
         static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kVirtualKeyboardManager, 1));
@@ -98,14 +100,16 @@ int RunDevices(uint32_t key) {
     return 1;
   }
   wl_proxy_marshal_constructor(g.pointers, 0, &kVirtualPointer, g.seat, nullptr);
-  wl_proxy* keyboard = wl_proxy_marshal_constructor(g.keyboards, 0, &kVirtualKeyboard, g.seat, nullptr);
+  wl_proxy* keyboard =
+      wl_proxy_marshal_constructor(g.keyboards, 0, &kVirtualKeyboard, g.seat, nullptr);
   std::size_t size = 0;
   const int keymap = KeymapFile(&size);
   if (keymap < 0) {
     std::fprintf(stderr, "cannot make a keymap\n");
     return 1;
   }
-  wl_proxy_marshal(keyboard, 0, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, keymap, static_cast<uint32_t>(size));
+  wl_proxy_marshal(keyboard, 0, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, keymap,
+                   static_cast<uint32_t>(size));
   if (wl_display_roundtrip(display) < 0) return 1;
   if (key != 0) {
     wl_proxy_marshal(keyboard, 1, 0u, key, WL_KEYBOARD_KEY_STATE_PRESSED);

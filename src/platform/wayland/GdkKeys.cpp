@@ -20,8 +20,7 @@ Key KeyOfEvent(GtkWidget* widget, const GdkEventKey& event) {
   GdkKeymapKey* keys = nullptr;
   guint* keyvals = nullptr;
   gint count = 0;
-  if (gdk_keymap_get_entries_for_keycode(keymap, event.hardware_keycode, &keys, &keyvals,
-                                         &count)) {
+  if (gdk_keymap_get_entries_for_keycode(keymap, event.hardware_keycode, &keys, &keyvals, &count)) {
     for (gint i = 0; i < count; ++i) {
       if (keys[i].level != 0 || keys[i].group < 0) continue;
       const auto group = static_cast<std::size_t>(keys[i].group);

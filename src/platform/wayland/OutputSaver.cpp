@@ -45,8 +45,8 @@ OutputSaver::OutputSaver(MainLoop& loop, Program& program, bool isMainForm,
       monitors_(program, first_, *this, isMainForm),
       errors_(std::move(showError)) {
   if (layered_) SetDialogRaiser(first_.Window(), &RaiseOnOverlay);
-  added_ = g_signal_connect(display_, "monitor-added", G_CALLBACK(&OutputSaver::OnOutputsChanged),
-                            this);
+  added_ =
+      g_signal_connect(display_, "monitor-added", G_CALLBACK(&OutputSaver::OnOutputsChanged), this);
   removed_ = g_signal_connect(display_, "monitor-removed",
                               G_CALLBACK(&OutputSaver::OnOutputsChanged), this);
   WatchOutputs();
@@ -82,9 +82,9 @@ void OutputSaver::WatchOutputs() {
   // with the compositor's layout.
   for (int i = 0; i < gdk_display_get_n_monitors(display_); ++i) {
     GdkMonitor* monitor = gdk_display_get_monitor(display_, i);
-    watched_.emplace_back(GDK_MONITOR(g_object_ref(monitor)),
-                          g_signal_connect(monitor, "notify::geometry",
-                                           G_CALLBACK(&OutputSaver::OnGeometry), this));
+    watched_.emplace_back(
+        GDK_MONITOR(g_object_ref(monitor)),
+        g_signal_connect(monitor, "notify::geometry", G_CALLBACK(&OutputSaver::OnGeometry), this));
   }
 }
 

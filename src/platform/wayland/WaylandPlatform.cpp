@@ -34,8 +34,8 @@ std::string CompositorTag() {
   std::string tag = name != nullptr && name[0] != '\0' ? name : "wayland-0";
   tag = tag.substr(tag.find_last_of('/') + 1);
   for (char& c : tag) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                       (c >= '0' && c <= '9') || c == '.' || c == '-';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '-';
     if (!plain) c = '_';
   }
   return tag;
@@ -90,7 +90,8 @@ int WaylandPlatform::ScreenWidth() { return PrimaryMonitorArea(Display()).width;
 int WaylandPlatform::ScreenHeight() { return PrimaryMonitorArea(Display()).height; }
 
 int WaylandPlatform::ColourDepth() {
-  return gdk_visual_get_depth(gdk_screen_get_system_visual(gdk_display_get_default_screen(Display())));
+  return gdk_visual_get_depth(
+      gdk_screen_get_system_visual(gdk_display_get_default_screen(Display())));
 }
 
 void WaylandPlatform::MessageBox(const std::string& title, const std::string& text, bool error) {

@@ -33,15 +33,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OptionCase{{"--backend", "wayland", "/S"}, Backend::Wayland, {"/S"}},
                       OptionCase{{"--backend=x11", "/c"}, Backend::X11, {"/c"}},
                       OptionCase{{"-backend", "x11"}, Backend::X11, {}},
-                      OptionCase{{"/S", "--backend", "x11"}, std::nullopt, {"/S", "--backend", "x11"}},
+                      OptionCase{
+                          {"/S", "--backend", "x11"}, std::nullopt, {"/S", "--backend", "x11"}},
                       OptionCase{{"--backendx", "x11"}, std::nullopt, {"--backendx", "x11"}},
                       OptionCase{{"--root"}, std::nullopt, {"--root"}},
                       OptionCase{{}, std::nullopt, {}}));
 
 TEST(BackendOption, AMissingOrUnknownNameIsAUsageError) {
-  for (std::vector<std::string> args : {std::vector<std::string>{"--backend"},
-                                        std::vector<std::string>{"--backend", "X11"},
-                                        std::vector<std::string>{"--backend="}}) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"--backend"}, std::vector<std::string>{"--backend", "X11"},
+        std::vector<std::string>{"--backend="}}) {
     EXPECT_THROW(TakeBackendOption(args), UsageError) << args.size();
   }
 }
@@ -61,20 +62,19 @@ TEST_P(ChooseBackendTest, Chooses) {
   EXPECT_EQ(ChooseBackend(c.forced, {c.compositor, c.xDisplay}, c.needsXWindow), c.chosen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChooseBackendTest,
-    ::testing::Values(
-        // A live compositor wins over an X display, unless the run draws
-        // into an X window.
-        ChoiceCase{std::nullopt, true, true, false, Backend::Wayland},
-        ChoiceCase{std::nullopt, true, false, false, Backend::Wayland},
-        ChoiceCase{std::nullopt, true, true, true, Backend::X11},
-        ChoiceCase{std::nullopt, true, false, true, Backend::Wayland},
-        ChoiceCase{std::nullopt, false, true, false, Backend::X11},
-        ChoiceCase{std::nullopt, false, false, false, Backend::X11},
-        // The option decides, whatever there is.
-        ChoiceCase{Backend::X11, true, false, false, Backend::X11},
-        ChoiceCase{Backend::Wayland, false, true, true, Backend::Wayland}));
+INSTANTIATE_TEST_SUITE_P(Cases, ChooseBackendTest,
+                         ::testing::Values(
+                             // A live compositor wins over an X display, unless the run draws
+                             // into an X window.
+                             ChoiceCase{std::nullopt, true, true, false, Backend::Wayland},
+                             ChoiceCase{std::nullopt, true, false, false, Backend::Wayland},
+                             ChoiceCase{std::nullopt, true, true, true, Backend::X11},
+                             ChoiceCase{std::nullopt, true, false, true, Backend::Wayland},
+                             ChoiceCase{std::nullopt, false, true, false, Backend::X11},
+                             ChoiceCase{std::nullopt, false, false, false, Backend::X11},
+                             // The option decides, whatever there is.
+                             ChoiceCase{Backend::X11, true, false, false, Backend::X11},
+                             ChoiceCase{Backend::Wayland, false, true, true, Backend::Wayland}));
 
 // A listening socket of the test's own, as a compositor has.
 class Listener {
