@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "core/base/Files.h"
@@ -94,6 +95,20 @@ bool ConfirmReplace(MainLoop& loop, GtkWindow* parent, const std::string& path) 
 }
 
 }  // namespace
+
+bool WaitTakingNoInput(MainLoop& loop, bool toolkitUp, std::chrono::milliseconds time) {
+  if (loop.QuitRequested()) return false;
+  if (!toolkitUp) {
+    std::this_thread::sleep_for(time);
+    return true;
+  }
+  GtkWidget* hold = gtk_invisible_new();
+  gtk_grab_add(hold);
+  loop.Iterate(static_cast<int>(time.count()));
+  gtk_grab_remove(hold);
+  gtk_widget_destroy(hold);
+  return !loop.QuitRequested();
+}
 
 void SetDialogRaiser(GtkWindow* window, DialogRaiser raise) {
   g_object_set_data(G_OBJECT(window), kRaiserKey, reinterpret_cast<gpointer>(raise));

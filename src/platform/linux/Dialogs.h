@@ -7,6 +7,7 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <span>
@@ -27,6 +28,13 @@ enum class MessageKind { Information, Error };
 // over those, before they show.
 using DialogRaiser = void (*)(GtkWindow* dialog, GtkWindow* parent);
 void SetDialogRaiser(GtkWindow* window, DialogRaiser raise);
+
+// Waits `time` (for a lock that another process holds): with the toolkit
+// up, the windows keep drawing and answering the window system but take no
+// input meanwhile, so that a click does not start a second save, or close
+// the dialog, under the save that waits. False once the program was asked
+// to end.
+bool WaitTakingNoInput(MainLoop& loop, bool toolkitUp, std::chrono::milliseconds time);
 
 // The text with its Windows line ends ("\r\n") made plain line ends.
 std::string PlainLineEnds(const std::string& text);

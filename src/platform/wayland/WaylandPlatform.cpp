@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "core/app/DialogRun.h"
 #include "core/base/Errors.h"
@@ -21,12 +20,6 @@ namespace {
 
 constexpr const char* kApplicationErrorTitle = "Application Error";
 
-// Every message goes to standard error too, as on X11.
-void PrintError(const std::string& message) {
-  std::fprintf(stderr, "vesmar: %s\n", PlainLineEnds(message).c_str());
-  std::fflush(stderr);
-}
-
 // The compositor WAYLAND_DISPLAY names, fit for a file name: its socket's
 // name, characters other than letters, digits, "." and "-" made "_".
 std::string CompositorTag() {
@@ -44,7 +37,7 @@ std::string CompositorTag() {
 }  // namespace
 
 WaylandPlatform::WaylandPlatform() = default;
-WaylandPlatform::~WaylandPlatform() { CloseErrorBox(); }
+WaylandPlatform::~WaylandPlatform() { errorBoxes_.Close(); }
 
 GdkDisplay* WaylandPlatform::TryDisplay() {
   if (displayTried_) return display_;
@@ -123,52 +116,20 @@ OnceReporter::Show WaylandPlatform::ErrorShower() {
 
 bool WaylandPlatform::ShowError(const std::string& message) {
   PrintError(message);
-  // One box at a time, opened by the main loop once the handler that failed
-  // has returned, as on X11.
-  if (errorBox_ || errorIdle_ != 0 || TryDisplay() == nullptr) return false;
-  pendingError_ = message;
-  errorIdle_ = g_idle_add(&WaylandPlatform::OpenErrorBox, this);
-  return true;
+  if (TryDisplay() == nullptr) return false;
+  return errorBoxes_.Open(message);
 }
 
-gboolean WaylandPlatform::OpenErrorBox(gpointer self) {
-  auto* platform = static_cast<WaylandPlatform*>(self);
-  platform->errorIdle_ = 0;
-  if (platform->loop_.QuitRequested()) return G_SOURCE_REMOVE;
-  OutputSaver* over =
-      platform->saver_ != nullptr && platform->saver_->Showing() ? platform->saver_ : nullptr;
-  if (over != nullptr) over->ModalOpened();
-  platform->errorBoxOverSaver_ = over != nullptr;
-  platform->errorBox_ = std::make_unique<MessageBoxWindow>(
-      over != nullptr ? over->First().Window() : platform->owner_, g_get_application_name(),
-      platform->pendingError_, MessageKind::Error, [platform] {
-        if (platform->errorBoxOverSaver_ && platform->saver_ != nullptr) {
-          platform->saver_->ModalClosed();
-        }
-        platform->errorBox_.reset();
-      });
-  return G_SOURCE_REMOVE;
-}
-
-void WaylandPlatform::CloseErrorBox() {
-  if (errorIdle_ != 0) g_source_remove(errorIdle_);
-  errorIdle_ = 0;
-  errorBox_.reset();
+ErrorBoxes::Place WaylandPlatform::ErrorBoxPlace() {
+  if (saver_ == nullptr || !saver_->Showing()) return {owner_, nullptr, nullptr};
+  return {saver_->First().Window(), [this] { saver_->ModalOpened(); },
+          [this] {
+            if (saver_ != nullptr) saver_->ModalClosed();
+          }};
 }
 
 bool WaylandPlatform::WaitForSettingsLock(std::chrono::milliseconds time) {
-  if (loop_.QuitRequested()) return false;
-  if (display_ == nullptr) {
-    std::this_thread::sleep_for(time);
-    return true;
-  }
-  // The windows keep drawing but take no input meanwhile, as on X11.
-  GtkWidget* hold = gtk_invisible_new();
-  gtk_grab_add(hold);
-  loop_.Iterate(static_cast<int>(time.count()));
-  gtk_grab_remove(hold);
-  gtk_widget_destroy(hold);
-  return !loop_.QuitRequested();
+  return WaitTakingNoInput(loop_, display_ != nullptr, time);
 }
 
 InstanceOutcome WaylandPlatform::AcquireInstance(const std::string& name,
@@ -198,7 +159,7 @@ int WaylandPlatform::RunSaver(Program& program) {
   saver_ = &saver;
   saver.Show();
   loop_.Run();
-  CloseErrorBox();
+  errorBoxes_.Close();
   saver_ = nullptr;
   return 0;
 }
@@ -216,7 +177,7 @@ int WaylandPlatform::RunConfigure(Program& program) {
   saver_ = &saver;
   dialogWindow.Show();
   loop_.Run();
-  CloseErrorBox();
+  errorBoxes_.Close();
   saver_ = nullptr;
   owner_ = nullptr;
   return 0;

@@ -23,6 +23,7 @@
 #include "core/gfx/FontEngine.h"
 #include "core/settings/ProfileStore.h"
 #include "platform/linux/Dialogs.h"
+#include "platform/linux/ErrorBoxes.h"
 #include "platform/linux/GlibLoop.h"
 
 namespace vesmar {
@@ -72,10 +73,10 @@ class WaylandPlatform : public AppPlatform {
   bool ShowError(const std::string& message);
   OnceReporter::Show ErrorShower();
   bool WaitForSettingsLock(std::chrono::milliseconds time);
-  static gboolean OpenErrorBox(gpointer self);
-  void CloseErrorBox();
+  ErrorBoxes::Place ErrorBoxPlace();
 
   MainLoop loop_;
+  ErrorBoxes errorBoxes_{loop_, [this] { return ErrorBoxPlace(); }};
   bool saverRun_ = false;
   bool displayTried_ = false;
   GdkDisplay* display_ = nullptr;
@@ -85,10 +86,6 @@ class WaylandPlatform : public AppPlatform {
   OutputSaver* saver_ = nullptr;
   // The configuration dialog's window while it runs.
   GtkWindow* owner_ = nullptr;
-  std::string pendingError_;
-  guint errorIdle_ = 0;
-  std::unique_ptr<MessageBoxWindow> errorBox_;
-  bool errorBoxOverSaver_ = false;
 };
 
 }  // namespace vesmar
