@@ -10,13 +10,13 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
 # the menu entries and format the manual pages. The saver's runs are checked
 # to start none of the helpers a desktop has (its bus and accessibility bus).
 # The Wayland tests run headless sway (screenshots by grim, keys by wtype, as
-# nobody through util-linux's setpriv when root) and weston, which has no
-# layer shell.
+# nobody through util-linux's setpriv when root), swayidle to start it, and
+# weston, which has no layer shell.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
   openbox x11-xkb-utils xkb-data xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   xscreensaver xscreensaver-data mate-screensaver dbus dbus-x11 dconf-cli dconf-gsettings-backend
   at-spi2-core libglib2.0-bin desktop-file-utils groff man-db util-linux
-  sway grim wtype weston)
+  sway grim wtype weston swayidle)
 # The clang build: the fuzz targets (libFuzzer is in clang's runtime
 # libraries) and the lint (clang-format, clang-tidy; scripts/lint.sh).
 CLANG_PACKAGES=(clang clang-tidy clang-format libclang-rt-14-dev python3)

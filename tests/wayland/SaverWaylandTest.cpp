@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -207,6 +208,30 @@ TEST_F(Saver, AnOutputAddedGetsAMosaicAndOneResizedIsCoveredAnew) {
   EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value()) << vesmar->Stderr();
   ASSERT_TRUE(desktop->PressKey("x"));
   ExpectEndsWith(*vesmar, 0);
+}
+
+// The idle daemon's line of the manual: the saver in the background, so
+// that the locking a moment later is not held back while the saver shows.
+TEST_F(Saver, TheIdleDaemonStartsItAndStillRunsTheLockingCommandOnTime) {
+  if (::access("/usr/bin/swayidle", X_OK) != 0) {
+    GTEST_SKIP() << "swayidle is not installed";
+  }
+  const std::string locked = desktop->Folder() + "/locked";
+  Process idle({"swayidle", "-w", "timeout", "1", std::string(VESMAR_BINARY) + " /S &", "timeout",
+                "3", "touch " + locked},
+               desktop->Environment(), desktop->Folder() + "/swayidle");
+  const auto saverShows = [&] {
+    const std::optional<Bitmap> shot = desktop->Screenshot();
+    return shot && CornersAreGrout(*shot);
+  };
+  ASSERT_TRUE(WaitFor(saverShows)) << idle.Stderr();
+  ASSERT_TRUE(WaitFor([&] { return FileExists(locked); })) << "the locking command never ran";
+  EXPECT_TRUE(saverShows());
+  // The daemon goes first: after the key it would start the saver again.
+  idle.Signal(SIGTERM);
+  ASSERT_TRUE(idle.WaitExit().has_value());
+  ASSERT_TRUE(desktop->PressKey("x"));
+  EXPECT_TRUE(WaitFor([&] { return !saverShows(); })) << "the saver never ended";
 }
 
 class EndOnSignal : public WaylandTest, public ::testing::WithParamInterface<int> {};
