@@ -254,6 +254,9 @@ TEST_F(Saver, ALostCompositorEndsItWithExitCodeOne) {
   const std::optional<int> code = vesmar->WaitExit(kSignalDeadline);
   ASSERT_TRUE(code.has_value()) << "still running without its compositor";
   EXPECT_EQ(*code, 1) << vesmar->Stderr();
+  EXPECT_NE(vesmar->Stderr().find("vesmar: lost the connection to the Wayland compositor"),
+            std::string::npos)
+      << vesmar->Stderr();
 }
 
 struct XWindowCase {

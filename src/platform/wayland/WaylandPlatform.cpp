@@ -34,6 +34,25 @@ std::string CompositorTag() {
   return tag;
 }
 
+// GDK ends the process with exit code 1 when the compositor goes away,
+// after a message of its own; the message is said as on X11 instead.
+GLogWriterOutput WriteLog(GLogLevelFlags level, const GLogField* fields, gsize count,
+                          gpointer data) {
+  std::string domain;
+  std::string message;
+  for (gsize i = 0; i < count; ++i) {
+    const std::string key = fields[i].key;
+    if (fields[i].length >= 0 || (key != "GLIB_DOMAIN" && key != "MESSAGE")) continue;
+    (key == "MESSAGE" ? message : domain) = static_cast<const char*>(fields[i].value);
+  }
+  if (domain == "Gdk" && (message.rfind("Error reading events from display", 0) == 0 ||
+                          message.find("dispatching to Wayland display") != std::string::npos)) {
+    PrintError("lost the connection to the Wayland compositor");
+    return G_LOG_WRITER_HANDLED;
+  }
+  return g_log_writer_default(level, fields, count, data);
+}
+
 }  // namespace
 
 WaylandPlatform::WaylandPlatform() = default;
@@ -46,6 +65,7 @@ GdkDisplay* WaylandPlatform::TryDisplay() {
   // The saver never draws with OpenGL (as on X11). A user's own setting wins.
   g_setenv("GDK_GL", "disable", FALSE);
   LimitDesktopServices(saverRun_);
+  g_log_set_writer_func(&WriteLog, nullptr, nullptr);
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
   display_ = gdk_display_get_default();
   // A dialog over the saver is a layer surface, which shows no title bar:
