@@ -234,6 +234,27 @@ TEST_F(Saver, TheIdleDaemonStartsItAndStillRunsTheLockingCommandOnTime) {
   EXPECT_TRUE(WaitFor([&] { return !saverShows(); })) << "the saver never ended";
 }
 
+// A locker of the layer shell that comes while the saver shows: the saver
+// keeps the keyboard (the compositor gives it to the earlier surface) until
+// a key ends it; then the locker has the keyboard and shows.
+TEST_F(Saver, ALockerOfTheLayerShellTakesOverOnceTheSaverEnds) {
+  auto window = desktop->StartFocusedWindow();
+  auto vesmar = desktop->StartVesmar({"/S"});
+  WaitForSaverWithKeyboard(*vesmar, *window);
+  auto locker = desktop->StartLocker();
+  EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value()) << vesmar->Stderr();
+  ASSERT_TRUE(desktop->PressKey("x"));
+  ExpectEndsWith(*vesmar, 0);
+  EXPECT_TRUE(WaitFor([&] { return locker->Stdout().find("ready") != std::string::npos; }))
+      << "the locker never got the keyboard";
+  EXPECT_TRUE(WaitFor([&] {
+    const std::optional<Bitmap> shot = desktop->Screenshot();
+    return shot && CountPixels(*shot, shot->Bounds(), IsGrout) == 0;
+  })) << "the saver still shows";
+  EXPECT_EQ(Desktop::KeysReceived(*locker), 0);
+  EXPECT_EQ(Desktop::KeysReceived(*window), 0);
+}
+
 class EndOnSignal : public WaylandTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EndOnSignal, EndsByIt) {

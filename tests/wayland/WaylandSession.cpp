@@ -225,12 +225,16 @@ std::unique_ptr<Process> Desktop::StartVesmar(const std::vector<std::string>& ar
                                    home_.Path() + "/vesmar" + std::to_string(++runs_));
 }
 
-std::unique_ptr<Process> Desktop::StartFocusedWindow() {
+std::unique_ptr<Process> Desktop::StartFocusedWindow() { return StartClient("window", "ready"); }
+
+std::unique_ptr<Process> Desktop::StartLocker() { return StartClient("locker", "shown"); }
+
+std::unique_ptr<Process> Desktop::StartClient(const std::string& role, const std::string& state) {
   auto window =
-      std::make_unique<Process>(std::vector<std::string>{VESMAR_WAYLAND_TEST_CLIENT, "window"},
-                                Environment(), home_.Path() + "/window" + std::to_string(++runs_));
-  if (!WaitFor([&] { return window->Stdout().find("ready") != std::string::npos; })) {
-    throw std::runtime_error("the test's window never got the focus: " + window->Stderr());
+      std::make_unique<Process>(std::vector<std::string>{VESMAR_WAYLAND_TEST_CLIENT, role},
+                                Environment(), home_.Path() + "/" + role + std::to_string(++runs_));
+  if (!WaitFor([&] { return window->Stdout().find(state) != std::string::npos; })) {
+    throw std::runtime_error("the test's " + role + " never came: " + window->Stderr());
   }
   return window;
 }

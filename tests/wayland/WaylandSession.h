@@ -54,6 +54,9 @@ class Desktop {
   // standard output has a line "key" for each key it received.
   std::unique_ptr<Process> StartFocusedWindow();
   static int KeysReceived(const Process& window);
+  // A locker's overlay surface of the test's own, once it is mapped ("shown"
+  // on its standard output; "ready" follows once it has the keyboard).
+  std::unique_ptr<Process> StartLocker();
 
   // sway only: the outputs, in the compositor's order; a new output of
   // `size` right of the others (its name); an output removed; a command to
@@ -83,6 +86,8 @@ class Desktop {
 
  private:
   bool RunTool(const std::vector<std::string>& argv, std::string* output = nullptr);
+  // A client of the test's own in `role`, once it says `state`.
+  std::unique_ptr<Process> StartClient(const std::string& role, const std::string& state);
   void StartSway(const std::vector<Size>& outputs);
   void StartWeston(const std::vector<Size>& outputs);
   void StartDevices();

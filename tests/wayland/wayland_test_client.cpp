@@ -6,11 +6,15 @@
 //            then holds them until it is ended;
 //   key      presses and releases the key of one evdev code on a keyboard
 //            of its own, as the desk's keyboard would;
+//   locker   an overlay surface over the first output that asks for the
+//            keyboard, as a screen locker of the layer shell does; prints
+//            "shown" once it is mapped and "ready" once it has the keyboard;
 //   window   a toplevel window, as the terminal the user typed in would be;
 //            prints "ready" once it has the keyboard focus, "left" when it
 //            loses it, and "key" for every key press it receives.
 // The two virtual-device protocols are not among the system's protocol
 // files; their few requests used here are declared by hand.
+#include <gtk-layer-shell/gtk-layer-shell.h>
 #include <gtk/gtk.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -129,6 +133,12 @@ gboolean OnFocus(GtkWidget*, GdkEvent*, gpointer) {
   return FALSE;
 }
 
+gboolean OnMapped(GtkWidget*, GdkEvent*, gpointer) {
+  std::printf("shown\n");
+  std::fflush(stdout);
+  return FALSE;
+}
+
 gboolean OnUnfocus(GtkWidget*, GdkEvent*, gpointer) {
   std::printf("left\n");
   std::fflush(stdout);
@@ -141,14 +151,25 @@ gboolean OnKey(GtkWidget*, GdkEvent*, gpointer) {
   return TRUE;
 }
 
-int RunWindow() {
+int RunWindow(bool locker) {
   gdk_set_allowed_backends("wayland");
   if (!gtk_init_check(nullptr, nullptr)) return 1;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  if (locker) {
+    GtkWindow* w = GTK_WINDOW(window);
+    gtk_layer_init_for_window(w);
+    gtk_layer_set_layer(w, GTK_LAYER_SHELL_LAYER_OVERLAY);
+    for (const GtkLayerShellEdge edge : {GTK_LAYER_SHELL_EDGE_LEFT, GTK_LAYER_SHELL_EDGE_RIGHT,
+                                         GTK_LAYER_SHELL_EDGE_TOP, GTK_LAYER_SHELL_EDGE_BOTTOM}) {
+      gtk_layer_set_anchor(w, edge, TRUE);
+    }
+    gtk_layer_set_keyboard_mode(w, GTK_LAYER_SHELL_KEYBOARD_MODE_EXCLUSIVE);
+  }
   gtk_window_set_title(GTK_WINDOW(window), "test window");
   gtk_window_set_default_size(GTK_WINDOW(window), 200, 100);
   g_signal_connect(window, "focus-in-event", G_CALLBACK(&OnFocus), nullptr);
   g_signal_connect(window, "focus-out-event", G_CALLBACK(&OnUnfocus), nullptr);
+  g_signal_connect(window, "map-event", G_CALLBACK(&OnMapped), nullptr);
   g_signal_connect(window, "key-press-event", G_CALLBACK(&OnKey), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(&gtk_main_quit), nullptr);
   gtk_widget_show_all(window);
@@ -162,7 +183,8 @@ int main(int argc, char** argv) {
   const std::string role = argc > 1 ? argv[1] : "";
   if (role == "devices") return RunDevices(0);
   if (role == "key" && argc > 2) return RunDevices(static_cast<uint32_t>(std::stoul(argv[2])));
-  if (role == "window") return RunWindow();
-  std::fprintf(stderr, "usage: %s devices|window|key CODE\n", argv[0]);
+  if (role == "window") return RunWindow(false);
+  if (role == "locker") return RunWindow(true);
+  std::fprintf(stderr, "usage: %s devices|window|locker|key CODE\n", argv[0]);
   return 2;
 }
