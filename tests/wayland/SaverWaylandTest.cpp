@@ -358,6 +358,36 @@ TEST_F(SettingsDialog, OpensAndOKWritesTheSettings) {
   EXPECT_NE(settings.find("speed=6"), std::string::npos) << settings;
 }
 
+TEST_F(SettingsDialog, TestCoversTheOutputAKeyBringsTheDialogBackAndOKEnds) {
+  auto vesmar = desktop->StartVesmar({"/C"});
+  std::optional<Rect> client;
+  const auto dialogShows = [&] {
+    client = desktop->WindowArea("Vesmar v1.1b");
+    const std::optional<Bitmap> shot = desktop->Screenshot();
+    // Drawn: its background is grout and tiles.
+    return client && client->Width() == 320 && shot && CountPixels(*shot, *client, IsGrout) > 10000;
+  };
+  ASSERT_TRUE(WaitFor(dialogShows)) << vesmar->Stderr();
+  const auto click = [&](Point at) {
+    ASSERT_TRUE(desktop->SetPointer(client->Left + at.X, client->Top + at.Y));
+    ASSERT_TRUE(desktop->Click());
+  };
+  const Point test{64, 298};
+  const Point ok{256, 298};
+  click(test);
+  ASSERT_TRUE(WaitFor([&] {
+    const std::optional<Bitmap> shot = desktop->Screenshot();
+    return shot && CornersAreGrout(*shot) &&
+           CountPixels(*shot, shot->Bounds(), IsGrout) > 640 * 480 / 2;
+  })) << "TEST never covered the output: "
+      << vesmar->Stderr();
+  ASSERT_TRUE(desktop->PressKey("x"));
+  ASSERT_TRUE(WaitFor(dialogShows)) << "the dialog did not come back: " << vesmar->Stderr();
+  EXPECT_TRUE(vesmar->Running());
+  click(ok);
+  ExpectEndsWith(*vesmar, 0);
+}
+
 class Fallback : public WaylandTest {
  protected:
   Fallback() : WaylandTest(Compositor::Weston, {{640, 480}}) {}

@@ -262,6 +262,32 @@ bool Desktop::Command(const std::vector<std::string>& args, std::string* output)
   return RunTool(argv, output);
 }
 
+std::optional<Rect> Desktop::WindowArea(const std::string& title) {
+  // The container's "rect" and the window's "window_rect" within it come
+  // before its "name".
+  std::string tree;
+  if (!Command({"-t", "get_tree", "-r"}, &tree)) return std::nullopt;
+  const std::size_t name = tree.find("\"name\": \"" + title + "\"");
+  if (name == std::string::npos) return std::nullopt;
+  const auto field = [&](const std::string& key) -> std::optional<Rect> {
+    const std::size_t at = tree.rfind("\"" + key + "\": {", name);
+    int x = 0, y = 0, w = 0, h = 0;
+    if (at == std::string::npos ||
+        std::sscanf(tree.c_str() + at + key.size() + 4,
+                    " { \"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d", &x, &y, &w,
+                    &h) != 4) {
+      return std::nullopt;
+    }
+    return Rect{x, y, x + w, y + h};
+  };
+  const std::optional<Rect> outer = field("rect");
+  const std::optional<Rect> inner = field("window_rect");
+  if (!outer || !inner) return std::nullopt;
+  return Rect{outer->Left + inner->Left, outer->Top + inner->Top,
+              outer->Left + inner->Left + inner->Width(),
+              outer->Top + inner->Top + inner->Height()};
+}
+
 std::vector<Output> Desktop::Outputs() {
   // Blocks such as "Output HEADLESS-2 '...'\n  Current mode: 800x600 @ ...\n
   // Position: 640,0"; an output turned off has no mode.

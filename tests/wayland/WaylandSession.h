@@ -65,6 +65,9 @@ class Desktop {
   std::string AddOutput(Size size);
   void RemoveOutput(const std::string& name);
   bool Command(const std::vector<std::string>& args, std::string* output = nullptr);
+  // The content of the window titled `title` on the desktop, as sway lays
+  // it out; empty while there is none.
+  std::optional<Rect> WindowArea(const std::string& title);
   // Moves the pointer by (dx, dy), or to (x, y); presses the first button.
   bool MovePointer(int dx, int dy);
   bool SetPointer(int x, int y);
