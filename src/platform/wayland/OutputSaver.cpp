@@ -40,7 +40,6 @@ OutputSaver::OutputSaver(MainLoop& loop, Program& program, bool isMainForm,
     : loop_(loop),
       display_(gdk_display_get_default()),
       layered_(LayerShellOffered(display_)),
-      isMainForm_(isMainForm),
       first_(*this, loop, OutputWindowRole::First),
       monitors_(program, first_, *this, isMainForm),
       errors_(std::move(showError)) {

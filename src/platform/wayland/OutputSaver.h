@@ -101,7 +101,6 @@ class OutputSaver : public MonitorWindows {
   std::vector<OutputWindow*> windows_;
   GdkDisplay* display_;
   bool layered_;
-  bool isMainForm_;
   OutputWindow first_;
   SaverMonitors monitors_;
   OnceReporter errors_;
