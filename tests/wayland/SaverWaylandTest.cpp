@@ -325,6 +325,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{{"--backend", "mir", "/S"}, 2, "unknown back end \"mir\""},
                       ChoiceCase{{"--backend"}, 2, "--backend needs a value"}));
 
+TEST_F(Saver, TheWaylandOptionWithoutACompositorSaysSo) {
+  auto vesmar = desktop->StartVesmar({"--backend", "wayland", "/S"},
+                                     {"WAYLAND_DISPLAY=" + desktop->Folder() + "/none"});
+  ExpectEndsWith(*vesmar, 1);
+  EXPECT_NE(vesmar->Stderr().find("vesmar: Cannot connect to the Wayland compositor \"" +
+                                  desktop->Folder() + "/none\"."),
+            std::string::npos)
+      << vesmar->Stderr();
+}
+
 TEST_F(Saver, ADeadCompositorSocketLeavesTheChoiceToX11) {
   auto vesmar = desktop->StartVesmar({"/S"}, {"WAYLAND_DISPLAY=" + desktop->Folder() + "/none"});
   ExpectEndsWith(*vesmar, 1);
