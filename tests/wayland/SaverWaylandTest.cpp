@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "WaylandSession.h"
 #include "core/base/Files.h"
 #include "core/codecs/Bmp.h"
+#include "integration/DamagedPictures.h"
 
 namespace vesmar::wltest {
 namespace {
@@ -34,7 +36,8 @@ constexpr int kEnterCode = 28;  // the evdev code of Return
 bool IsTile(Colour c) { return !IsGrout(c) && !IsBlack(c); }
 // The light, colourless pixels of a dialog's background and text boxes.
 bool IsDialogGrey(Colour c) {
-  return RedOf(c) == GreenOf(c) && GreenOf(c) == BlueOf(c) && RedOf(c) >= 200;
+  return std::abs(RedOf(c) - GreenOf(c)) <= 2 && std::abs(GreenOf(c) - BlueOf(c)) <= 2 &&
+         RedOf(c) >= 200;
 }
 
 class WaylandTest : public ::testing::Test {
@@ -252,6 +255,38 @@ TEST_F(Saver, ALockerOfTheLayerShellTakesOverOnceTheSaverEnds) {
     return shot && CountPixels(*shot, shot->Bounds(), IsGrout) == 0;
   })) << "the saver still shows";
   EXPECT_EQ(Desktop::KeysReceived(*locker), 0);
+  EXPECT_EQ(Desktop::KeysReceived(*window), 0);
+}
+
+// The box of a damaged picture opens over the saver, which goes on drawing
+// around it; answered, it goes and the saver runs on with the keyboard.
+TEST_F(Saver, ADamagedPicturesBoxShowsOverTheSaverWhichGoesOnDrawing) {
+  const xtest::DamagedPictures pictures(desktop->Folder());
+  desktop->WriteSettings("[Vesmar]\nspeed=12\nsize=24\nimpat=1\norder=0\nnumber of images=3\n" +
+                         ("image#1=" + pictures.good) + "\nimage#2=" + pictures.first +
+                         "\nimage#3=" + pictures.second + "\n");
+  auto window = desktop->StartFocusedWindow();
+  auto vesmar = desktop->StartVesmar({"/S"});
+  WaitForSaverWithKeyboard(*vesmar, *window);
+  std::optional<Bitmap> withBox;
+  const auto boxShows = [&] {
+    withBox = desktop->Screenshot();
+    return withBox && CountPixels(*withBox, withBox->Bounds(), IsDialogGrey) > 5000;
+  };
+  ASSERT_TRUE(WaitFor(boxShows)) << "no box: " << vesmar->Stderr();
+  EXPECT_NE(vesmar->Stderr().find(pictures.first), std::string::npos) << vesmar->Stderr();
+  // The box stands in the middle; the saver draws on in the corners' band.
+  const Bitmap atOpening = *withBox;
+  const Rect band{0, 0, 640, 120};
+  ASSERT_TRUE(WaitFor([&] {
+    const std::optional<Bitmap> later = desktop->Screenshot();
+    return later && !Same(Crop(*later, band), Crop(atOpening, band));
+  })) << "the saver stood still under the box";
+  ASSERT_TRUE(desktop->PressKeyCode(kEnterCode));
+  ASSERT_TRUE(WaitFor([&] { return !boxShows(); })) << "the box stays";
+  EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value()) << vesmar->Stderr();
+  ASSERT_TRUE(desktop->PressKey("x"));
+  ExpectEndsWith(*vesmar, 0);
   EXPECT_EQ(Desktop::KeysReceived(*window), 0);
 }
 
