@@ -2,7 +2,7 @@
 # ones (as root, or through sudo). Sourced by the other scripts.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   libjpeg62-turbo-dev libpng-dev libdeflate-dev libfreetype-dev libfontconfig-dev fonts-liberation
-  libgtk-3-dev libx11-dev libxext-dev libgtk-layer-shell-dev libwayland-dev libxkbcommon-dev)
+  libgtk-3-dev libx11-dev libxext-dev libgtk-layer-shell-dev libwayland-dev)
 # The X11 tests also run a window manager and switch keyboard layouts; the
 # monitor tests run Xorg's dummy driver with two outputs set by xrandr. The
 # desktop integration tests run XScreenSaver's settings tool and MATE's
@@ -12,7 +12,7 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
 # The Wayland tests run headless sway (screenshots by grim, keys by wtype, as
 # nobody through util-linux's setpriv when root), swayidle to start it, and
 # weston, which has no layer shell.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxkbcommon-dev xvfb xauth xdotool x11-utils
   openbox x11-xkb-utils xkb-data xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   xscreensaver xscreensaver-data mate-screensaver dbus dbus-x11 dconf-cli dconf-gsettings-backend
   at-spi2-core libglib2.0-bin desktop-file-utils groff man-db util-linux

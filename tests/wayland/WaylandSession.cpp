@@ -191,30 +191,10 @@ void Desktop::StartDevices() {
 }
 
 std::vector<std::string> Desktop::Environment(const std::vector<std::string>& extra) const {
-  std::vector<std::string> env = CurrentEnvironment();
-  const std::string home = home_.Path();
-  fs::create_directories(home + "/config");
-  fs::create_directories(home + "/run");
-  fs::permissions(home + "/run", fs::perms::owner_all, fs::perm_options::replace);
-  for (const std::string& e :
-       {"WAYLAND_DISPLAY=" + socket_, "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config",
-        "XDG_RUNTIME_DIR=" + home + "/run", "XDG_DATA_HOME=" + home + "/data",
-        "XDG_CACHE_HOME=" + home + "/cache", std::string("NO_AT_BRIDGE=1"),
-        std::string("GSETTINGS_BACKEND=memory"), std::string("DISPLAY"), std::string("GDK_BACKEND"),
-        std::string("SWAYSOCK=") + ipc_, std::string("VESMAR_TICK_STATS")}) {
-    SetVariable(env, e);
-  }
-#ifdef VESMAR_LSAN_SUPPRESSIONS
-  std::string lsan;
-  for (const std::string& e : env) {
-    if (e.rfind("LSAN_OPTIONS=", 0) == 0) lsan = e.substr(13);
-  }
-  lsan += std::string(lsan.empty() ? "" : ":") + "suppressions=" VESMAR_LSAN_SUPPRESSIONS +
-          ":print_suppressions=0";
-  SetVariable(env, "LSAN_OPTIONS=" + lsan);
-#endif
-  for (const std::string& e : extra) SetVariable(env, e);
-  return env;
+  std::vector<std::string> set{"WAYLAND_DISPLAY=" + socket_, "DISPLAY", "GDK_BACKEND",
+                               "SWAYSOCK=" + ipc_, "VESMAR_TICK_STATS"};
+  set.insert(set.end(), extra.begin(), extra.end());
+  return xtest::ProgramEnvironment(home_.Path(), set);
 }
 
 std::unique_ptr<Process> Desktop::StartVesmar(const std::vector<std::string>& args,
