@@ -377,7 +377,10 @@ TEST_F(Saver, ADeadCompositorSocketLeavesTheChoiceToX11) {
       << vesmar->Stderr();
 }
 
-class SettingsDialog : public WaylandTest {};
+class SettingsDialog : public WaylandTest {
+ protected:
+  SettingsDialog() : WaylandTest(Compositor::Sway, {{640, 480}, {640, 480}}) {}
+};
 
 // The dialog opens as a window of the compositor's; Right moves the
 // focused speed bar, Return keeps the settings as O K does.
@@ -403,7 +406,7 @@ TEST_F(SettingsDialog, OpensAndOKWritesTheSettings) {
   EXPECT_NE(settings.find("speed=6"), std::string::npos) << settings;
 }
 
-TEST_F(SettingsDialog, TestCoversTheOutputAKeyBringsTheDialogBackAndOKEnds) {
+TEST_F(SettingsDialog, TestCoversEveryOutputAKeyBringsTheDialogBackAndOKEnds) {
   auto vesmar = desktop->StartVesmar({"/C"});
   std::optional<Rect> client;
   const auto dialogShows = [&] {
@@ -420,12 +423,14 @@ TEST_F(SettingsDialog, TestCoversTheOutputAKeyBringsTheDialogBackAndOKEnds) {
   const Point test{64, 298};
   const Point ok{256, 298};
   click(test);
-  ASSERT_TRUE(WaitFor([&] {
-    const std::optional<Bitmap> shot = desktop->Screenshot();
-    return shot && CornersAreGrout(*shot) &&
-           CountPixels(*shot, shot->Bounds(), IsGrout) > 640 * 480 / 2;
-  })) << "TEST never covered the output: "
-      << vesmar->Stderr();
+  for (const Output& o : desktop->Outputs()) {
+    ASSERT_TRUE(WaitFor([&] {
+      const std::optional<Bitmap> shot = desktop->Screenshot(o.name);
+      return shot && CornersAreGrout(*shot) &&
+             CountPixels(*shot, shot->Bounds(), IsGrout) > 640 * 480 / 2;
+    })) << "TEST never covered "
+        << o.name << ": " << vesmar->Stderr();
+  }
   ASSERT_TRUE(desktop->PressKey("x"));
   ASSERT_TRUE(WaitFor(dialogShows)) << "the dialog did not come back: " << vesmar->Stderr();
   EXPECT_TRUE(vesmar->Running());
