@@ -26,12 +26,12 @@ gboolean ErrorBoxes::OpenIdle(gpointer self) {
   if (boxes->loop_.QuitRequested()) return G_SOURCE_REMOVE;
   const Place place = boxes->place_();
   if (place.opened) place.opened();
-  boxes->box_ = std::make_unique<MessageBoxWindow>(
-      place.parent, g_get_application_name(), boxes->pending_, MessageKind::Error,
-      [boxes, closed = place.closed] {
-        if (closed) closed();
-        boxes->box_.reset();
-      });
+  boxes->box_ =
+      std::make_unique<MessageBoxWindow>(place.parent, g_get_application_name(), boxes->pending_,
+                                         MessageKind::Error, [boxes, closed = place.closed] {
+                                           if (closed) closed();
+                                           boxes->box_.reset();
+                                         });
   return G_SOURCE_REMOVE;
 }
 
