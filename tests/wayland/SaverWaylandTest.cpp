@@ -145,6 +145,27 @@ TEST_P(SaverKey, EndsTheSaverAndNeverReachesTheWindowThatHadTheKeyboard) {
 INSTANTIATE_TEST_SUITE_P(Keys, SaverKey,
                          ::testing::Values("x", "Escape", "F4", "space", "Shift_L", "Return"));
 
+// The key in the S position of a Cyrillic layout, with a Latin layout
+// loaded beside it, saves; another key still ends the saver.
+TEST_F(Saver, TheKeyInTheSPositionOfACyrillicLayoutSavesAndAnotherEnds) {
+  constexpr int kS = 31, kX = 45, kEscape = 1;  // evdev codes
+  auto window = desktop->StartFocusedWindow();
+  auto vesmar = desktop->StartVesmar({"/S"});
+  WaitForSaverWithKeyboard(*vesmar, *window);
+  const auto dialogShows = [&] {
+    const std::optional<Bitmap> shot = desktop->Screenshot();
+    return shot && CountPixels(*shot, shot->Bounds(), IsDialogGrey) > 20000;
+  };
+  ASSERT_TRUE(desktop->PressKeyCode(kS, "us,ru", 1));
+  ASSERT_TRUE(WaitFor(dialogShows)) << "no save dialog: " << vesmar->Stderr();
+  ASSERT_TRUE(desktop->PressKeyCode(kEscape));
+  ASSERT_TRUE(WaitFor([&] { return !dialogShows(); })) << "the dialog stays";
+  EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value()) << vesmar->Stderr();
+  ASSERT_TRUE(desktop->PressKeyCode(kX, "us,ru", 1));
+  ExpectEndsWith(*vesmar, 0);
+  EXPECT_EQ(Desktop::KeysReceived(*window), 0);
+}
+
 class TwoSizes : public WaylandTest {
  protected:
   TwoSizes() : WaylandTest(Compositor::Sway, {{640, 480}, {800, 600}}) {}

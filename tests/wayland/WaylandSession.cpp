@@ -222,8 +222,7 @@ std::unique_ptr<Process> Desktop::StartClient(const std::string& role, const std
 int Desktop::KeysReceived(const Process& window) {
   const std::string out = window.Stdout();
   int keys = 0;
-  for (std::size_t at = out.find("key\n"); at != std::string::npos;
-       at = out.find("key\n", at + 1)) {
+  for (std::size_t at = out.find("key "); at != std::string::npos; at = out.find("key ", at + 1)) {
     ++keys;
   }
   return keys;
@@ -352,8 +351,10 @@ bool Desktop::Type(const std::string& text) { return RunTool({"wtype", "-d", "20
 
 bool Desktop::PressKey(const std::string& name) { return RunTool({"wtype", "-k", name}); }
 
-bool Desktop::PressKeyCode(int code) {
-  return RunTool({VESMAR_WAYLAND_TEST_CLIENT, "key", std::to_string(code)});
+bool Desktop::PressKeyCode(int code, const std::string& layouts, int group) {
+  std::vector<std::string> argv{VESMAR_WAYLAND_TEST_CLIENT, "key", std::to_string(code)};
+  if (!layouts.empty()) argv.insert(argv.end(), {layouts, std::to_string(group)});
+  return RunTool(argv);
 }
 
 std::optional<Bitmap> Desktop::Screenshot(const std::string& output) {

@@ -51,7 +51,7 @@ class Desktop {
   std::unique_ptr<Process> StartVesmar(const std::vector<std::string>& args,
                                        const std::vector<std::string>& extraEnv = {});
   // A toplevel window of the test's own that has the keyboard focus; its
-  // standard output has a line "key" for each key it received.
+  // standard output has a line "key NAME" for each key it received.
   std::unique_ptr<Process> StartFocusedWindow();
   static int KeysReceived(const Process& window);
   // A locker's overlay surface of the test's own, once it is mapped ("shown"
@@ -76,10 +76,11 @@ class Desktop {
   // Types `text` (or the named key, as wtype's -k takes it).
   bool Type(const std::string& text);
   bool PressKey(const std::string& name);
-  // Presses the key of an evdev code (KEY_ENTER is 28) on a US keyboard of
-  // the test's own: wtype's Return, which it types on a keymap it makes up,
-  // does not activate a dialog's default button.
-  bool PressKeyCode(int code);
+  // Presses the key of an evdev code (KEY_ENTER is 28) on a keyboard of the
+  // test's own, US or of `layouts` (such as "us,ru") in group `group`:
+  // wtype's Return, which it types on a keymap it makes up, does not
+  // activate a dialog's default button.
+  bool PressKeyCode(int code, const std::string& layouts = {}, int group = 0);
   // The pixels of one output (by name), or of the whole desktop.
   std::optional<Bitmap> Screenshot(const std::string& output = {});
 

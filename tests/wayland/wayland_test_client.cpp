@@ -5,13 +5,15 @@
 //            came nothing); prints "ready" once the compositor has them,
 //            then holds them until it is ended;
 //   key      presses and releases the key of one evdev code on a keyboard
-//            of its own, as the desk's keyboard would;
+//            of its own, as the desk's keyboard would ("key CODE", or "key
+//            CODE LAYOUTS GROUP": a keymap of those layouts, such as
+//            "us,ru", with the group of that number locked);
 //   locker   an overlay surface over the first output that asks for the
 //            keyboard, as a screen locker of the layer shell does; prints
 //            "shown" once it is mapped and "ready" once it has the keyboard;
 //   window   a toplevel window, as the terminal the user typed in would be;
 //            prints "ready" once it has the keyboard focus, "left" when it
-//            loses it, and "key" for every key press it receives.
+//            loses it, and "key NAME" for every key press it receives.
 // The two virtual-device protocols are not among the system's protocol
 // files; their few requests used here are declared by hand.
 #include <gtk-layer-shell/gtk-layer-shell.h>
@@ -39,8 +41,9 @@ const wl_interface kVirtualPointerManager = {"zwlr_virtual_pointer_manager_v1", 
                                              kPointerManagerRequests,           0, nullptr};
 
 // The keyboard's first requests give its keymap and press a key.
-const wl_message kKeyboardRequests[] = {{"keymap", "uhu", kNoTypes}, {"key", "uuu", kNoTypes}};
-const wl_interface kVirtualKeyboard = {"zwp_virtual_keyboard_v1", 1, 2,
+const wl_message kKeyboardRequests[] = {
+    {"keymap", "uhu", kNoTypes}, {"key", "uuu", kNoTypes}, {"modifiers", "uuuu", kNoTypes}};
+const wl_interface kVirtualKeyboard = {"zwp_virtual_keyboard_v1", 1, 3,
                                        kKeyboardRequests,         0, nullptr};
 const wl_interface* kKeyboardCreateTypes[] = {&wl_seat_interface, &kVirtualKeyboard};
 const wl_message kKeyboardManagerRequests[] = {
@@ -71,10 +74,10 @@ void OnGlobalRemoved(void*, wl_registry*, uint32_t) {}
 
 const wl_registry_listener kRegistry = {&OnGlobal, &OnGlobalRemoved};
 
-// A US keymap, in a sealed memory file, as the compositor maps it.
-int KeymapFile(std::size_t* size) {
+// A keymap of `layouts`, in a sealed memory file, as the compositor maps it.
+int KeymapFile(const char* layouts, std::size_t* size) {
   xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-  const xkb_rule_names names = {"evdev", "pc105", "us", "", ""};
+  const xkb_rule_names names = {"evdev", "pc105", layouts, "", ""};
   xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
   if (keymap == nullptr) return -1;
   char* text = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
@@ -88,8 +91,9 @@ int KeymapFile(std::size_t* size) {
 }
 
 // The devices; `key`, when not 0, is the evdev code of a key pressed and
-// released once they are there, after which it returns.
-int RunDevices(uint32_t key) {
+// released once they are there, in the group `group` of `layouts`, after
+// which it returns.
+int RunDevices(uint32_t key, const char* layouts = "us", uint32_t group = 0) {
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) {
     std::fprintf(stderr, "cannot connect to the compositor\n");
@@ -107,7 +111,7 @@ int RunDevices(uint32_t key) {
   wl_proxy* keyboard =
       wl_proxy_marshal_constructor(g.keyboards, 0, &kVirtualKeyboard, g.seat, nullptr);
   std::size_t size = 0;
-  const int keymap = KeymapFile(&size);
+  const int keymap = KeymapFile(layouts, &size);
   if (keymap < 0) {
     std::fprintf(stderr, "cannot make a keymap\n");
     return 1;
@@ -116,6 +120,7 @@ int RunDevices(uint32_t key) {
                    static_cast<uint32_t>(size));
   if (wl_display_roundtrip(display) < 0) return 1;
   if (key != 0) {
+    if (group != 0) wl_proxy_marshal(keyboard, 2, 0u, 0u, 0u, group);
     wl_proxy_marshal(keyboard, 1, 0u, key, WL_KEYBOARD_KEY_STATE_PRESSED);
     wl_proxy_marshal(keyboard, 1, 20u, key, WL_KEYBOARD_KEY_STATE_RELEASED);
     return wl_display_roundtrip(display) < 0 ? 1 : 0;
@@ -145,8 +150,9 @@ gboolean OnUnfocus(GtkWidget*, GdkEvent*, gpointer) {
   return FALSE;
 }
 
-gboolean OnKey(GtkWidget*, GdkEvent*, gpointer) {
-  std::printf("key\n");
+gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer) {
+  const char* name = gdk_keyval_name(event->keyval);
+  std::printf("key %s\n", name != nullptr ? name : "?");
   std::fflush(stdout);
   return TRUE;
 }
@@ -182,9 +188,13 @@ int RunWindow(bool locker) {
 int main(int argc, char** argv) {
   const std::string role = argc > 1 ? argv[1] : "";
   if (role == "devices") return RunDevices(0);
-  if (role == "key" && argc > 2) return RunDevices(static_cast<uint32_t>(std::stoul(argv[2])));
+  if (role == "key" && argc == 3) return RunDevices(static_cast<uint32_t>(std::stoul(argv[2])));
+  if (role == "key" && argc == 5) {
+    return RunDevices(static_cast<uint32_t>(std::stoul(argv[2])), argv[3],
+                      static_cast<uint32_t>(std::stoul(argv[4])));
+  }
   if (role == "window") return RunWindow(false);
   if (role == "locker") return RunWindow(true);
-  std::fprintf(stderr, "usage: %s devices|window|locker|key CODE\n", argv[0]);
+  std::fprintf(stderr, "usage: %s devices|window|locker|key CODE [LAYOUTS GROUP]\n", argv[0]);
   return 2;
 }
