@@ -107,7 +107,8 @@ int RunDevices(uint32_t key, const char* layouts = "us", uint32_t group = 0) {
     std::fprintf(stderr, "the compositor offers no seat or no virtual devices\n");
     return 1;
   }
-  wl_proxy_marshal_constructor(g.pointers, 0, &kVirtualPointer, g.seat, nullptr);
+  wl_proxy* pointer =
+      wl_proxy_marshal_constructor(g.pointers, 0, &kVirtualPointer, g.seat, nullptr);
   wl_proxy* keyboard =
       wl_proxy_marshal_constructor(g.keyboards, 0, &kVirtualKeyboard, g.seat, nullptr);
   std::size_t size = 0;
@@ -123,7 +124,14 @@ int RunDevices(uint32_t key, const char* layouts = "us", uint32_t group = 0) {
     if (group != 0) wl_proxy_marshal(keyboard, 2, 0u, 0u, 0u, group);
     wl_proxy_marshal(keyboard, 1, 0u, key, WL_KEYBOARD_KEY_STATE_PRESSED);
     wl_proxy_marshal(keyboard, 1, 20u, key, WL_KEYBOARD_KEY_STATE_RELEASED);
-    return wl_display_roundtrip(display) < 0 ? 1 : 0;
+    const int code = wl_display_roundtrip(display) < 0 ? 1 : 0;
+    for (wl_proxy* proxy :
+         {keyboard, pointer, g.keyboards, g.pointers, reinterpret_cast<wl_proxy*>(g.seat),
+          reinterpret_cast<wl_proxy*>(registry)}) {
+      wl_proxy_destroy(proxy);
+    }
+    wl_display_disconnect(display);
+    return code;
   }
   std::printf("ready\n");
   std::fflush(stdout);
