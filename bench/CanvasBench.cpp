@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "core/gfx/Bitmap.h"
 #include "core/gfx/Canvas.h"
+#include "core/pixels/Bitmap.h"
 
 namespace vesmar {
 namespace {

@@ -11,7 +11,7 @@
 #include "PhotoLike.h"
 #include "core/codecs/Bmp.h"
 #include "core/codecs/Jpeg.h"
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 #include "core/png/Png.h"
 
 namespace vesmar {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 
 namespace vesmar {
 

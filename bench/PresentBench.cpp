@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Memset.h"
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 #include "platform/linux/PixelCopy.h"
 #include "platform/linux/PresentPlan.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Memset.h"
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 #include "core/render/PatternEngine.h"
 #include "core/render/Program.h"
 #include "core/render/Tiles.h"

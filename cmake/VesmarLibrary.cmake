@@ -5,7 +5,7 @@
 # sources include; a folder of headers only has no private side.
 #
 # Each library exposes its own folder's headers only, under their path from
-# src/ ("core/gfx/Bitmap.h"): a folder of the build holds a link to that one
+# src/ ("core/pixels/Bitmap.h"): a folder of the build holds a link to that one
 # folder, and is the library's include directory. A file sees the headers of
 # its own library and of those it links, nothing else, so the core cannot
 # include a back end's header, nor a back end another's.

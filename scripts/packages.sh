@@ -26,9 +26,10 @@ PACKAGE_PACKAGES=(dpkg-dev debhelper lintian)
 # make for libdeflate, zlib for libpng and dpkg-dev to unpack their Debian
 # source packages; the Windows tests run the programs under wine (32-bit,
 # from the i386 architecture) on Xvfb, and build GoogleTest from the source
-# that libgtest-dev ships.
+# that libgtest-dev ships. wine's display driver asks XRandR and Xinerama for
+# the monitors through its own 32-bit libraries; without them it sees one.
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-i686 nasm make dpkg-dev cmake ninja-build libz-mingw-w64-dev)
-WINDOWS_TEST_PACKAGES=(wine wine32:i386 fonts-wine libgtest-dev xvfb xauth xdotool)
+WINDOWS_TEST_PACKAGES=(wine wine32:i386 libxrandr2:i386 libxinerama1:i386 fonts-wine libgtest-dev xvfb xauth xdotool)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"

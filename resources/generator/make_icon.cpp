@@ -27,8 +27,8 @@
 #include "core/app/Preview.h"
 #include "core/base/Files.h"
 #include "core/codecs/Jpeg.h"
-#include "core/gfx/Bitmap.h"
 #include "core/gfx/Canvas.h"
+#include "core/pixels/Bitmap.h"
 #include "core/png/Png.h"
 
 namespace {

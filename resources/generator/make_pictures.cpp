@@ -26,7 +26,7 @@
 
 #include "core/base/Files.h"
 #include "core/codecs/Jpeg.h"
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 
 namespace {
 

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Geometry.h"
-#include "core/gfx/WindowSurface.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Geometry.h"
+#include "host/SurfacePresenter.h"
 
 namespace vesmar {
+
+class DialogRun;
 
 // The dialog's windowed controls, by their component names.
 enum class DialogControl : uint8_t {
@@ -80,6 +82,16 @@ class ConfigDialogView : public SurfacePresenter {
   // Ends the application's message loop (the dialog, the main window, has
   // closed).
   virtual void EndApplication() = 0;
+};
+
+// The dialog's window as the configure mode asks for it (AppPlatform): the
+// view, and what the mode does with the window.
+class DialogWindowView : public ConfigDialogView {
+ public:
+  // The run the window's events go to.
+  virtual void Attach(DialogRun& run) = 0;
+  // Starts the run and shows the window.
+  virtual void Show() = 0;
 };
 
 }  // namespace vesmar

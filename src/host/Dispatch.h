@@ -7,7 +7,7 @@
 #include <exception>
 #include <utility>
 
-#include "host/Host.h"
+#include "host/RunHost.h"
 
 namespace vesmar {
 

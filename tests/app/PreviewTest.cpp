@@ -10,34 +10,53 @@
 namespace vesmar {
 namespace {
 
-// A preview window that stays visible for a given number of visibility tests.
+// A preview window that becomes visible (or not, or is gone) and then stays
+// visible for a given number of visibility tests.
 class FakePreviewView : public PreviewView {
  public:
-  Rect rect{10, 20, 162, 132};  // 152 x 112
-  bool becomesVisible = true;
-  long visibleChecks = -1;  // -1: visible for ever
+  Rect rect{10, 20, 162, 132};                              // 152 x 112
+  PreviewWindowState before = PreviewWindowState::Visible;  // until it is opened
+  long visibleChecks = -1;                                  // -1: visible for ever
   long checks = 0;
-  int sleeps = 0;
+  int opens = 0;
   int presents = 0;
+  int interval = 1000;
+  bool timer = false;
+  bool ended = false;
+  PreviewEvents* attached = nullptr;
   std::vector<Rect> presented;  // the rectangles of the last present
 
-  bool WaitUntilVisible() override { return becomesVisible; }
-  bool IsWindowVisible() override {
+  void Attach(PreviewEvents& preview) override { attached = &preview; }
+  PreviewWindowState WindowState() override {
     ++checks;
-    return visibleChecks < 0 || checks <= visibleChecks;
+    if (before != PreviewWindowState::Visible) return before;
+    return visibleChecks < 0 || checks <= visibleChecks ? PreviewWindowState::Visible
+                                                        : PreviewWindowState::Hidden;
   }
-  Rect WindowRect() override { return rect; }
+  Rect Open() override {
+    ++opens;
+    return rect;
+  }
+  void SetTimerInterval(int ms) override { interval = ms; }
+  void SetTimerEnabled(bool on) override { timer = on; }
+  void EndPreview() override { ended = true; }
   void Present(const Bitmap& pixels, std::span<const Rect> changed) override {
     EXPECT_EQ(pixels.Width(), rect.Width());
     EXPECT_EQ(pixels.Height(), rect.Height());
     ++presents;
     presented.assign(changed.begin(), changed.end());
   }
-  void Sleep(int ms) override {
-    EXPECT_EQ(ms, 70);
-    ++sleeps;
-  }
 };
+
+// Ticks `preview` as the view's timer would until it ends; the ticks.
+int TickUntilEnded(Preview& preview, const FakePreviewView& view, int limit = 100000) {
+  int ticks = 0;
+  while (view.timer && !preview.Ended() && ticks < limit) {
+    preview.Tick();
+    ++ticks;
+  }
+  return ticks;
+}
 
 class PreviewFixture : public ::testing::Test {
  protected:
@@ -52,7 +71,7 @@ class PreviewFixture : public ::testing::Test {
 
 TEST_F(PreviewFixture, A152By112WindowGives33PassesPerPicture) {
   Preview preview(program, view);
-  ASSERT_TRUE(preview.Start());
+  preview.Prepare();
   EXPECT_EQ(preview.Width(), 153);
   EXPECT_EQ(preview.Height(), 113);
   EXPECT_EQ(program.Work.SourcePicture.Width(), 153);
@@ -64,16 +83,17 @@ TEST_F(PreviewFixture, A152By112WindowGives33PassesPerPicture) {
   } while (preview.RevealRadius != 1 && passes < 100);
   EXPECT_EQ(passes, 33);
   EXPECT_NE(preview.PreviewPicture, first);
-  // Every cell is tested for visibility in every pass: 39 x 29 cells.
+  // Every cell is tested for visibility in every pass: 39 x 29 cells; the
+  // pause after each pass is the timer's.
   EXPECT_EQ(view.checks, 33L * 39 * 29);
-  EXPECT_EQ(view.sleeps, 33);
+  EXPECT_EQ(view.interval, 70);
 }
 
 TEST_F(PreviewFixture, FirstPassShowsOnlyTheCentreCellWhenHalvesAreMultiplesOfFour) {
   // 160 x 120 picture (window rect 159 x 119): centre (80, 60).
   view.rect = Rect{0, 0, 159, 119};
   Preview preview(program, view);
-  ASSERT_TRUE(preview.Start());
+  preview.Prepare();
   ASSERT_TRUE(preview.Pass());
   ASSERT_EQ(view.presents, 1);
   ASSERT_EQ(view.presented.size(), 1u);
@@ -83,14 +103,14 @@ TEST_F(PreviewFixture, FirstPassShowsOnlyTheCentreCellWhenHalvesAreMultiplesOfFo
   view.rect = Rect{0, 0, 149, 109};
   view.presents = 0;
   Preview other(program, view);
-  ASSERT_TRUE(other.Start());
+  other.Prepare();
   ASSERT_TRUE(other.Pass());
   EXPECT_EQ(view.presents, 0);
 }
 
 TEST_F(PreviewFixture, NextPictureIsAlwaysOneOfTheOtherFour) {
   Preview preview(program, view);
-  ASSERT_TRUE(preview.Start());
+  preview.Prepare();
   for (int start = 1; start <= 5; ++start) {
     std::set<int> seen;
     for (int i = 0; i < 200; ++i) {
@@ -110,20 +130,72 @@ TEST_F(PreviewFixture, NextPictureIsAlwaysOneOfTheOtherFour) {
 TEST_F(PreviewFixture, EndsWithinOneCellOfTheWindowGoing) {
   view.visibleChecks = 500;
   Preview preview(program, view);
-  EXPECT_EQ(preview.Run(), 0);
+  preview.Start();
+  EXPECT_EQ(view.opens, 1) << "a visible window is prepared at once";
+  TickUntilEnded(preview, view);
+  EXPECT_TRUE(preview.Ended());
   EXPECT_EQ(view.checks, 501);
+  EXPECT_TRUE(view.ended);
+  EXPECT_FALSE(view.timer);
 }
 
 TEST_F(PreviewFixture, AWindowThatNeverAppearsEndsTheRun) {
-  view.becomesVisible = false;
+  struct Case {
+    PreviewWindowState state;
+    int ticks;  // before it ends
+  };
+  // Gone: at once; never visible: after a few seconds of looking.
+  const Case cases[] = {
+      {PreviewWindowState::Gone, 0},
+      {PreviewWindowState::Hidden, Preview::kAppearTimeoutMs / Preview::kAppearPollMs}};
+  for (const Case& c : cases) {
+    FakePreviewView window;
+    window.before = c.state;
+    Preview preview(program, window);
+    preview.Start();
+    EXPECT_EQ(window.interval, Preview::kAppearPollMs);
+    EXPECT_EQ(TickUntilEnded(preview, window), c.ticks);
+    EXPECT_TRUE(preview.Ended());
+    EXPECT_TRUE(window.ended);
+    EXPECT_EQ(window.opens, 0);
+    EXPECT_EQ(window.presents, 0);
+  }
+}
+
+TEST_F(PreviewFixture, AWindowThatShowsLateIsPreparedAtTheTickThatFindsItAndRevealed) {
+  view.before = PreviewWindowState::Hidden;
   Preview preview(program, view);
-  EXPECT_EQ(preview.Run(), 0);
-  EXPECT_EQ(view.checks, 0);
+  preview.Start();
+  preview.Tick();
+  preview.Tick();
+  EXPECT_EQ(view.opens, 0);
+  view.before = PreviewWindowState::Visible;
+  preview.Tick();
+  EXPECT_EQ(view.opens, 1);
+  EXPECT_EQ(view.interval, Preview::kPassPauseMs);
+  EXPECT_EQ(view.presents, 0) << "preparing draws nothing";
+  for (int i = 0; i < 3; ++i) preview.Tick();
+  EXPECT_EQ(view.presents, 3) << "one pass each tick, the first with the centre cell";
+  EXPECT_FALSE(preview.Ended());
+}
+
+TEST_F(PreviewFixture, AWindowHiddenDuringThePauseEndsItWithoutDrawingAgain) {
+  Preview preview(program, view);
+  preview.Start();
+  for (int i = 0; i < 5; ++i) preview.Tick();
+  const int presents = view.presents;
+  view.before = PreviewWindowState::Hidden;
+  preview.WindowChanged();
+  EXPECT_TRUE(preview.Ended());
+  EXPECT_TRUE(view.ended);
+  EXPECT_FALSE(view.timer);
+  preview.Tick();
+  EXPECT_EQ(view.presents, presents);
 }
 
 TEST_F(PreviewFixture, RevealedCellsComeFromTheBevelledPicture) {
   Preview preview(program, view);
-  ASSERT_TRUE(preview.Start());
+  preview.Prepare();
   for (int i = 0; i < 33; ++i) ASSERT_TRUE(preview.Pass());
   // After a whole picture the window shows it, cut off at the window's size.
   // (The last pass already bevelled the next picture into SourcePicture, so

@@ -16,8 +16,7 @@ using testing::FakeHost;
 using testing::FakeSaverView;
 
 // A back end's window over one monitor that keeps what it was told, as
-// FakeSaverView does, and reports its form's end and close as a back end
-// does.
+// FakeSaverView does, and reports its form's close as a back end does.
 class FakeMonitorWindow : public MonitorWindow {
  public:
   FakeMonitorWindow(SaverMonitors*& monitors, Rect area) : monitors_(monitors), area(area) {}
@@ -49,7 +48,7 @@ class FakeMonitorWindow : public MonitorWindow {
   }
   void EndApplication() override {
     view.EndApplication();
-    monitors_->RunEnded();
+    ++ends;
   }
 
   SaverMonitors*& monitors_;
@@ -57,6 +56,7 @@ class FakeMonitorWindow : public MonitorWindow {
   FakeSaverView view;
   int shows = 0;
   int covers = 0;
+  int ends = 0;
 
  private:
   SaverRun* run_ = nullptr;
@@ -171,10 +171,20 @@ TEST(SaverMonitors, OneRunEndingEndsThemAll) {
     EXPECT_TRUE(s.saver->RunAt(0).Ended());
     EXPECT_TRUE(s.saver->RunAt(1).Ended());
     EXPECT_TRUE(s.saver->RunAt(2).Ended());
-    EXPECT_TRUE(s.first.view.ended);
-    // Once ended, nothing more reaches a run.
+    // The back end is told once, by the primary's window, whichever run ended.
+    EXPECT_EQ(s.first.ends, 1);
+    for (const FakeMonitorWindow* w : s.windows.opened) EXPECT_EQ(w->ends, 0);
+    // Once ended, nothing more reaches a run, nor any tick or repaint.
     s.saver->Input(KeyPressed{Key::S}, at);
+    s.saver->Input(KeyPressed{Key::Space}, at);
     EXPECT_EQ(s.first.view.saveDialogs + s.windows.opened[0]->view.saveDialogs, 0);
+    EXPECT_EQ(s.first.ends, 1);
+    for (std::size_t i = 0; i < s.saver->Count(); ++i) {
+      const Bitmap before = s.saver->RunAt(i).Screen();
+      EXPECT_FALSE(s.saver->RunAt(i).Tick());
+      s.saver->RunAt(i).Paint();
+      EXPECT_TRUE(SamePixels(before, s.saver->RunAt(i).Screen())) << i;
+    }
   }
 }
 

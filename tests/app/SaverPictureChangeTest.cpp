@@ -9,7 +9,7 @@
 #include "core/app/SaverRun.h"
 #include "core/base/Errors.h"
 #include "core/codecs/Jpeg.h"
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 #include "core/render/PictureChange.h"
 #include "support/FailingJpeg.h"
 #include "support/FakeHost.h"

@@ -14,7 +14,7 @@
 
 #include "EmbeddedPictures.h"
 #include "core/codecs/Jpeg.h"
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 
 namespace vesmar {
 namespace {

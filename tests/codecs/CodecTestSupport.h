@@ -15,8 +15,8 @@
 
 #include <jpeglib.h>
 
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Colour.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Colour.h"
 
 namespace vesmar::codectest {
 

@@ -23,7 +23,9 @@ class SaverWindow : public ::testing::Test {
     program->Mode = mode;
     CreateSharedObjects(*program, 1234u);
     program->LoadSettings();
-    form = std::make_unique<Tmainscreen>(*program, view, isMainForm);
+    form.reset();
+    application = isMainForm ? std::make_unique<ApplicationEnd>(view) : nullptr;
+    form = std::make_unique<Tmainscreen>(*program, view, application.get());
   }
   void SetUp() override { Build(rmSaver, true); }
 
@@ -37,6 +39,7 @@ class SaverWindow : public ::testing::Test {
   FakeHost host;
   FakeSaverView view;
   std::unique_ptr<Program> program;
+  std::unique_ptr<ApplicationEnd> application;
   std::unique_ptr<Tmainscreen> form;
 };
 

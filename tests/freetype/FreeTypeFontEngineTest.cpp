@@ -13,8 +13,8 @@
 #include <string>
 
 #include "core/base/Errors.h"
-#include "core/gfx/Bitmap.h"
 #include "core/gfx/Canvas.h"
+#include "core/pixels/Bitmap.h"
 
 namespace vesmar {
 namespace {

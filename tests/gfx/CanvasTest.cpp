@@ -15,8 +15,8 @@
 #include "GfxTestSupport.h"
 #include "core/base/Errors.h"
 #include "core/base/Rounding.h"
-#include "core/gfx/Bitmap.h"
 #include "core/gfx/Canvas.h"
+#include "core/pixels/Bitmap.h"
 
 namespace vesmar {
 namespace {

@@ -9,7 +9,7 @@
 #include <map>
 #include <string_view>
 
-#include "core/gfx/FontEngine.h"
+#include "host/FontEngine.h"
 
 namespace vesmar::gfxtest {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 
 namespace vesmar::gfxtest {
 

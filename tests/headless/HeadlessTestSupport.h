@@ -12,9 +12,9 @@
 
 #include "core/base/Files.h"
 #include "core/codecs/Bmp.h"
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Colour.h"
 #include "core/gfx/DrawingHelpers.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Colour.h"
 #include "core/settings/MemoryProfileStore.h"
 #include "support/PixelCompare.h"
 #include "support/PngFiles.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/codecs/Bmp.h"
-#include "core/gfx/Bitmap.h"
 #include "core/gfx/DrawingHelpers.h"
+#include "core/pixels/Bitmap.h"
 
 namespace vesmar::xtest {
 

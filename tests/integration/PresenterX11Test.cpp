@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "XSession.h"
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 #include "platform/linux/XImagePresenter.h"
 
 namespace vesmar::xtest {

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 
 namespace vesmar::xtest {
 

@@ -5,7 +5,7 @@
 #include "SettingsTestSupport.h"
 #include "core/base/Strings.h"
 #include "core/settings/IniDocument.h"
-#include "core/settings/ProfileStore.h"
+#include "host/ProfileStore.h"
 
 namespace vesmar {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/codecs/Jpeg.h"
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 
 namespace vesmar::testing {
 

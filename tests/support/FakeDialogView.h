@@ -1,5 +1,6 @@
 // A configuration dialog window that keeps what the form mirrors to it and
-// answers the picture dialog from a script.
+// answers the picture dialog from a script; over any view interface that
+// extends ConfigDialogView.
 #pragma once
 
 #include <deque>
@@ -13,7 +14,8 @@
 
 namespace vesmar::testing {
 
-class FakeDialogView : public ConfigDialogView {
+template <class View = ConfigDialogView>
+class FakeDialogViewOf : public View {
  public:
   struct Range {
     int min = 0, max = 0, smallChange = 0, largeChange = 0;
@@ -81,5 +83,7 @@ class FakeDialogView : public ConfigDialogView {
     presented.assign(changed.begin(), changed.end());
   }
 };
+
+using FakeDialogView = FakeDialogViewOf<>;
 
 }  // namespace vesmar::testing

@@ -12,7 +12,7 @@
 #include "EmbeddedPictures.h"
 #include "core/base/Errors.h"
 #include "core/settings/MemoryProfileStore.h"
-#include "host/Host.h"
+#include "host/RunHost.h"
 
 namespace vesmar::testing {
 

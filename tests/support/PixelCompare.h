@@ -11,9 +11,9 @@
 #include <ostream>
 #include <string>
 
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Colour.h"
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Colour.h"
+#include "core/pixels/Geometry.h"
 
 namespace vesmar {
 

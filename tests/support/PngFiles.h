@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 
 namespace vesmar {
 

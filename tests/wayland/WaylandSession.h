@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Geometry.h"
 #include "integration/XSession.h"
 
 namespace vesmar::wltest {

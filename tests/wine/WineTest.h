@@ -25,7 +25,10 @@ inline bool IsLit(Colour c) { return !IsBlack(c); }
 
 class WineTest : public ::testing::Test {
  protected:
-  WineTest() : server({.width = 640, .height = 480}), session(server) { Wineserver("-w"); }
+  explicit WineTest(const XServerOptions& options = {.width = 640, .height = 480})
+      : server(options), session(server) {
+    Wineserver("-w");
+  }
   ~WineTest() override {
     Wineserver("-k");
     Wineserver("-w");

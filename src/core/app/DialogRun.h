@@ -12,10 +12,10 @@
 
 #include <cstdint>
 
-#include "core/forms/Input.h"
 #include "core/forms/Tconfigscreen.h"
 #include "core/render/Program.h"
 #include "host/ConfigDialogView.h"
+#include "host/Input.h"
 
 namespace vesmar {
 

@@ -11,7 +11,6 @@ namespace vesmar {
 namespace {
 
 constexpr int kCell = 4;
-constexpr int kPassPause = 70;
 
 int BevelLevel(int x, int y) {
   static constexpr int kRow[4] = {2, 0, 0, -2};
@@ -47,9 +46,72 @@ void Preview::BevelPicture(int n) {
   source = FramedPicture(std::move(bevelled));
 }
 
-bool Preview::Start() {
-  if (!view_.WaitUntilVisible()) return false;
-  const Rect r = view_.WindowRect();
+template <class Step>
+void Preview::Guarded(Step&& step) {
+  // A tick runs in the back end's callback, which no exception may cross.
+  try {
+    step();
+  } catch (...) {
+    error_ = std::current_exception();
+    End();
+  }
+}
+
+void Preview::Start() {
+  if (state_ != State::Idle) return;
+  state_ = State::Waiting;
+  waited_ = 0;
+  view_.SetTimerInterval(kAppearPollMs);
+  view_.SetTimerEnabled(true);
+  Guarded([this] { Look(); });
+}
+
+void Preview::Look() {
+  switch (view_.WindowState()) {
+    case PreviewWindowState::Gone: End(); break;
+    case PreviewWindowState::Visible: Prepare(); break;
+    case PreviewWindowState::Hidden:
+      if (waited_ >= kAppearTimeoutMs) End();
+      break;
+  }
+}
+
+void Preview::Tick() {
+  switch (state_) {
+    case State::Waiting:
+      waited_ += kAppearPollMs;
+      Guarded([this] { Look(); });
+      break;
+    case State::Revealing:
+      Guarded([this] {
+        if (!Pass()) End();
+      });
+      break;
+    default: break;
+  }
+}
+
+void Preview::WindowChanged() {
+  if (state_ == State::Waiting) {
+    Guarded([this] { Look(); });
+  } else if (state_ == State::Revealing && view_.WindowState() != PreviewWindowState::Visible) {
+    End();
+  }
+}
+
+void Preview::End() {
+  if (state_ == State::Ended) return;
+  state_ = State::Ended;
+  view_.SetTimerEnabled(false);
+  view_.EndPreview();
+}
+
+void Preview::RethrowError() const {
+  if (error_) std::rethrow_exception(error_);
+}
+
+void Preview::Prepare() {
+  const Rect r = view_.Open();
   width_ = r.Right - r.Left + 1;
   height_ = r.Bottom - r.Top + 1;
   // The window keeps what it showed until a cell is drawn over it.
@@ -60,7 +122,8 @@ bool Preview::Start() {
   program_.Work.SourcePicture = FramedPicture(program_.Work.SourcePicture.TopLeft(width_, height_));
   BevelPicture(PreviewPicture);
   RevealRadius = 1;
-  return true;
+  state_ = State::Revealing;
+  view_.SetTimerInterval(kPassPauseMs);
 }
 
 bool Preview::Pass() {
@@ -73,7 +136,7 @@ bool Preview::Pass() {
   const Bitmap& source = program_.Work.SourcePicture.Picture();
   for (int y = 0; y < H; y += kCell) {
     for (int x = 0; x < W; x += kCell) {
-      if (!view_.IsWindowVisible()) return false;
+      if (view_.WindowState() != PreviewWindowState::Visible) return false;
       const double d = Hypot(x - MidX, y - MidY);
       if (d < RevealRadius) {
         const Rect cell{x, y, x + kCell, y + kCell};
@@ -82,8 +145,8 @@ bool Preview::Pass() {
     }
   }
   surface_.PresentTo(view_);
+  // The pause after the pass is the timer's interval.
   RevealRadius += kCell;
-  view_.Sleep(kPassPause);
   if (RevealRadius >= W / 2 + H / 2) {
     PreviewPicture += program_.Random.Random(4) + 1;
     if (PreviewPicture > 5) PreviewPicture -= 5;
@@ -91,13 +154,6 @@ bool Preview::Pass() {
     RevealRadius = 1;
   }
   return true;
-}
-
-int Preview::Run() {
-  if (!Start()) return 0;
-  while (Pass()) {
-  }
-  return 0;
 }
 
 }  // namespace vesmar

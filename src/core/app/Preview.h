@@ -2,47 +2,58 @@
 // over the preview window and cut into bevelled 4 x 4 cells, revealed as a
 // disc growing from the centre; the next picture grows over the last.
 //
-// Flow: Run waits until the window is visible, prepares the first picture and
-// then makes passes over the cells until the window goes away; the back end
-// only supplies the window (PreviewView) and shows what each pass drew on the
-// preview's window surface.
+// Flow: the back end makes the window's view (PreviewView) and the core a
+// Preview over it, which it attaches to the view and starts; from then on
+// the view's timer and events drive it, as they drive a saver run. Start
+// waits for the window: every tick asks whether it is visible yet, for a
+// few seconds at most. Once it is, the preview prepares the first picture
+// and each tick is one pass over the cells; the pause between passes is the
+// timer's interval. The preview ends (and tells the view to end the loop)
+// when the window is hidden or gone, or never showed.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 
-#include "core/gfx/Bitmap.h"
 #include "core/gfx/WindowSurface.h"
+#include "core/pixels/Bitmap.h"
 #include "core/render/Program.h"
+#include "host/PreviewView.h"
 
 namespace vesmar {
-
-class PreviewView : public SurfacePresenter {
- public:
-  // Waits until the preview window is visible, handling the program's own
-  // messages meanwhile; false when it will never be (it does not exist).
-  virtual bool WaitUntilVisible() = 0;
-  // Whether the window still exists and is visible. Called before every
-  // cell, so it must not cost a round trip to the window system.
-  virtual bool IsWindowVisible() = 0;
-  // The window's rectangle, right and bottom edges excluded.
-  virtual Rect WindowRect() = 0;
-  virtual void Sleep(int milliseconds) = 0;
-};
 
 // Lightens the top and left edge of every 4 x 4 cell and darkens the bottom
 // and right edge, directly on the rows.
 void BevelCells(Bitmap& picture);
 
-class Preview {
+class Preview : public PreviewEvents {
  public:
+  // How often a window that is not visible yet is looked at, and how long
+  // it gets to become so.
+  static constexpr int kAppearPollMs = 50;
+  static constexpr int kAppearTimeoutMs = 5000;
+  // The pause after every pass.
+  static constexpr int kPassPauseMs = 70;
+
   Preview(Program& program, PreviewView& view) : program_(program), view_(view) {}
 
-  // The whole preview; returns the exit code when the window has gone.
-  int Run();
+  // Starts waiting for the window (and prepares at once when it already
+  // shows).
+  void Start();
+  void Tick() override;
+  void WindowChanged() override;
+  // The back end ends the preview.
+  void Stop() { End(); }
+  bool Ended() const { return state_ == State::Ended; }
+  // An error met while preparing or drawing (a picture that cannot be
+  // decoded) ends the preview; the mode rethrows it once the loop is over,
+  // as an error of the whole run.
+  void RethrowError() const;
 
-  // The steps of Run, for tests.
-  bool Start();  // false when the window never became visible
-  bool Pass();   // one pass over the cells; false once the window is gone
+  // The steps of a tick, for tests: the preparation once the window shows,
+  // and one pass over the cells, false once the window is gone.
+  void Prepare();
+  bool Pass();
   void BevelPicture(int n);
 
   int32_t PreviewPicture = 1;
@@ -53,9 +64,19 @@ class Preview {
   const WindowSurface& Surface() const { return surface_; }
 
  private:
+  enum class State { Idle, Waiting, Revealing, Ended };
+  // Waiting: prepares once the window shows, ends when it never will.
+  void Look();
+  void End();
+  template <class Step>
+  void Guarded(Step&& step);
+
   Program& program_;
   PreviewView& view_;
   WindowSurface surface_;
+  State state_ = State::Idle;
+  int waited_ = 0;
+  std::exception_ptr error_;
   int width_ = 0;
   int height_ = 0;
 };

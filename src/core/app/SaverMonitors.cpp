@@ -15,13 +15,10 @@ SaverMonitors::SaverMonitors(Program& program, MonitorWindow& first, MonitorWind
                              bool isMainForm)
     : program_(program),
       windows_(windows),
-      isMainForm_(isMainForm),
-      first_{Rect{}, first, SaverRun(program, first, isMainForm)} {}
-
-bool SaverMonitors::Ended() const {
-  return first_.run.Ended() || std::any_of(others_.begin(), others_.end(),
-                                           [](const Screen& s) { return s.run->Ended(); });
-}
+      application_(isMainForm ? std::make_unique<ApplicationEnd>(first) : nullptr),
+      first_{Rect{}, first,
+             application_ ? SaverRun(program, first, *application_)
+                          : SaverRun(program, first, /*isMainForm=*/false)} {}
 
 SaverRun& SaverMonitors::RunAt(std::size_t index) {
   if (index >= Count()) throw std::out_of_range("no saver on that monitor");
@@ -100,7 +97,8 @@ void SaverMonitors::Open(const Rect& area, std::vector<Screen>& into) {
   });
   if (!started) return;
   s.window = windows_.Open(area);
-  s.run = std::make_unique<SaverRun>(*s.program, *s.window, isMainForm_);
+  s.run = application_ ? std::make_unique<SaverRun>(*s.program, *s.window, *application_)
+                       : std::make_unique<SaverRun>(*s.program, *s.window, /*isMainForm=*/false);
   into.push_back(std::move(s));
   into.back().window->Show(*into.back().run, area);
 }
@@ -117,14 +115,6 @@ void SaverMonitors::Input(const InputEvent& event, Point pointer) {
     }
   }
   target->Input(event);
-}
-
-void SaverMonitors::RunEnded() {
-  // Each run that ends tells this again; one that has ended stops no more.
-  if (!first_.run.Ended()) first_.run.Stop();
-  for (Screen& s : others_) {
-    if (!s.run->Ended()) s.run->Stop();
-  }
 }
 
 void SaverMonitors::RunClosed(const SaverRun& closed) {

@@ -4,7 +4,8 @@
 // monitor's run shows a program of its own, seeded apart, so the mosaics
 // differ. The runs act as one saver:
 // - input goes to the run of the monitor under the pointer;
-// - when one run ends (saver mode) the others end with it, and when one
+// - when one run ends (saver mode) the saver has ended, on every monitor,
+//   and the primary's window alone is told (EndApplication), once; when one
 //   closes (the test run of the configuration dialog) the others close;
 // - monitors added, removed, moved or resized gain, lose or move their
 //   window.
@@ -13,8 +14,8 @@
 // Show with the monitors it sees (the primary first), and Follow with them
 // again whenever they change. It opens the other windows when asked
 // (MonitorWindows::Open), forwards every window's input to Input, and tells
-// RunEnded or RunClosed when a run's form ends the application or hides its
-// window. Ticks and paints go from each window to its own run.
+// RunClosed when a run's form hides its window. Ticks and paints go from
+// each window to its own run.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +25,11 @@
 #include <vector>
 
 #include "core/app/SaverRun.h"
-#include "core/forms/Input.h"
-#include "core/gfx/Geometry.h"
+#include "core/forms/ApplicationEnd.h"
+#include "core/pixels/Geometry.h"
 #include "core/render/Program.h"
-#include "host/Host.h"
+#include "host/Input.h"
+#include "host/RunHost.h"
 
 namespace vesmar {
 
@@ -69,8 +71,6 @@ class SaverMonitors {
   // is on the desktop, whose monitor's run takes the event. Positions are
   // the desktop's, as the runs' CursorPos are.
   void Input(const InputEvent& event, Point pointer);
-  // A run's form has ended the application: the others end with it.
-  void RunEnded();
   // `closed`'s form has hidden its window: the others close too.
   void RunClosed(const SaverRun& closed);
   // Frees the windows of monitors gone and of a saver that has closed: not
@@ -79,8 +79,8 @@ class SaverMonitors {
   void DropRetired() { retired_.clear(); }
 
   SaverRun& First() { return first_.run; }
-  // Whether a run has ended: the saver is ending, on every monitor.
-  bool Ended() const;
+  // Whether the saver has ended, on every monitor.
+  bool Ended() const { return application_ != nullptr && application_->Terminated(); }
   // How many monitors have a window now, the primary's included.
   std::size_t Count() const { return shown_ ? others_.size() + 1 : 0; }
   // The run on the monitor at `index` (0: the primary's), in the order of
@@ -106,7 +106,8 @@ class SaverMonitors {
 
   Program& program_;
   MonitorWindows& windows_;
-  bool isMainForm_;
+  // What ends the saver (null for a test run, which only closes).
+  std::unique_ptr<ApplicationEnd> application_;
   FirstScreen first_;
   std::vector<Screen> others_;
   std::vector<Screen> retired_;

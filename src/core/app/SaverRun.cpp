@@ -11,15 +11,22 @@ namespace vesmar {
 
 SaverRun::SaverRun(Host& host, SaverWindowView& window, std::optional<uint32_t> seed)
     : ownProgram_(std::make_unique<Program>(host)),
+      ownApplication_(std::make_unique<ApplicationEnd>(window)),
       program_(*ownProgram_),
       seed_(seed),
       window_(window),
-      form_(program_, window, /*isMainForm=*/true) {
+      form_(program_, window, ownApplication_.get()) {
   program_.Mode = rmSaver;
 }
 
 SaverRun::SaverRun(Program& program, SaverWindowView& window, bool isMainForm)
-    : program_(program), window_(window), form_(program, window, isMainForm) {}
+    : ownApplication_(isMainForm ? std::make_unique<ApplicationEnd>(window) : nullptr),
+      program_(program),
+      window_(window),
+      form_(program, window, ownApplication_.get()) {}
+
+SaverRun::SaverRun(Program& program, SaverWindowView& window, ApplicationEnd& application)
+    : program_(program), window_(window), form_(program, window, &application) {}
 
 template <class Handler>
 void SaverRun::Run(Handler&& handler) {

@@ -17,10 +17,10 @@
 #include <memory>
 #include <optional>
 
-#include "core/forms/Input.h"
 #include "core/forms/Tmainscreen.h"
 #include "core/render/Program.h"
-#include "host/Host.h"
+#include "host/Input.h"
+#include "host/RunHost.h"
 
 namespace vesmar {
 
@@ -30,9 +30,13 @@ class SaverRun {
   // (seeding the generator with `seed`, or from the clock) and loads the
   // settings, as start-up does for every mode.
   SaverRun(Host& host, SaverWindowView& window, std::optional<uint32_t> seed = std::nullopt);
-  // The saver of a program that start-up has already prepared; `isMainForm`
-  // as for Tmainscreen.
+  // The saver of a program that start-up has already prepared; `isMainForm`:
+  // its closing ends the saver (told to `window`), else it hides the window
+  // (a test run).
   SaverRun(Program& program, SaverWindowView& window, bool isMainForm = true);
+  // The same, as one of the runs of a saver that `application` ends (one on
+  // each monitor).
+  SaverRun(Program& program, SaverWindowView& window, ApplicationEnd& application);
   SaverRun(const SaverRun&) = delete;
   SaverRun& operator=(const SaverRun&) = delete;
 
@@ -60,7 +64,8 @@ class SaverRun {
   // pause is over (the headless renderer at the end of its run).
   void FinishPictureChange();
 
-  // True once the form has closed as the main form: nothing more runs.
+  // True once the saver has ended, by this run's form or another's: nothing
+  // more runs.
   bool Ended() const { return form_.ApplicationEnded(); }
 
   Program& GetProgram() { return program_; }
@@ -74,6 +79,7 @@ class SaverRun {
   bool Pausing() const { return program_.Pattern.PauseCount > 0; }
 
   std::unique_ptr<Program> ownProgram_;
+  std::unique_ptr<ApplicationEnd> ownApplication_;
   Program& program_;
   std::optional<uint32_t> seed_;
   SaverWindowView& window_;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "core/app/RunModes.h"
 #include "core/base/Strings.h"
 
 namespace vesmar {
@@ -48,10 +49,10 @@ int RunModes(const std::vector<std::string>& args, AppPlatform& platform,
   switch (mode) {
     case rmPreview: {
       const auto parent = static_cast<uint32_t>(StrToInt(a2));
-      return platform.RunPreview(program, parent);
+      return RunPreviewMode(program, platform, parent);
     }
-    case rmSaver: return platform.RunSaver(program);
-    default: return platform.RunConfigure(program);
+    case rmSaver: return RunSaverMode(program, platform);
+    default: return RunConfigureMode(program, platform);
   }
 }
 

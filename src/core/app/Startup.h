@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/render/Program.h"
-#include "host/Host.h"
+#include "host/RunHost.h"
 
 namespace vesmar {
 
@@ -21,33 +21,6 @@ inline constexpr const char* ApplicationTitle = "Vesmar";
 
 // The mode chosen by the first argument, already upper-cased.
 RunMode ClassifyArgument(std::string_view firstArgument);
-
-// What start-up needs of the platform beyond the Host services: running each
-// mode's windows and message loop.
-class AppPlatform : public Host {
- public:
-  // Told the run's mode once it is known, before any other service is asked
-  // for, so that the platform can set up its toolkit for that kind of run.
-  virtual void ModeChosen(RunMode /*mode*/) {}
-  // Runs the platform's password-change dialog; `parentArgument` is the
-  // second argument, read with StrToInt once the service is found. Returns
-  // silently when the platform has no such service.
-  virtual void ChangePassword(const std::string& parentArgument) = 0;
-  // Runs the preview in window `parentWindow` until it disappears.
-  virtual int RunPreview(Program& program, uint32_t parentWindow) = 0;
-  // Creates the saver window (a SaverRun over `program`) as the main form
-  // and runs the loop until it closes.
-  virtual int RunSaver(Program& program) = 0;
-  // Runs the configuration mode until it ends.
-  virtual int RunConfigure(Program& program) = 0;
-  // The error box "Application Error" for an error that escaped start-up.
-  virtual void ShowApplicationError(const std::string& message) = 0;
-  // Says that this saver or configuration run ends because another one holds
-  // the single-instance guard, where the platform has a place for such a
-  // word that is no box (standard error); never in a box, since a second
-  // start must show nothing.
-  virtual void ReportAlreadyRunning() = 0;
-};
 
 struct StartupOptions {
   // Seeds the generator instead of the clock (reproducible runs).

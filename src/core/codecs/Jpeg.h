@@ -14,8 +14,8 @@
 #include "core/base/ByteReader.h"
 #include "core/codecs/PictureDecoder.h"
 #include "core/codecs/PictureLimits.h"  // MaxPicturePixels, PictureSize
-#include "core/gfx/Bitmap.h"
 #include "core/gfx/Orientation.h"
+#include "core/pixels/Bitmap.h"
 
 namespace vesmar {
 

@@ -15,7 +15,7 @@
 
 #include "core/base/Files.h"
 #include "core/codecs/PictureLimits.h"
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 
 namespace vesmar {
 

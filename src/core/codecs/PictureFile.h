@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/base/Errors.h"
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 
 namespace vesmar {
 

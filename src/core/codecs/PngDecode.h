@@ -26,7 +26,7 @@
 #include "core/base/ByteReader.h"
 #include "core/codecs/PictureDecoder.h"
 #include "core/codecs/PictureLimits.h"
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 
 namespace vesmar {
 

@@ -4,7 +4,7 @@
 // when the cursor comes or goes.
 #pragma once
 
-#include "host/Host.h"
+#include "host/SaverWindowView.h"
 
 namespace vesmar {
 

@@ -10,10 +10,10 @@
 #include <array>
 #include <string_view>
 
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Colour.h"
-#include "core/gfx/FontEngine.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Colour.h"
 #include "core/render/Program.h"
+#include "host/FontEngine.h"
 
 namespace vesmar {
 

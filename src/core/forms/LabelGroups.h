@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/gfx/Colour.h"
-#include "core/gfx/FontEngine.h"
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Colour.h"
+#include "core/pixels/Geometry.h"
+#include "host/FontEngine.h"
 
 namespace vesmar {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/forms/LabelGroups.h"
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/FontEngine.h"
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Geometry.h"
+#include "host/FontEngine.h"
 
 namespace vesmar {
 

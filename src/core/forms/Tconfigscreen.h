@@ -20,14 +20,14 @@
 #include <string>
 
 #include "core/forms/DialogArtwork.h"
-#include "core/forms/Input.h"
 #include "core/forms/LabelGroups.h"
 #include "core/forms/WindowedControls.h"
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Colour.h"
 #include "core/gfx/WindowSurface.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Colour.h"
 #include "core/render/Program.h"
 #include "host/ConfigDialogView.h"
+#include "host/Input.h"
 
 namespace vesmar {
 

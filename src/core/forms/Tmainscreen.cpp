@@ -14,8 +14,8 @@ namespace vesmar {
 
 int TimerInterval(int32_t speed) { return speed >= 4 ? 40 : 120 - 20 * EffectiveSpeed(speed); }
 
-Tmainscreen::Tmainscreen(Program& program, SaverWindowView& view, bool isMainForm)
-    : program_(program), view_(view), cursor_(view), isMainForm_(isMainForm) {
+Tmainscreen::Tmainscreen(Program& program, SaverWindowView& view, ApplicationEnd* application)
+    : program_(program), view_(view), cursor_(view), application_(application) {
   view_.SetTimerEnabled(false);
 }
 
@@ -36,9 +36,8 @@ void Tmainscreen::Close() {
   // picture's error is raised once the window has closed.
   const std::exception_ptr error = FinishPictureChange(program_);
   FormClose();
-  if (isMainForm_) {
-    applicationEnded_ = true;
-    view_.EndApplication();
+  if (application_ != nullptr) {
+    application_->Terminate();
   } else {
     visible_ = false;
     view_.Hide();

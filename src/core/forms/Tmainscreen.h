@@ -13,11 +13,12 @@
 #include <cstdint>
 #include <exception>
 
+#include "core/forms/ApplicationEnd.h"
 #include "core/forms/CursorCount.h"
-#include "core/forms/Input.h"
 #include "core/gfx/WindowSurface.h"
 #include "core/render/Program.h"
-#include "host/Host.h"
+#include "host/Input.h"
+#include "host/RunHost.h"
 
 namespace vesmar {
 
@@ -27,9 +28,9 @@ int TimerInterval(int32_t speed);
 
 class Tmainscreen {
  public:
-  // `isMainForm`: closing ends the application (saver mode) instead of
-  // hiding the window (a test run).
-  Tmainscreen(Program& program, SaverWindowView& view, bool isMainForm);
+  // `application`: what closing the main form ends (saver mode); null for
+  // the form of a test run, whose closing hides the window.
+  Tmainscreen(Program& program, SaverWindowView& view, ApplicationEnd* application);
 
   // The window becomes visible: shows it and runs FormShow.
   void Show();
@@ -58,8 +59,8 @@ class Tmainscreen {
   WindowSurface& Surface() { return surface_; }
   const WindowSurface& Surface() const { return surface_; }
   bool Visible() const { return visible_; }
-  // True once the window, the main form, has closed and ended the program.
-  bool ApplicationEnded() const { return applicationEnded_; }
+  // True once the saver this main form belongs to has ended.
+  bool ApplicationEnded() const { return application_ != nullptr && application_->Terminated(); }
   bool TimerEnabled() const { return timerEnabled_; }
   int TimerIntervalMs() const { return timerInterval_; }
   bool FilterInstalled() const { return filterInstalled_; }
@@ -76,9 +77,8 @@ class Tmainscreen {
   SaverWindowView& view_;
   CursorCount cursor_;
   WindowSurface surface_;
-  bool isMainForm_;
+  ApplicationEnd* application_;
   bool visible_ = false;
-  bool applicationEnded_ = false;
   bool timerEnabled_ = false;
   int timerInterval_ = 1000;
   bool filterInstalled_ = false;

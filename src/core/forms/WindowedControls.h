@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/forms/Input.h"
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/FontEngine.h"
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Geometry.h"
 #include "host/ConfigDialogView.h"
+#include "host/FontEngine.h"
+#include "host/Input.h"
 
 namespace vesmar {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "core/base/Errors.h"
-#include "core/gfx/Bitmap.h"
 #include "core/gfx/Raster.h"
+#include "core/pixels/Bitmap.h"
 
 namespace vesmar {
 

@@ -13,10 +13,10 @@
 #include <span>
 #include <string_view>
 
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Colour.h"
-#include "core/gfx/FontEngine.h"
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Colour.h"
+#include "core/pixels/Geometry.h"
+#include "host/FontEngine.h"
 
 namespace vesmar {
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "core/gfx/Bitmap.h"
 #include "core/gfx/Canvas.h"
+#include "core/pixels/Bitmap.h"
 
 namespace vesmar {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Geometry.h"
 
 namespace vesmar {
 

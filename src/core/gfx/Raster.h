@@ -31,10 +31,10 @@
 #include <cstdint>
 #include <span>
 
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Colour.h"
-#include "core/gfx/FontEngine.h"
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Colour.h"
+#include "core/pixels/Geometry.h"
+#include "host/FontEngine.h"
 
 namespace vesmar::raster {
 

@@ -7,19 +7,12 @@
 
 #include <span>
 
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Colour.h"
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Colour.h"
+#include "core/pixels/Geometry.h"
+#include "host/SurfacePresenter.h"
 
 namespace vesmar {
-
-class SurfacePresenter {
- public:
-  virtual ~SurfacePresenter() = default;
-  // Copies `changed` (inside the bitmap, never empty) of `pixels` to the
-  // window. `pixels` has the window's current size.
-  virtual void Present(const Bitmap& pixels, std::span<const Rect> changed) = 0;
-};
 
 class WindowSurface {
  public:

@@ -5,8 +5,8 @@
 // picture, not the 1.2 GB of the frame.
 #pragma once
 
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Colour.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Colour.h"
 
 namespace vesmar {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/base/Random.h"
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 #include "core/render/GroutKernels.h"
 
 namespace vesmar {

@@ -7,7 +7,7 @@
 // the fresh grout.
 #pragma once
 
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 #include "core/render/Program.h"
 
 namespace vesmar {

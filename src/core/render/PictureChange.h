@@ -19,7 +19,7 @@
 #include <string>
 
 #include "core/codecs/PictureDecoder.h"
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Geometry.h"
 #include "core/render/FramedPicture.h"
 #include "core/render/Grout.h"
 

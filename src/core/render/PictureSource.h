@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "core/codecs/PictureDecoder.h"
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/FontEngine.h"
+#include "core/pixels/Bitmap.h"
 #include "core/render/FramedPicture.h"
 #include "core/render/Program.h"
+#include "host/FontEngine.h"
 
 namespace vesmar {
 

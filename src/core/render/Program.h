@@ -9,18 +9,16 @@
 #include <string>
 
 #include "core/base/Random.h"
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Colour.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Colour.h"
 #include "core/render/FramedPicture.h"
 #include "core/render/PatternTables.h"
 #include "core/render/PictureChange.h"
 #include "core/render/PictureCollection.h"
 #include "core/settings/Settings.h"
-#include "host/Host.h"
+#include "host/RunHost.h"
 
 namespace vesmar {
-
-enum RunMode : uint8_t { rmChangePassword = 0, rmPreview = 1, rmConfigure = 2, rmSaver = 3 };
 
 inline constexpr Colour GroutColour = Rgb(144, 128, 112);
 inline constexpr Colour TileOutlineColour = Rgb(128, 120, 112);

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 #include "core/render/Program.h"
 
 namespace vesmar {

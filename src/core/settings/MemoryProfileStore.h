@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/settings/IniDocument.h"
-#include "core/settings/ProfileStore.h"
+#include "host/ProfileStore.h"
 
 namespace vesmar {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/settings/ProfileStore.h"
+#include "host/ProfileStore.h"
 
 namespace vesmar {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/gfx/FontEngine.h"
+#include "host/FontEngine.h"
 
 namespace vesmar {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/gfx/Bitmap.h"
-#include "core/settings/ProfileStore.h"
+#include "core/pixels/Bitmap.h"
 #include "host/ConfigDialogView.h"
+#include "host/ProfileStore.h"
 #include "platform/headless/HeadlessRun.h"
 
 namespace vesmar {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Host.h"
+#include "host/RunHost.h"
 
 namespace vesmar {
 

@@ -22,10 +22,10 @@
 
 #include "core/app/SaverRun.h"
 #include "core/forms/Tmainscreen.h"
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 #include "core/render/Program.h"
-#include "core/settings/ProfileStore.h"
 #include "core/settings/SettingsOverrides.h"
+#include "host/ProfileStore.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/HeadlessSaverView.h"
 

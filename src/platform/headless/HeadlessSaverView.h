@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Geometry.h"
-#include "host/Host.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Geometry.h"
+#include "host/SaverWindowView.h"
 
 namespace vesmar {
 

@@ -4,8 +4,8 @@
 
 #include <cairo.h>
 
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Geometry.h"
 
 namespace vesmar {
 

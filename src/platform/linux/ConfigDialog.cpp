@@ -256,8 +256,8 @@ void ConfigDialog::Mirror(Change&& change) {
   mirroring_ = was;
 }
 
-void ConfigDialog::SetSaverWindow(SaverWindow& saver) {
-  SetSaverWindow(saver.Window(), [&saver] { saver.Show(); });
+void ConfigDialog::SetSaver(SaverScreens& saver) {
+  SetSaverWindow(saver.First().Window(), [&saver] { saver.Show(); });
 }
 
 void ConfigDialog::SetSaverWindow(GtkWindow* window, std::function<void()> show) {

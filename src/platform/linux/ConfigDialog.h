@@ -11,8 +11,8 @@
 // user's doing. The scroll bars' arrows, troughs, keys and wheel step
 // through the run, which mirrors the new position back; dragging the thumb
 // is GTK's own. Escape and Return that the focused control does not take go
-// to the run. TEST shows the saver window given to SetSaverWindow and hides
-// the dialog until that window goes.
+// to the run. TEST shows the saver given to SetSaver and hides the dialog
+// until its first window goes.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -28,11 +28,11 @@
 #include "host/ConfigDialogView.h"
 #include "platform/linux/CairoImage.h"
 #include "platform/linux/GlibLoop.h"
-#include "platform/linux/SaverWindow.h"
+#include "platform/linux/SaverScreens.h"
 
 namespace vesmar {
 
-class ConfigDialog : public ConfigDialogView {
+class ConfigDialog : public DialogWindowView {
  public:
   explicit ConfigDialog(MainLoop& loop);
   ~ConfigDialog() override;
@@ -41,13 +41,13 @@ class ConfigDialog : public ConfigDialogView {
 
   // The run the window's events go to, and the saver window TEST shows,
   // which must go before the dialog does.
-  void Attach(DialogRun& run) { run_ = &run; }
-  void SetSaverWindow(SaverWindow& saver);
+  void Attach(DialogRun& run) override { run_ = &run; }
+  void SetSaver(SaverScreens& saver);
   // The same for a saver of another window system: `window`, the saver's
   // first window, hides when the test run ends; `show` shows the saver.
   void SetSaverWindow(GtkWindow* window, std::function<void()> show);
   // Starts the run and shows the window.
-  void Show();
+  void Show() override;
   GtkWindow* Window() const { return GTK_WINDOW(window_); }
 
   void SetCaption(const std::string& caption) override;

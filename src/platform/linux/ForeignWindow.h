@@ -22,8 +22,8 @@
 #include <span>
 #include <vector>
 
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Geometry.h"
 #include "platform/linux/XImagePresenter.h"
 
 namespace vesmar {

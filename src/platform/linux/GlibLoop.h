@@ -47,7 +47,8 @@ class MainLoop {
   };
 
   // Handles the pending events and timers for `milliseconds`, or less when
-  // Quit or a signal comes; for loops that are not event driven (the preview).
+  // Quit or a signal comes; for a wait inside a handler (a save that waits
+  // for the settings lock).
   void Iterate(int milliseconds);
 
  private:

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "core/forms/Input.h"
+#include "host/Input.h"
 
 namespace vesmar {
 

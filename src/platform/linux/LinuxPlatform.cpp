@@ -5,15 +5,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "core/app/Preview.h"
 #include "core/app/SaverRun.h"
 #include "core/base/Errors.h"
 #include "platform/freetype/FreeTypeFontEngine.h"
-#include "platform/linux/ConfigureMode.h"
 #include "platform/linux/DesktopServices.h"
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/DisplayServer.h"
+#include "platform/linux/MainDialog.h"
 #include "platform/linux/Monitor.h"
 #include "platform/linux/PreviewWindow.h"
 #include "platform/linux/SaverScreens.h"
@@ -26,6 +27,43 @@ namespace vesmar {
 namespace {
 
 constexpr const char* kApplicationErrorTitle = "Application Error";
+
+// The saver on every monitor, known to the platform while it is open:
+// message boxes go over it while it shows.
+class Screens : public SaverScreensView {
+ public:
+  Screens(SaverScreens*& open, MainLoop& loop, Program& program, bool isMainForm,
+          OnceReporter::Show showError)
+      : screens_(loop, program, isMainForm, std::move(showError)), open_(open) {
+    open_ = &screens_;
+  }
+  ~Screens() override { open_ = nullptr; }
+  Screens(const Screens&) = delete;
+  Screens& operator=(const Screens&) = delete;
+
+  SaverScreens& All() { return screens_; }
+  void Show() override { screens_.Show(); }
+
+ private:
+  SaverScreens screens_;
+  SaverScreens*& open_;
+};
+
+// The saver in a screen locker's window.
+class LockerWindow : public SaverScreensView {
+ public:
+  LockerWindow(GdkDisplay* display, unsigned long window, MainLoop& loop, Program& program)
+      : view_(display, window, loop) {
+    if (!view_.Exists()) throw Error("There is no window " + std::to_string(window) + ".");
+    run_ = std::make_unique<SaverRun>(program, view_);
+  }
+
+  void Show() override { view_.Start(*run_); }
+
+ private:
+  HostedSaverView view_;
+  std::unique_ptr<SaverRun> run_;
+};
 
 }  // namespace
 
@@ -157,41 +195,31 @@ void LinuxPlatform::ChangePassword(const std::string&) {
   // The screen lockers keep the password; there is nothing to change here.
 }
 
-int LinuxPlatform::RunPreview(Program& program, uint32_t parentWindow) {
-  PreviewWindow view(Display(), parentWindow, loop_);
-  Preview preview(program, view);
-  return preview.Run();
+void LinuxPlatform::SetApplicationTitle(const std::string& title) {
+  g_set_application_name(title.c_str());
 }
 
-int LinuxPlatform::RunSaver(Program& program) {
-  if (locker_) return RunInLockerWindow(program);
-  g_set_application_name(ApplicationTitle);
-  SaverScreens screens(*this, loop_, program, /*isMainForm=*/true, ErrorShower());
-  saver_ = &screens;
-  screens.First().Show();
+std::unique_ptr<PreviewView> LinuxPlatform::OpenPreviewWindow(uint32_t parentWindow) {
+  return std::make_unique<PreviewWindow>(Display(), parentWindow, loop_);
+}
+
+std::unique_ptr<SaverScreensView> LinuxPlatform::OpenSaverScreens(Program& program,
+                                                                  bool isMainForm) {
+  if (locker_) {
+    GdkDisplay* display = Display();
+    const unsigned long window =
+        ResolveHostedWindow(*locker_, std::getenv("XSCREENSAVER_WINDOW"),
+                            DefaultRootWindow(gdk_x11_display_get_xdisplay(display)));
+    return std::make_unique<LockerWindow>(display, window, loop_, program);
+  }
+  auto screens = std::make_unique<Screens>(saver_, loop_, program, isMainForm, ErrorShower());
+  if (!isMainForm && dialog_ != nullptr) SetTestRun(*dialog_, screens->All());
+  return screens;
+}
+
+void LinuxPlatform::RunMessageLoop() {
   loop_.Run();
   errorBoxes_.Close();
-  saver_ = nullptr;
-  return 0;
-}
-
-int LinuxPlatform::RunInLockerWindow(Program& program) {
-  GdkDisplay* display = Display();
-  const unsigned long window =
-      ResolveHostedWindow(*locker_, std::getenv("XSCREENSAVER_WINDOW"),
-                          DefaultRootWindow(gdk_x11_display_get_xdisplay(display)));
-  HostedSaverView view(display, window, loop_);
-  if (!view.Exists()) throw Error("There is no window " + std::to_string(window) + ".");
-  SaverRun run(program, view);
-  view.Start(run);
-  loop_.Run();
-  return 0;
-}
-
-int LinuxPlatform::RunConfigure(Program& program) {
-  const int code = RunConfigureMode(program, *this, loop_, owner_, saver_, ErrorShower());
-  errorBoxes_.Close();
-  return code;
 }
 
 void LinuxPlatform::ShowApplicationError(const std::string& message) {

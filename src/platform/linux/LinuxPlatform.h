@@ -18,9 +18,9 @@
 
 #include "core/app/Startup.h"
 #include "core/base/OnceReporter.h"
-#include "core/gfx/FontEngine.h"
-#include "core/settings/ProfileStore.h"
 #include "core/settings/SettingsOverrides.h"
+#include "host/FontEngine.h"
+#include "host/ProfileStore.h"
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/ErrorBoxes.h"
 #include "platform/linux/GlibLoop.h"
@@ -28,6 +28,7 @@
 
 namespace vesmar {
 
+class ConfigDialog;
 class SaverScreens;
 
 class LinuxPlatform : public AppPlatform {
@@ -60,9 +61,11 @@ class LinuxPlatform : public AppPlatform {
   // process of the desktop (DesktopServices.h).
   void ModeChosen(RunMode mode) override { saverRun_ = mode != rmConfigure; }
   void ChangePassword(const std::string& parentArgument) override;
-  int RunPreview(Program& program, uint32_t parentWindow) override;
-  int RunSaver(Program& program) override;
-  int RunConfigure(Program& program) override;
+  void SetApplicationTitle(const std::string& title) override;
+  std::unique_ptr<PreviewView> OpenPreviewWindow(uint32_t parentWindow) override;
+  std::unique_ptr<DialogWindowView> OpenDialogWindow() override;
+  std::unique_ptr<SaverScreensView> OpenSaverScreens(Program& program, bool isMainForm) override;
+  void RunMessageLoop() override;
   void ShowApplicationError(const std::string& message) override;
   // On standard error only.
   void ReportAlreadyRunning() override;
@@ -83,7 +86,6 @@ class LinuxPlatform : public AppPlatform {
   bool ShowError(const std::string& message);
   // ShowError, for the saver's windows, which report each error once.
   OnceReporter::Show ErrorShower();
-  int RunInLockerWindow(Program& program);
   // How a save waits for the settings lock that another process holds.
   bool WaitForSettingsLock(std::chrono::milliseconds time);
   // Where an error's box opens: over the saver's windows while they show.
@@ -102,8 +104,10 @@ class LinuxPlatform : public AppPlatform {
   // The saver's windows while they run: message boxes go over them while
   // they show.
   SaverScreens* saver_ = nullptr;
-  // The configuration dialog's window while it runs: the owner of message
-  // boxes when the saver does not show.
+  // The configuration dialog while it is open: TEST shows the saver's
+  // windows opened after it; and its window once it shows, the owner of
+  // message boxes when the saver does not show.
+  ConfigDialog* dialog_ = nullptr;
   GtkWindow* owner_ = nullptr;
 };
 

@@ -28,9 +28,23 @@ std::vector<GdkMonitor*> MonitorsPrimaryFirst(GdkDisplay* display) {
   return monitors;
 }
 
-int MonitorIndex(GdkDisplay* display, GdkMonitor* monitor) {
+namespace {
+
+Rect ToRect(const GdkRectangle& r) { return Rect{r.x, r.y, r.x + r.width, r.y + r.height}; }
+
+}  // namespace
+
+std::vector<Rect> MonitorAreasPrimaryFirst(GdkDisplay* display) {
+  std::vector<Rect> areas;
+  for (GdkMonitor* monitor : MonitorsPrimaryFirst(display)) {
+    areas.push_back(ToRect(MonitorArea(monitor)));
+  }
+  return areas;
+}
+
+int MonitorIndexAt(GdkDisplay* display, const Rect& area) {
   for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
-    if (gdk_display_get_monitor(display, i) == monitor) return i;
+    if (ToRect(MonitorArea(gdk_display_get_monitor(display, i))) == area) return i;
   }
   return -1;
 }

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "core/pixels/Geometry.h"
+
 namespace vesmar {
 
 // The primary monitor (the first when none is marked primary); null when the
@@ -19,7 +21,10 @@ GdkRectangle MonitorArea(GdkMonitor* monitor);
 // The display's monitors, the primary one first, then the others in the
 // display's order.
 std::vector<GdkMonitor*> MonitorsPrimaryFirst(GdkDisplay* display);
-// The number of `monitor` among the display's monitors; -1 once it is gone.
-int MonitorIndex(GdkDisplay* display, GdkMonitor* monitor);
+// The places of the display's monitors, in that order.
+std::vector<Rect> MonitorAreasPrimaryFirst(GdkDisplay* display);
+// The number of the first of the display's monitors whose place is `area`;
+// -1 when none is.
+int MonitorIndexAt(GdkDisplay* display, const Rect& area);
 
 }  // namespace vesmar

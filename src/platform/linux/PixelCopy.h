@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 
 namespace vesmar {
 

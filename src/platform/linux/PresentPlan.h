@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Geometry.h"
 
 namespace vesmar {
 

@@ -1,28 +1,22 @@
 #include "platform/linux/PreviewWindow.h"
 
-#include <algorithm>
-
 namespace vesmar {
 
 PreviewWindow::PreviewWindow(GdkDisplay* display, unsigned long window, MainLoop& loop)
-    : window_(display, static_cast<Window>(window)), loop_(loop) {}
-
-bool PreviewWindow::WaitUntilVisible() {
-  const gint64 deadline = g_get_monotonic_time() + gint64{kAppearTimeoutMs} * 1000;
-  while (window_.Exists() && !window_.Viewable() && !loop_.QuitRequested()) {
-    const gint64 left = (deadline - g_get_monotonic_time()) / 1000;
-    if (left <= 0) return false;
-    loop_.Iterate(static_cast<int>(std::min<gint64>(left, 100)));
-  }
-  return IsWindowVisible();
+    : window_(display, static_cast<Window>(window)), loop_(loop), timer_([this] {
+        if (preview_ != nullptr) preview_->Tick();
+      }) {
+  window_.OnGone = [this] {
+    if (preview_ != nullptr) preview_->WindowChanged();
+  };
 }
 
-bool PreviewWindow::IsWindowVisible() {
-  window_.ProcessQueued();
-  return window_.Viewable() && !loop_.QuitRequested();
+PreviewWindowState PreviewWindow::WindowState() {
+  // Not once it is gone: that is told from within the event handling.
+  if (window_.Exists() && !loop_.QuitRequested()) window_.ProcessQueued();
+  if (!window_.Exists() || loop_.QuitRequested()) return PreviewWindowState::Gone;
+  return window_.Viewable() ? PreviewWindowState::Visible : PreviewWindowState::Hidden;
 }
-
-Rect PreviewWindow::WindowRect() { return window_.ScreenRect(); }
 
 void PreviewWindow::Present(const Bitmap& pixels, std::span<const Rect> changed) {
   // The revealed cells form one disc: one rectangle around them all.
@@ -31,7 +25,5 @@ void PreviewWindow::Present(const Bitmap& pixels, std::span<const Rect> changed)
   const Rect areas[] = {all};
   window_.Blit(pixels, areas);
 }
-
-void PreviewWindow::Sleep(int milliseconds) { loop_.Iterate(milliseconds); }
 
 }  // namespace vesmar

@@ -2,6 +2,11 @@
 // window id (a settings program's preview box), followed through its and its
 // ancestors' structure events so that the visibility test of every cell is
 // free. Visible means viewable: a box inside an unmapped parent is hidden.
+//
+// Flow: the preview's timer is a GLib timeout; each tick first reads the
+// events already queued, so that the state it asks for is the latest. The
+// window's destruction is told to the preview at once; ending the preview
+// quits the main loop.
 #pragma once
 
 #include <gdk/gdk.h>
@@ -16,18 +21,19 @@ class PreviewWindow : public PreviewView {
  public:
   PreviewWindow(GdkDisplay* display, unsigned long window, MainLoop& loop);
 
-  // A window that is not viewable yet gets this long to become so.
-  static constexpr int kAppearTimeoutMs = 5000;
-
-  bool WaitUntilVisible() override;
-  bool IsWindowVisible() override;
-  Rect WindowRect() override;
+  void Attach(PreviewEvents& preview) override { preview_ = &preview; }
+  PreviewWindowState WindowState() override;
+  Rect Open() override { return window_.ScreenRect(); }
+  void SetTimerInterval(int milliseconds) override { timer_.SetInterval(milliseconds); }
+  void SetTimerEnabled(bool enabled) override { timer_.SetEnabled(enabled); }
+  void EndPreview() override { loop_.Quit(); }
   void Present(const Bitmap& pixels, std::span<const Rect> changed) override;
-  void Sleep(int milliseconds) override;
 
  private:
   ForeignWindow window_;
   MainLoop& loop_;
+  PreviewEvents* preview_ = nullptr;
+  TimerSource timer_;
 };
 
 }  // namespace vesmar

@@ -4,9 +4,6 @@
 #include <utility>
 #include <variant>
 
-#include "core/app/Startup.h"
-#include "core/base/Random.h"
-#include "host/Dispatch.h"
 #include "platform/linux/Monitor.h"
 
 namespace vesmar {
@@ -16,82 +13,63 @@ namespace {
 // How long after a change of the monitors pointer moves are not the user's.
 constexpr guint kSettleMs = 500;
 
-bool Contains(const GdkRectangle& area, Point p) {
-  return p.X >= area.x && p.X < area.x + area.width && p.Y >= area.y && p.Y < area.y + area.height;
-}
-
 }  // namespace
 
-SaverScreens::SaverScreens(Host& host, MainLoop& loop, Program& first, bool isMainForm,
+SaverScreens::SaverScreens(MainLoop& loop, Program& first, bool isMainForm,
                            OnceReporter::Show showError)
-    : host_(host),
-      loop_(loop),
-      program_(first),
-      isMainForm_(isMainForm),
-      first_(std::make_unique<SaverWindow>(loop, *this, SaverWindowRole::First)),
-      firstRun_(first, *first_, isMainForm),
+    : loop_(loop),
+      // Placed when it shows.
+      first_(std::make_unique<SaverWindow>(loop, *this, SaverWindowRole::First, Rect{})),
+      monitors_(first, *first_, *this, isMainForm),
       display_(gtk_widget_get_display(GTK_WIDGET(first_->Window()))),
       errors_(std::move(showError)) {
-  first_->Attach(firstRun_);
   added_ = g_signal_connect(display_, "monitor-added", G_CALLBACK(&SaverScreens::OnMonitorsChanged),
                             this);
   removed_ = g_signal_connect(display_, "monitor-removed",
                               G_CALLBACK(&SaverScreens::OnMonitorsChanged), this);
+  // A monitor that moves or changes its size.
+  changed_ = g_signal_connect(gdk_display_get_default_screen(display_), "monitors-changed",
+                              G_CALLBACK(&SaverScreens::OnScreenChanged), this);
 }
 
 SaverScreens::~SaverScreens() {
   g_signal_handler_disconnect(display_, added_);
   g_signal_handler_disconnect(display_, removed_);
+  g_signal_handler_disconnect(gdk_display_get_default_screen(display_), changed_);
   if (follow_ != 0) g_source_remove(follow_);
-  if (dropOthers_ != 0) g_source_remove(dropOthers_);
+  if (dropRetired_ != 0) g_source_remove(dropRetired_);
   if (settle_ != 0) g_source_remove(settle_);
-  others_.clear();
 }
 
-void SaverScreens::ForEach(const std::function<void(SaverWindow&, SaverRun&)>& action) {
-  action(*first_, firstRun_);
-  for (Screen& s : others_) action(*s.window, *s.run);
-}
-
-bool SaverScreens::IsSaverWindow(unsigned long xid) const {
-  if (first_->Xid() == xid) return true;
-  return std::any_of(others_.begin(), others_.end(),
-                     [xid](const Screen& s) { return s.window->Xid() == xid; });
-}
-
-void SaverScreens::Opening(SaverWindow& window) {
-  if (&window != first_.get()) return;
-  // A fresh saver (another test run): the windows of the last one go, and
-  // what it reported may be reported again.
-  if (dropOthers_ != 0) g_source_remove(dropOthers_);
-  dropOthers_ = 0;
-  others_.clear();
+void SaverScreens::Show() {
+  // A fresh saver (another test run): what the last one reported may be
+  // reported again.
   errors_.Forget();
   active_ = true;
+  monitors_.Show(MonitorAreasPrimaryFirst(display_));
+  DropRetiredSoon();
 }
 
-void SaverScreens::Shown(SaverWindow& window) {
-  if (&window == first_.get()) FollowMonitors();
+std::unique_ptr<MonitorWindow> SaverScreens::Open(const Rect& area) {
+  return std::make_unique<SaverWindow>(loop_, *this, SaverWindowRole::Other, area);
+}
+
+void SaverScreens::Closed(SaverWindow& window) { std::erase(windows_, &window); }
+
+bool SaverScreens::IsSaverWindow(unsigned long xid) const {
+  return std::any_of(windows_.begin(), windows_.end(),
+                     [xid](const SaverWindow* w) { return w->Xid() == xid; });
 }
 
 void SaverScreens::Input(const InputEvent& event) {
-  if (ModalRunning() || Ending() || closing_) return;
+  if (ModalRunning()) return;
   if (settle_ != 0 && std::holds_alternative<PointerMoved>(event)) return;
   // Wherever the window system delivered it (the grab sends all of it to
   // the first window), the event is the monitor's under the pointer.
   const Point at = std::holds_alternative<PointerMoved>(event)
                        ? std::get<PointerMoved>(event).position
                        : first_->CursorPos();
-  SaverRun* target = &firstRun_;
-  if (!Contains(MonitorArea(first_->Monitor()), at)) {
-    for (Screen& s : others_) {
-      if (s.window->Showing() && Contains(MonitorArea(s.window->Monitor()), at)) {
-        target = s.run.get();
-        break;
-      }
-    }
-  }
-  target->Input(event);
+  monitors_.Input(event, at);
 }
 
 void SaverScreens::RunModal(SaverWindow& over,
@@ -111,45 +89,36 @@ void SaverScreens::ModalClosed(SaverWindow& over) {
   if (ModalRunning()) return;
   // The pointer was the dialog's: the runs that did not ask for it measure
   // moves from where it is now, as the one that did does by itself.
-  ForEach([&](SaverWindow& window, SaverRun& run) {
-    if (&window != &over && window.Showing()) run.ResetStartCursorPos();
-  });
+  for (SaverWindow* window : windows_) {
+    if (window != &over) window->ResetStartCursorPos();
+  }
   first_->RegainInput();
   if (followAfterModal_) FollowMonitorsSoon();
 }
 
-bool SaverScreens::Ending() const {
-  return firstRun_.Ended() || std::any_of(others_.begin(), others_.end(),
-                                          [](const Screen& s) { return s.run->Ended(); });
-}
-
-void SaverScreens::Ended(SaverWindow& window) {
-  // Each run that ends tells this again; one that has ended stops no more.
-  ForEach([&](SaverWindow& other, SaverRun& run) {
-    if (&other != &window && !run.Ended()) run.Stop();
-  });
-}
-
-void SaverScreens::Hidden(SaverWindow& window) {
+void SaverScreens::Hidden(const SaverRun& run) {
   active_ = false;
-  if (closing_) return;
-  closing_ = true;
-  ForEach([&](SaverWindow& other, SaverRun& run) {
-    if (&other != &window && other.Showing()) run.Stop();
-  });
-  closing_ = false;
-  // Not here: one of them is still on the stack that hid it.
-  if (dropOthers_ == 0) dropOthers_ = g_idle_add(&SaverScreens::DropOthersIdle, this);
+  monitors_.RunClosed(run);
+  DropRetiredSoon();
 }
 
-gboolean SaverScreens::DropOthersIdle(gpointer self) {
+void SaverScreens::DropRetiredSoon() {
+  // Not at once: one of them may still be on the stack that took it away.
+  if (dropRetired_ == 0) dropRetired_ = g_idle_add(&SaverScreens::DropRetiredIdle, this);
+}
+
+gboolean SaverScreens::DropRetiredIdle(gpointer self) {
   auto* screens = static_cast<SaverScreens*>(self);
-  screens->dropOthers_ = 0;
-  screens->others_.clear();
+  screens->dropRetired_ = 0;
+  screens->monitors_.DropRetired();
   return G_SOURCE_REMOVE;
 }
 
 void SaverScreens::OnMonitorsChanged(GdkDisplay*, GdkMonitor*, gpointer self) {
+  OnScreenChanged(nullptr, self);
+}
+
+void SaverScreens::OnScreenChanged(GdkScreen*, gpointer self) {
   auto* screens = static_cast<SaverScreens*>(self);
   screens->MonitorsChanging();
   screens->FollowMonitorsSoon();
@@ -167,9 +136,7 @@ gboolean SaverScreens::SettledIdle(gpointer self) {
   auto* screens = static_cast<SaverScreens*>(self);
   screens->settle_ = 0;
   if (!screens->ModalRunning()) {
-    screens->ForEach([](SaverWindow& window, SaverRun& run) {
-      if (window.Showing()) run.ResetStartCursorPos();
-    });
+    for (SaverWindow* window : screens->windows_) window->ResetStartCursorPos();
   }
   return G_SOURCE_REMOVE;
 }
@@ -187,57 +154,12 @@ gboolean SaverScreens::FollowIdle(gpointer self) {
 }
 
 void SaverScreens::FollowMonitors() {
-  if (!Showing() || Ending() || loop_.QuitRequested()) return;
+  if (!Showing() || loop_.QuitRequested()) return;
   // A window may not go while a dialog over it runs.
   followAfterModal_ = ModalRunning();
   if (followAfterModal_) return;
-  std::erase_if(others_,
-                [&](const Screen& s) { return MonitorIndex(display_, s.window->Monitor()) < 0; });
-  const std::vector<GdkMonitor*> monitors = MonitorsPrimaryFirst(display_);
-  if (MonitorIndex(display_, first_->Monitor()) < 0) {
-    // The program's own run goes on, on another monitor, in place of the
-    // window that covered that one.
-    if (!others_.empty()) {
-      GdkMonitor* next = others_.front().window->Monitor();
-      g_object_ref(next);
-      others_.erase(others_.begin());
-      first_->Cover(next);
-      g_object_unref(next);
-    } else if (!monitors.empty()) {
-      first_->Cover(monitors.front());
-    }
-  }
-  for (GdkMonitor* monitor : monitors) {
-    const bool covered = first_->Monitor() == monitor ||
-                         std::any_of(others_.begin(), others_.end(), [monitor](const Screen& s) {
-                           return s.window->Monitor() == monitor;
-                         });
-    if (!covered) AddScreen(monitor);
-  }
-}
-
-uint32_t SaverScreens::NextSeed() {
-  RandomGenerator clock;
-  clock.Randomize();
-  // Apart from the first run's seed, also within the same millisecond.
-  return clock.State() + ++seeds_ * 0x9E3779B9u;
-}
-
-void SaverScreens::AddScreen(GdkMonitor* monitor) {
-  Screen s;
-  s.program = std::make_unique<Program>(host_);
-  s.program->Mode = program_.Mode;
-  bool started = false;
-  Dispatch(host_, [&] {
-    StartProgram(*s.program, NextSeed());
-    started = true;
-  });
-  if (!started) return;
-  s.window = std::make_unique<SaverWindow>(loop_, *this, SaverWindowRole::Other, monitor);
-  s.run = std::make_unique<SaverRun>(*s.program, *s.window, isMainForm_);
-  s.window->Attach(*s.run);
-  others_.push_back(std::move(s));
-  others_.back().window->Show();
+  monitors_.Follow(MonitorAreasPrimaryFirst(display_));
+  DropRetiredSoon();
 }
 
 }  // namespace vesmar

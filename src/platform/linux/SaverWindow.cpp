@@ -49,10 +49,11 @@ void SetServerBackground(GtkWidget* widget, bool black) {
 }  // namespace
 
 SaverWindow::SaverWindow(MainLoop& loop, SaverScreens& screens, SaverWindowRole role,
-                         GdkMonitor* monitor)
+                         const Rect& area)
     : loop_(loop),
       screens_(screens),
       role_(role),
+      area_(area),
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       blank_(gdk_cursor_new_for_display(gtk_widget_get_display(window_), GDK_BLANK_CURSOR)),
       timer_([this] {
@@ -77,7 +78,6 @@ SaverWindow::SaverWindow(MainLoop& loop, SaverScreens& screens, SaverWindowRole 
     gtk_window_set_accept_focus(w, FALSE);
     gtk_window_set_focus_on_map(w, FALSE);
   }
-  Cover(monitor != nullptr ? monitor : PrimaryMonitor(gtk_widget_get_display(window_)));
   gtk_widget_add_events(window_, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
                                      GDK_KEY_PRESS_MASK | GDK_FOCUS_CHANGE_MASK |
                                      GDK_EXPOSURE_MASK);
@@ -99,6 +99,7 @@ SaverWindow::SaverWindow(MainLoop& loop, SaverScreens& screens, SaverWindowRole 
   // They also carry every change of focus, also those that GTK does not
   // report while the keyboard is grabbed.
   gdk_window_add_filter(gtk_widget_get_window(window_), &SaverWindow::OnXEvent, this);
+  screens_.Opened(*this);
   int event = 0;
   int error = 0;
   if (!XQueryExtension(gdk_x11_display_get_xdisplay(gtk_widget_get_display(window_)),
@@ -118,10 +119,7 @@ bool SaverWindow::IsFocusEvent(const XEvent& e) const {
 SaverWindow::~SaverWindow() {
   timer_.SetEnabled(false);
   ReleaseInput();
-  if (monitor_ != nullptr) {
-    g_signal_handler_disconnect(monitor_, geometryHandler_);
-    g_object_unref(monitor_);
-  }
+  screens_.Closed(*this);
   if (focusCheck_ != 0) g_source_remove(focusCheck_);
   gdk_window_remove_filter(gtk_widget_get_window(window_), &SaverWindow::OnXEvent, this);
   presenter_.reset();
@@ -133,47 +131,35 @@ unsigned long SaverWindow::Xid() const {
   return gdk_x11_window_get_xid(gtk_widget_get_window(window_));
 }
 
-void SaverWindow::Cover(GdkMonitor* monitor) {
-  if (monitor == monitor_ || monitor == nullptr) return;
-  if (monitor_ != nullptr) {
-    g_signal_handler_disconnect(monitor_, geometryHandler_);
-    g_object_unref(monitor_);
-  }
-  monitor_ = GDK_MONITOR(g_object_ref(monitor));
-  geometryHandler_ =
-      g_signal_connect(monitor_, "notify::geometry", G_CALLBACK(&SaverWindow::OnGeometry), this);
-  if (Running() && Showing()) OnGeometry(nullptr, nullptr, this);
-}
-
-void SaverWindow::OnGeometry(GObject*, GParamSpec*, gpointer self) {
-  auto* view = static_cast<SaverWindow*>(self);
-  if (!view->Running() || !view->Showing()) return;
-  view->screens_.MonitorsChanging();
-  const GdkRectangle area = MonitorArea(view->monitor_);
-  const Program& program = view->run_->GetProgram();
-  if (area.width == program.Work.ScreenWidth && area.height == program.Work.ScreenHeight) {
+void SaverWindow::Cover(const Rect& area) {
+  area_ = area;
+  if (!Running() || !Showing()) return;
+  const Program& program = run_->GetProgram();
+  if (area.Width() == program.Work.ScreenWidth && area.Height() == program.Work.ScreenHeight) {
     // Moved only: the mosaic goes on where it is.
-    view->SetBounds(0, 0, area.width, area.height);
+    SetBounds(0, 0, area.Width(), area.Height());
   } else {
     // The run covers the monitor's new size anew, and places the window.
-    view->run_->Reshape(area.width, area.height);
+    run_->Reshape(area.Width(), area.Height());
   }
 }
 
-void SaverWindow::Show() {
-  if (run_ == nullptr) return;
+void SaverWindow::Show(SaverRun& run, const Rect& area) {
+  run_ = &run;
+  area_ = area;
   // Shown again for another test run: its first activation is again no
   // change.
   activated_ = false;
   active_ = true;
   framed_ = false;
   SetServerBackground(window_, true);
-  screens_.Opening(*this);
-  const GdkRectangle area = MonitorArea(monitor_);
-  run_->Start(Size{area.width, area.height});
+  run.Start(Size{area.Width(), area.Height()});
   // The focus and the grab follow once the window is mapped (OnMap).
   gtk_widget_show(window_);
-  screens_.Shown(*this);
+}
+
+void SaverWindow::ResetStartCursorPos() {
+  if (Running() && Showing()) run_->ResetStartCursorPos();
 }
 
 gboolean SaverWindow::OnMap(GtkWidget*, GdkEvent*, gpointer self) {
@@ -283,12 +269,11 @@ void SaverWindow::RegainInput() {
 
 // The monitor's origin stands for the screen's.
 void SaverWindow::SetBounds(int left, int top, int width, int height) {
-  const GdkRectangle monitor = MonitorArea(monitor_);
   GtkWindow* w = GTK_WINDOW(window_);
-  gtk_window_move(w, monitor.x + left, monitor.y + top);
+  gtk_window_move(w, area_.Left + left, area_.Top + top);
   gtk_window_resize(w, std::max(width, 1), std::max(height, 1));
-  const int index = MonitorIndex(gtk_widget_get_display(window_), monitor_);
-  if (width == monitor.width && height == monitor.height && index >= 0) {
+  const int index = MonitorIndexAt(gtk_widget_get_display(window_), area_);
+  if (width == area_.Width() && height == area_.Height() && index >= 0) {
     gtk_window_fullscreen_on_monitor(w, gtk_widget_get_screen(window_), index);
   }
 }
@@ -480,13 +465,12 @@ std::optional<std::string> SaverWindow::RunSaveDialog() {
 void SaverWindow::Hide() {
   ReleaseInput();
   gtk_widget_hide(window_);
-  screens_.Hidden(*this);
+  if (run_ != nullptr) screens_.Hidden(*run_);
 }
 
 void SaverWindow::EndApplication() {
   timer_.SetEnabled(false);
   loop_.Quit();
-  screens_.Ended(*this);
 }
 
 }  // namespace vesmar

@@ -1,6 +1,7 @@
 // The saver window on Linux: a borderless, black GTK window that covers one
 // monitor above all others, standing for the form Tmainscreen. The saver has
-// one on every monitor (SaverScreens), each with its own run.
+// one on every monitor, each with its own run, as the core's SaverMonitors
+// lays them out (SaverScreens connects the two).
 //
 // Flow: Show starts the saver run and maps the window. Once it is mapped the
 // first window (the primary monitor's) takes the focus (presented with the
@@ -12,7 +13,7 @@
 // is released while a modal dialog of ours runs (RunModal) and taken back
 // after it. GTK's signals and the window's X events become the run's entry
 // points (Expose, Tick, Stop); input goes to SaverScreens, which hands it to
-// the run of the monitor under the pointer. What the run presents goes
+// the core's monitors with the pointer's position. What the run presents goes
 // straight to the X window (XImagePresenter); GTK neither buffers nor
 // clears the window, and its draw handler redraws what it asks for from the
 // run's window bitmap, the one full copy of the picture.
@@ -26,8 +27,9 @@
 #include <optional>
 #include <string>
 
+#include "core/app/SaverMonitors.h"
 #include "core/app/SaverRun.h"
-#include "host/Host.h"
+#include "host/RunHost.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/XImagePresenter.h"
 
@@ -38,24 +40,23 @@ class SaverScreens;
 // The first window takes the focus and the grab for all of the saver's.
 enum class SaverWindowRole { First, Other };
 
-class SaverWindow : public SaverWindowView {
+class SaverWindow : public MonitorWindow {
  public:
-  // Covers `monitor` (null: the primary monitor).
-  SaverWindow(MainLoop& loop, SaverScreens& screens, SaverWindowRole role,
-              GdkMonitor* monitor = nullptr);
+  // Will cover `area`, a monitor's place on the X screen.
+  SaverWindow(MainLoop& loop, SaverScreens& screens, SaverWindowRole role, const Rect& area);
   ~SaverWindow() override;
   SaverWindow(const SaverWindow&) = delete;
   SaverWindow& operator=(const SaverWindow&) = delete;
 
-  // The run the window's events go to.
-  void Attach(SaverRun& run) { run_ = &run; }
-  // Starts the run and shows the window.
-  void Show();
+  // Starts `run` over `area` and shows the window; the window's events go to
+  // that run from then on.
+  void Show(SaverRun& run, const Rect& area) override;
+  // The monitor moved or changed its size: the window follows it.
+  void Cover(const Rect& area) override;
   GtkWindow* Window() const { return GTK_WINDOW(window_); }
   unsigned long Xid() const;
-  GdkMonitor* Monitor() const { return monitor_; }
-  // Covers `monitor` from now on (the one it covered is gone).
-  void Cover(GdkMonitor* monitor);
+  // A modal dialog over another of the saver's windows has closed.
+  void ResetStartCursorPos();
 
   // Runs a modal dialog over the window: the keyboard and the pointer are
   // the dialog's while it runs, and the first window takes them (and the
@@ -80,6 +81,7 @@ class SaverWindow : public SaverWindowView {
   Point CursorPos() override;
   std::optional<std::string> RunSaveDialog() override;
   void Hide() override;
+  // The first window: the saver has ended.
   void EndApplication() override;
 
  private:
@@ -108,13 +110,11 @@ class SaverWindow : public SaverWindowView {
   static gboolean CheckActivation(gpointer self);
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
   static GdkFilterReturn OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer self);
-  static void OnGeometry(GObject*, GParamSpec*, gpointer self);
 
   MainLoop& loop_;
   SaverScreens& screens_;
   SaverWindowRole role_;
-  GdkMonitor* monitor_ = nullptr;
-  gulong geometryHandler_ = 0;
+  Rect area_;
   SaverRun* run_ = nullptr;
   GtkWidget* window_;
   GdkCursor* blank_;

@@ -23,8 +23,8 @@
 #include <span>
 #include <vector>
 
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Geometry.h"
 #include "platform/linux/ShmImage.h"
 
 namespace vesmar {

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "core/settings/IniDocument.h"
-#include "core/settings/ProfileStore.h"
+#include "host/ProfileStore.h"
 
 namespace vesmar {
 

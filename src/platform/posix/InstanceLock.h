@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "host/Host.h"
+#include "host/RunHost.h"
 
 namespace vesmar {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "core/settings/ProfileStore.h"
+#include "host/ProfileStore.h"
 #include "platform/posix/IniFileStore.h"
 
 namespace vesmar {

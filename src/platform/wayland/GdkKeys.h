@@ -5,7 +5,7 @@
 
 #include <gtk/gtk.h>
 
-#include "core/forms/Input.h"
+#include "host/Input.h"
 
 namespace vesmar {
 

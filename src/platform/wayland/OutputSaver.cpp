@@ -15,11 +15,6 @@ namespace {
 // How long after a change of the outputs pointer moves are not the user's.
 constexpr guint kSettleMs = 500;
 
-Rect AreaOf(GdkMonitor* monitor) {
-  const GdkRectangle a = MonitorArea(monitor);
-  return Rect{a.x, a.y, a.x + a.width, a.y + a.height};
-}
-
 // A toplevel never shows above an overlay surface: the dialogs over the
 // saver are overlay surfaces themselves, on the output of the window they
 // are over, and take the keyboard while they show.
@@ -61,19 +56,15 @@ OutputSaver::~OutputSaver() {
 }
 
 std::vector<Rect> OutputSaver::Outputs() const {
-  std::vector<Rect> areas;
-  for (GdkMonitor* monitor : MonitorsPrimaryFirst(display_)) {
-    const Rect area = AreaOf(monitor);
-    if (!area.IsEmpty()) areas.push_back(area);
-  }
+  std::vector<Rect> areas = MonitorAreasPrimaryFirst(display_);
+  // An output whose size is not known yet has no window.
+  std::erase_if(areas, [](const Rect& area) { return area.IsEmpty(); });
   return areas;
 }
 
 GdkMonitor* OutputSaver::MonitorAt(const Rect& area) const {
-  for (GdkMonitor* monitor : MonitorsPrimaryFirst(display_)) {
-    if (AreaOf(monitor) == area) return monitor;
-  }
-  return nullptr;
+  const int index = MonitorIndexAt(display_, area);
+  return index >= 0 ? gdk_display_get_monitor(display_, index) : nullptr;
 }
 
 void OutputSaver::WatchOutputs() {
@@ -152,8 +143,6 @@ void OutputSaver::Input(const InputEvent& event) {
   if (settle_ != 0 && std::holds_alternative<PointerMoved>(event)) return;
   monitors_.Input(event, pointer_);
 }
-
-void OutputSaver::RunEnded() { monitors_.RunEnded(); }
 
 void OutputSaver::RunHidden(const SaverRun& run) {
   active_ = false;

@@ -27,8 +27,8 @@
 
 #include "core/app/SaverMonitors.h"
 #include "core/base/OnceReporter.h"
-#include "core/forms/Input.h"
 #include "core/render/Program.h"
+#include "host/Input.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/wayland/OutputWindow.h"
 
@@ -64,12 +64,11 @@ class OutputSaver : public MonitorWindows {
   bool ModalRunning() const { return modalDepth_ > 0; }
 
   // What the windows tell: the pointer is at `desktop` (it entered a
-  // window, or moved over it); an event of theirs; a run has ended the
-  // application, or hidden its window; a window's output went away.
+  // window, or moved over it); an event of theirs; a run has hidden its
+  // window; a window's output went away.
   void PointerAt(Point desktop);
   Point Pointer() const { return pointer_; }
   void Input(const InputEvent& event);
-  void RunEnded();
   void RunHidden(const SaverRun& run);
   void OutputsChanging();
   // A window is made, or goes.

@@ -70,7 +70,7 @@ void OutputWindow::Place() {
     gtk_layer_set_monitor(w, monitor);
     return;
   }
-  const int index = MonitorIndex(gtk_widget_get_display(window_), monitor);
+  const int index = MonitorIndexAt(gtk_widget_get_display(window_), area_);
   if (index >= 0) gtk_window_fullscreen_on_monitor(w, gtk_widget_get_screen(window_), index);
 }
 
@@ -211,7 +211,6 @@ void OutputWindow::Hide() {
 void OutputWindow::EndApplication() {
   timer_.SetEnabled(false);
   loop_.Quit();
-  saver_.RunEnded();
 }
 
 }  // namespace vesmar

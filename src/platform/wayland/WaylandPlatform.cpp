@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/app/DialogRun.h"
 #include "core/base/Errors.h"
 #include "platform/freetype/FreeTypeFontEngine.h"
 #include "platform/linux/ConfigDialog.h"
@@ -167,40 +166,83 @@ void WaylandPlatform::ChangePassword(const std::string&) {
   // The screen lockers keep the password; there is nothing to change here.
 }
 
-int WaylandPlatform::RunPreview(Program&, uint32_t) {
+void WaylandPlatform::SetApplicationTitle(const std::string& title) {
+  g_set_application_name(title.c_str());
+}
+
+std::unique_ptr<PreviewView> WaylandPlatform::OpenPreviewWindow(uint32_t) {
   // The program's entry never sends the preview here.
   throw Error("The preview draws into an X window, which a Wayland compositor does not have.");
 }
 
-int WaylandPlatform::RunSaver(Program& program) {
+namespace {
+
+// The configure mode's dialog, known to the platform while it is open.
+class OpenDialog : public ConfigDialog {
+ public:
+  OpenDialog(MainLoop& loop, ConfigDialog*& open, GtkWindow*& owner)
+      : ConfigDialog(loop), open_(open), owner_(owner) {
+    open_ = this;
+  }
+  ~OpenDialog() override {
+    open_ = nullptr;
+    owner_ = nullptr;
+  }
+  OpenDialog(const OpenDialog&) = delete;
+  OpenDialog& operator=(const OpenDialog&) = delete;
+
+  void Show() override {
+    owner_ = Window();
+    ConfigDialog::Show();
+  }
+
+ private:
+  ConfigDialog*& open_;
+  GtkWindow*& owner_;
+};
+
+// The saver on every output, known to the platform while it is open:
+// message boxes go over it while it shows.
+class OpenSaver : public SaverScreensView {
+ public:
+  OpenSaver(OutputSaver*& open, MainLoop& loop, Program& program, bool isMainForm,
+            OnceReporter::Show showError)
+      : saver_(loop, program, isMainForm, std::move(showError)), open_(open) {
+    open_ = &saver_;
+  }
+  ~OpenSaver() override { open_ = nullptr; }
+  OpenSaver(const OpenSaver&) = delete;
+  OpenSaver& operator=(const OpenSaver&) = delete;
+
+  OutputSaver& All() { return saver_; }
+  void Show() override { saver_.Show(); }
+
+ private:
+  OutputSaver saver_;
+  OutputSaver*& open_;
+};
+
+}  // namespace
+
+std::unique_ptr<DialogWindowView> WaylandPlatform::OpenDialogWindow() {
   Display();
-  g_set_application_name(ApplicationTitle);
-  OutputSaver saver(loop_, program, /*isMainForm=*/true, ErrorShower());
-  saver_ = &saver;
-  saver.Show();
-  loop_.Run();
-  errorBoxes_.Close();
-  saver_ = nullptr;
-  return 0;
+  return std::make_unique<OpenDialog>(loop_, dialog_, owner_);
 }
 
-int WaylandPlatform::RunConfigure(Program& program) {
+std::unique_ptr<SaverScreensView> WaylandPlatform::OpenSaverScreens(Program& program,
+                                                                    bool isMainForm) {
   Display();
-  // The dialog first, then the saver's windows, hidden until TEST shows
-  // them on every output, as the saver itself shows.
-  ConfigDialog dialogWindow(loop_);
-  DialogRun dialog(program, dialogWindow);
-  dialogWindow.Attach(dialog);
-  OutputSaver saver(loop_, program, /*isMainForm=*/false, ErrorShower());
-  dialogWindow.SetSaverWindow(saver.First().Window(), [&saver] { saver.Show(); });
-  owner_ = dialogWindow.Window();
-  saver_ = &saver;
-  dialogWindow.Show();
+  auto saver = std::make_unique<OpenSaver>(saver_, loop_, program, isMainForm, ErrorShower());
+  if (!isMainForm && dialog_ != nullptr) {
+    OutputSaver& all = saver->All();
+    dialog_->SetSaverWindow(all.First().Window(), [&all] { all.Show(); });
+  }
+  return saver;
+}
+
+void WaylandPlatform::RunMessageLoop() {
   loop_.Run();
   errorBoxes_.Close();
-  saver_ = nullptr;
-  owner_ = nullptr;
-  return 0;
 }
 
 void WaylandPlatform::ShowApplicationError(const std::string& message) {

@@ -20,14 +20,15 @@
 
 #include "core/app/Startup.h"
 #include "core/base/OnceReporter.h"
-#include "core/gfx/FontEngine.h"
-#include "core/settings/ProfileStore.h"
+#include "host/FontEngine.h"
+#include "host/ProfileStore.h"
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/ErrorBoxes.h"
 #include "platform/linux/GlibLoop.h"
 
 namespace vesmar {
 
+class ConfigDialog;
 class OutputSaver;
 
 class WaylandPlatform : public AppPlatform {
@@ -56,9 +57,11 @@ class WaylandPlatform : public AppPlatform {
   // AppPlatform
   void ModeChosen(RunMode mode) override { saverRun_ = mode != rmConfigure; }
   void ChangePassword(const std::string& parentArgument) override;
-  int RunPreview(Program& program, uint32_t parentWindow) override;
-  int RunSaver(Program& program) override;
-  int RunConfigure(Program& program) override;
+  void SetApplicationTitle(const std::string& title) override;
+  std::unique_ptr<PreviewView> OpenPreviewWindow(uint32_t parentWindow) override;
+  std::unique_ptr<DialogWindowView> OpenDialogWindow() override;
+  std::unique_ptr<SaverScreensView> OpenSaverScreens(Program& program, bool isMainForm) override;
+  void RunMessageLoop() override;
   void ShowApplicationError(const std::string& message) override;
   void ReportAlreadyRunning() override;
 
@@ -84,7 +87,10 @@ class WaylandPlatform : public AppPlatform {
   std::unique_ptr<FontEngine> fonts_;
   // The saver's windows while they show: message boxes go over them.
   OutputSaver* saver_ = nullptr;
-  // The configuration dialog's window while it runs.
+  // The configuration dialog while it is open: TEST shows the saver's
+  // windows opened after it; and its window once it shows, the owner of
+  // message boxes when the saver does not show.
+  ConfigDialog* dialog_ = nullptr;
   GtkWindow* owner_ = nullptr;
 };
 

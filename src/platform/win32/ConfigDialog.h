@@ -45,16 +45,16 @@ namespace vesmar::win32 {
 // centred on a screen of `screenWidth` x `screenHeight`, at 96 DPI.
 Rect CentredDialogWindow(int width, int height, int screenWidth, int screenHeight);
 
-class ConfigDialog : public ConfigDialogView, public Window {
+class ConfigDialog : public DialogWindowView, public Window {
  public:
   explicit ConfigDialog(Host& host);
   ~ConfigDialog() override;
 
   // The run the window's events go to, and the saver window TEST shows.
-  void Attach(DialogRun& run) { run_ = &run; }
+  void Attach(DialogRun& run) override { run_ = &run; }
   void SetSaverWindow(SaverWindow& saver) { saver_ = &saver; }
   // Starts the run and shows the window.
-  void Show();
+  void Show() override;
 
   void SetCaption(const std::string& caption) override;
   void SetClientSize(int width, int height) override;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Geometry.h"
 #include "platform/win32/Win32Api.h"
 
 namespace vesmar::win32 {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "host/Host.h"
+#include "host/RunHost.h"
 #include "platform/win32/Window.h"
 
 namespace vesmar::win32 {

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "core/gfx/FontEngine.h"
+#include "host/FontEngine.h"
 #include "platform/win32/GdiFonts.h"
 #include "platform/win32/Handles.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "core/gfx/FontEngine.h"
+#include "host/FontEngine.h"
 #include "platform/win32/Handles.h"
 
 namespace vesmar::win32 {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/forms/Input.h"
+#include "host/Input.h"
 
 namespace vesmar::win32 {
 

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/forms/Input.h"
+#include "host/Input.h"
 
 namespace vesmar::win32 {
 

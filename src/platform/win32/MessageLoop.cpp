@@ -14,28 +14,4 @@ int RunMessageLoop(HWND dialog) {
   return static_cast<int>(msg.wParam);
 }
 
-bool HandlePendingMessages() {
-  MSG msg;
-  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      ::PostQuitMessage(static_cast<int>(msg.wParam));
-      return false;
-    }
-    ::TranslateMessage(&msg);
-    ::DispatchMessageA(&msg);
-  }
-  return true;
-}
-
-bool HandleMessagesFor(int milliseconds) {
-  const DWORD start = ::GetTickCount();
-  const auto span = static_cast<DWORD>(milliseconds);
-  for (;;) {
-    if (!HandlePendingMessages()) return false;
-    const DWORD elapsed = ::GetTickCount() - start;  // right across the counter's wrap
-    if (elapsed >= span) return true;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, span - elapsed, QS_ALLINPUT);
-  }
-}
-
 }  // namespace vesmar::win32

@@ -1,5 +1,4 @@
-// The thread's message queue: the loop of a run mode, and the pumping that
-// the preview does between its passes.
+// The thread's message queue: the loop of every run mode.
 #pragma once
 
 #include "platform/win32/Win32Api.h"
@@ -10,12 +9,5 @@ namespace vesmar::win32 {
 // code. The messages of `dialog` and its controls go through the dialog
 // keys first (IsDialogMessage): Tab, the arrows, Enter, Escape.
 int RunMessageLoop(HWND dialog = nullptr);
-
-// Handles the queued messages and returns; false when WM_QUIT came (it is
-// posted again for the loop that waits for it).
-bool HandlePendingMessages();
-
-// Handles messages as they come for `milliseconds`; false when WM_QUIT came.
-bool HandleMessagesFor(int milliseconds);
 
 }  // namespace vesmar::win32

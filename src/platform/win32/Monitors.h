@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Geometry.h"
 
 namespace vesmar::win32 {
 

@@ -3,7 +3,7 @@
 // button face before there is one.
 #pragma once
 
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 #include "platform/win32/DibBlit.h"
 #include "platform/win32/Window.h"
 

@@ -1,25 +1,54 @@
 #include "platform/win32/PreviewWindow.h"
 
 #include "platform/win32/DpiAwareness.h"
-#include "platform/win32/MessageLoop.h"
 
 namespace vesmar::win32 {
 
 namespace {
 
-constexpr int kAppearPollMs = 50;
+constexpr UINT_PTR kTimerId = 1;
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(Host& host, HWND parent) : Window(host), parent_(parent) {}
+PreviewWindow::Ticker::Ticker(Host& host, PreviewWindow& preview)
+    : Window(host), preview_(preview) {
+  Create(Style{"VesmarPreviewTicker", "", 0, 0, HWND_MESSAGE, Rect{0, 0, 0, 0}, nullptr});
+}
 
-bool PreviewWindow::WaitUntilVisible() {
-  const DWORD start = ::GetTickCount();
-  while (::IsWindow(parent_) && !::IsWindowVisible(parent_)) {
-    if (::GetTickCount() - start >= static_cast<DWORD>(kAppearTimeoutMs)) return false;
-    if (!HandleMessagesFor(kAppearPollMs)) return false;
+PreviewWindow::Ticker::~Ticker() {
+  if (Exists()) ::KillTimer(Handle(), kTimerId);
+}
+
+void PreviewWindow::Ticker::Set(int milliseconds, bool enabled) {
+  if (enabled) {
+    ::SetTimer(Handle(), kTimerId, static_cast<UINT>(milliseconds), nullptr);
+  } else {
+    ::KillTimer(Handle(), kTimerId);
   }
-  if (!::IsWindowVisible(parent_)) return false;
+}
+
+LRESULT PreviewWindow::Ticker::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam == kTimerId) {
+    preview_.Tick();
+    return 0;
+  }
+  return Default(message, wParam, lParam);
+}
+
+PreviewWindow::PreviewWindow(Host& host, HWND parent)
+    : Window(host), parent_(parent), ticker_(host, *this) {}
+
+PreviewWindowState PreviewWindow::WindowState() {
+  if (!Handle()) {
+    // Not opened yet: the box itself.
+    if (!::IsWindow(parent_)) return PreviewWindowState::Gone;
+    return ::IsWindowVisible(parent_) ? PreviewWindowState::Visible : PreviewWindowState::Hidden;
+  }
+  if (!Exists()) return PreviewWindowState::Gone;
+  return visible_ ? PreviewWindowState::Visible : PreviewWindowState::Hidden;
+}
+
+Rect PreviewWindow::Open() {
   RECT client = {};
   ::GetClientRect(parent_, &client);
   {
@@ -29,16 +58,29 @@ bool PreviewWindow::WaitUntilVisible() {
                  Rect{0, 0, client.right, client.bottom}, nullptr});
   }
   TakeVisibility();
-  return visible_;
-}
-
-void PreviewWindow::TakeVisibility() { visible_ = Exists() && ::IsWindowVisible(Handle()); }
-
-Rect PreviewWindow::WindowRect() {
   RECT r = {};
   ::GetWindowRect(Handle(), &r);
   return Rect{r.left, r.top, r.right, r.bottom};
 }
+
+void PreviewWindow::TakeVisibility() { visible_ = Exists() && ::IsWindowVisible(Handle()); }
+
+void PreviewWindow::Tick() {
+  if (Handle()) TakeVisibility();
+  if (preview_ != nullptr) preview_->Tick();
+}
+
+void PreviewWindow::SetTimerInterval(int milliseconds) {
+  interval_ = milliseconds;
+  if (timerEnabled_) ticker_.Set(interval_, true);
+}
+
+void PreviewWindow::SetTimerEnabled(bool enabled) {
+  timerEnabled_ = enabled;
+  ticker_.Set(interval_, enabled);
+}
+
+void PreviewWindow::EndPreview() { ::PostQuitMessage(0); }
 
 void PreviewWindow::Present(const Bitmap& pixels, std::span<const Rect> changed) {
   if (!Exists()) return;
@@ -54,11 +96,6 @@ void PreviewWindow::Present(const Bitmap& pixels, std::span<const Rect> changed)
   for (const Rect& r : changed) blitter_.Draw(box.Get(), pixels, r);
 }
 
-void PreviewWindow::Sleep(int milliseconds) {
-  HandleMessagesFor(milliseconds);
-  TakeVisibility();
-}
-
 LRESULT PreviewWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
@@ -70,7 +107,10 @@ LRESULT PreviewWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     }
     case WM_ERASEBKGND: return 1;
-    case WM_DESTROY: visible_ = false; return 0;
+    case WM_DESTROY:
+      visible_ = false;
+      if (preview_ != nullptr) preview_->WindowChanged();
+      return 0;
     default: return Default(message, wParam, lParam);
   }
 }

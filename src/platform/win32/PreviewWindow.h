@@ -4,16 +4,18 @@
 // client area, draws in it, and ends when that child is destroyed or the box
 // is no longer visible.
 //
-// Flow: WaitUntilVisible waits for the box, then makes the child; between
-// passes Sleep handles the thread's messages (the destruction of the child
-// among them) and takes the visibility anew, so that the test before every
-// cell reads a flag. Present draws the changed cells at once, through the
-// box's device context over the child's area; since every pass draws all
-// revealed cells again, WM_PAINT draws nothing itself.
+// Flow: the preview's timer belongs to a message-only window of its own, so
+// that it ticks while the preview waits for the box, before the child
+// exists; Open makes the child. Each tick first takes the child's
+// visibility anew, so that the test before every cell reads a flag; the
+// child's destruction is told to the preview at once. Present draws the
+// changed cells at once, through the box's device context over the child's
+// area; since every pass draws all revealed cells again, WM_PAINT draws
+// nothing itself. Ending the preview posts WM_QUIT.
 #pragma once
 
 #include "core/app/Preview.h"
-#include "host/Host.h"
+#include "host/RunHost.h"
 #include "platform/win32/DibBlit.h"
 #include "platform/win32/Window.h"
 
@@ -21,26 +23,44 @@ namespace vesmar::win32 {
 
 class PreviewWindow : public PreviewView, public Window {
  public:
-  // A box that exists but is not visible yet gets this long to appear.
-  static constexpr int kAppearTimeoutMs = 5000;
-
   PreviewWindow(Host& host, HWND parent);
 
-  bool WaitUntilVisible() override;
-  bool IsWindowVisible() override { return visible_; }
-  Rect WindowRect() override;
+  void Attach(PreviewEvents& preview) override { preview_ = &preview; }
+  PreviewWindowState WindowState() override;
+  Rect Open() override;
+  void SetTimerInterval(int milliseconds) override;
+  void SetTimerEnabled(bool enabled) override;
+  void EndPreview() override;
   void Present(const Bitmap& pixels, std::span<const Rect> changed) override;
-  void Sleep(int milliseconds) override;
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The message-only window whose timer ticks the preview.
+  class Ticker : public Window {
+   public:
+    Ticker(Host& host, PreviewWindow& preview);
+    ~Ticker() override;
+    void Set(int milliseconds, bool enabled);
+
+   protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+   private:
+    PreviewWindow& preview_;
+  };
+
+  void Tick();
   void TakeVisibility();
 
   HWND parent_;
   bool visible_ = false;
+  PreviewEvents* preview_ = nullptr;
+  int interval_ = 1000;
+  bool timerEnabled_ = false;
   DibBlitter blitter_;
+  Ticker ticker_;
 };
 
 }  // namespace vesmar::win32

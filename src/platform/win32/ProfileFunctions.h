@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/settings/ProfileStore.h"
+#include "host/ProfileStore.h"
 
 namespace vesmar::win32 {
 

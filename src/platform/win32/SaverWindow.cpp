@@ -119,7 +119,6 @@ void SaverWindow::Hide() {
 void SaverWindow::EndApplication() {
   SetTimerEnabled(false);
   ::PostQuitMessage(0);
-  if (monitors_ != nullptr) monitors_->RunEnded();
 }
 
 void SaverWindow::DropRetiredSoon() {

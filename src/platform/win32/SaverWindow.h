@@ -19,7 +19,7 @@
 
 #include "core/app/SaverMonitors.h"
 #include "core/app/SaverRun.h"
-#include "host/Host.h"
+#include "host/RunHost.h"
 #include "platform/win32/DibBlit.h"
 #include "platform/win32/ErrorBox.h"
 #include "platform/win32/MessageInput.h"
@@ -57,6 +57,7 @@ class SaverWindow : public MonitorWindow, public Window {
   Point CursorPos() override;
   std::optional<std::string> RunSaveDialog() override;
   void Hide() override;
+  // The first window: the saver has ended.
   void EndApplication() override;
 
  protected:

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "host/Host.h"
+#include "host/RunHost.h"
 #include "platform/win32/Handles.h"
 
 namespace vesmar::win32 {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "core/app/DialogRun.h"
 #include "core/app/Preview.h"
 #include "core/app/SaverMonitors.h"
+#include "host/ConfigDialogView.h"
 #include "platform/win32/ConfigDialog.h"
 #include "platform/win32/GdiFontEngine.h"
 #include "platform/win32/Handles.h"
@@ -33,6 +33,62 @@ std::string ProgramName() {
   if (dot != std::string::npos && dot > 0) name.erase(dot);
   return name;
 }
+
+// The dialog of the configure mode, known to the platform while it is open;
+// its window owns the message boxes once it shows.
+class MainDialog : public ConfigDialog {
+ public:
+  MainDialog(Host& host, ConfigDialog*& open, HWND& owner)
+      : ConfigDialog(host), open_(open), owner_(owner) {
+    open_ = this;
+  }
+  ~MainDialog() override {
+    open_ = nullptr;
+    owner_ = nullptr;
+  }
+  MainDialog(const MainDialog&) = delete;
+  MainDialog& operator=(const MainDialog&) = delete;
+
+  void Show() override {
+    owner_ = Handle();
+    ConfigDialog::Show();
+  }
+
+ private:
+  ConfigDialog*& open_;
+  HWND& owner_;
+};
+
+// The saver on every monitor: the first window, which covers the primary
+// monitor and holds the focus, and one window of its own on every other.
+// Saver mode's first window owns the message boxes while it is open.
+class Screens : public SaverScreensView {
+ public:
+  Screens(Host& host, ScreenSaverPasswords& passwords, ErrorBox& errors, Program& program,
+          bool isMainForm, HWND& owner)
+      : first_(host, &passwords, &errors, SaverWindowRole::First),
+        others_(host, &passwords, &errors),
+        monitors_(program, first_, others_, isMainForm),
+        owner_(isMainForm ? &owner : nullptr) {
+    first_.Attach(monitors_);
+    others_.Attach(monitors_);
+    if (owner_ != nullptr) *owner_ = first_.Handle();
+  }
+  ~Screens() override {
+    if (owner_ != nullptr) *owner_ = nullptr;
+  }
+  Screens(const Screens&) = delete;
+  Screens& operator=(const Screens&) = delete;
+
+  SaverWindow& First() { return first_; }
+  void Show() override { first_.Show(); }
+
+ private:
+  SaverWindow first_;
+  SaverWindows others_;
+  SaverMonitors monitors_;
+  HWND* owner_;
+};
 
 }  // namespace
 
@@ -80,43 +136,26 @@ void Win32Platform::ChangePassword(const std::string& parentArgument) {
   ChangeScreenSaverPassword(parentArgument);
 }
 
-int Win32Platform::RunPreview(Program& program, uint32_t parentWindow) {
-  PreviewWindow view(*this, reinterpret_cast<HWND>(static_cast<uintptr_t>(parentWindow)));
-  Preview preview(program, view);
-  return preview.Run();
+std::unique_ptr<PreviewView> Win32Platform::OpenPreviewWindow(uint32_t parentWindow) {
+  return std::make_unique<PreviewWindow>(
+      *this, reinterpret_cast<HWND>(static_cast<uintptr_t>(parentWindow)));
 }
 
-int Win32Platform::RunSaver(Program& program) {
-  title_ = ApplicationTitle;
-  SaverWindow view(*this, &passwords_, &Errors(), SaverWindowRole::First);
-  SaverWindows others(*this, &passwords_, &Errors());
-  SaverMonitors monitors(program, view, others, /*isMainForm=*/true);
-  view.Attach(monitors);
-  others.Attach(monitors);
-  owner_ = view.Handle();
-  view.Show();
-  RunMessageLoop();
-  owner_ = nullptr;
-  return 0;
+std::unique_ptr<DialogWindowView> Win32Platform::OpenDialogWindow() {
+  return std::make_unique<MainDialog>(*this, dialog_, owner_);
 }
 
-int Win32Platform::RunConfigure(Program& program) {
-  // The dialog first, the main window; then the saver window, hidden until
-  // TEST shows it.
-  ConfigDialog dialogWindow(*this);
-  DialogRun dialog(program, dialogWindow);
-  dialogWindow.Attach(dialog);
-  SaverWindow saverWindow(*this, &passwords_, &Errors(), SaverWindowRole::First);
-  SaverWindows others(*this, &passwords_, &Errors());
-  SaverMonitors monitors(program, saverWindow, others, /*isMainForm=*/false);
-  saverWindow.Attach(monitors);
-  others.Attach(monitors);
-  dialogWindow.SetSaverWindow(saverWindow);
-  owner_ = dialogWindow.Handle();
-  dialogWindow.Show();
-  RunMessageLoop(dialogWindow.Handle());
-  owner_ = nullptr;
-  return 0;
+std::unique_ptr<SaverScreensView> Win32Platform::OpenSaverScreens(Program& program,
+                                                                  bool isMainForm) {
+  auto screens =
+      std::make_unique<Screens>(*this, passwords_, Errors(), program, isMainForm, owner_);
+  if (!isMainForm && dialog_ != nullptr) dialog_->SetSaverWindow(screens->First());
+  return screens;
+}
+
+void Win32Platform::RunMessageLoop() {
+  // The dialog's keys (Tab, Enter, Escape) go through its dialog handling.
+  win32::RunMessageLoop(dialog_ != nullptr ? dialog_->Handle() : nullptr);
 }
 
 void Win32Platform::ShowApplicationError(const std::string& message) {

@@ -2,7 +2,7 @@
 // (the named semaphore, the desktop's colour depth, the profile functions on
 // "control.ini", the screen-saver password of the registry and PASSWORD.CPL,
 // MPR.DLL's password change, message boxes, GDI text, the program's RCDATA
-// resources) and the windows of each run mode, with one message loop.
+// resources) and the views of each run mode, with one message loop.
 #pragma once
 
 #include <memory>
@@ -15,6 +15,8 @@
 #include "platform/win32/ScreenSaverPasswords.h"
 
 namespace vesmar::win32 {
+
+class ConfigDialog;
 
 class Win32Platform : public AppPlatform {
  public:
@@ -38,9 +40,11 @@ class Win32Platform : public AppPlatform {
 
   // AppPlatform
   void ChangePassword(const std::string& parentArgument) override;
-  int RunPreview(Program& program, uint32_t parentWindow) override;
-  int RunSaver(Program& program) override;
-  int RunConfigure(Program& program) override;
+  void SetApplicationTitle(const std::string& title) override { title_ = title; }
+  std::unique_ptr<PreviewView> OpenPreviewWindow(uint32_t parentWindow) override;
+  std::unique_ptr<DialogWindowView> OpenDialogWindow() override;
+  std::unique_ptr<SaverScreensView> OpenSaverScreens(Program& program, bool isMainForm) override;
+  void RunMessageLoop() override;
   void ShowApplicationError(const std::string& message) override;
   // A screen saver has no console: a second start ends in silence.
   void ReportAlreadyRunning() override {}
@@ -54,8 +58,12 @@ class Win32Platform : public AppPlatform {
   std::unique_ptr<FontEngine> fonts_;
   // The application's title: the program's name until saver mode sets it.
   std::string title_;
-  // The window that owns message boxes: the saver window while it runs.
+  // The window that owns message boxes: the saver window while it runs, the
+  // dialog's once it shows.
   HWND owner_ = nullptr;
+  // The configuration dialog while it is open: TEST shows the saver's
+  // windows opened after it.
+  ConfigDialog* dialog_ = nullptr;
   // Made at the first error, as the windows are.
   std::unique_ptr<ErrorBox> errors_;
 };

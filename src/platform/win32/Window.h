@@ -4,7 +4,7 @@
 // reported through the host; none leaves the window procedure.
 #pragma once
 
-#include "host/Host.h"
+#include "host/RunHost.h"
 #include "platform/win32/Handles.h"
 
 namespace vesmar::win32 {

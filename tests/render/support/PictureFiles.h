@@ -10,8 +10,8 @@
 #include "core/base/Files.h"
 #include "core/codecs/Bmp.h"
 #include "core/codecs/Jpeg.h"
-#include "core/gfx/Bitmap.h"
 #include "core/gfx/DrawingHelpers.h"
+#include "core/pixels/Bitmap.h"
 #include "support/TempFolder.h"
 
 namespace vesmar::rendertest {

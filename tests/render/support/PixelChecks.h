@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/gfx/Bitmap.h"
-#include "core/gfx/Colour.h"
+#include "core/pixels/Bitmap.h"
+#include "core/pixels/Colour.h"
 #include "core/render/Program.h"
 #include "support/PixelCompare.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/gfx/FontEngine.h"
+#include "host/FontEngine.h"
 #include "support/FakeHost.h"
 
 namespace vesmar::rendertest {

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/gfx/Colour.h"
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Colour.h"
+#include "core/pixels/Geometry.h"
 
 namespace vesmar {
 

@@ -1,4 +1,4 @@
-#include "core/gfx/Bitmap.h"
+#include "core/pixels/Bitmap.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <variant>
 
-#include "core/gfx/Geometry.h"
+#include "core/pixels/Geometry.h"
 
 namespace vesmar {
 

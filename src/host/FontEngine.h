@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/gfx/Colour.h"
+#include "core/pixels/Colour.h"
 
 namespace vesmar {
 

@@ -1,4 +1,4 @@
-#include "core/settings/ProfileStore.h"
+#include "host/ProfileStore.h"
 
 namespace vesmar {
 
