@@ -125,4 +125,29 @@ class ConfigDialog : public DialogWindowView {
   int hiddenY_ = 0;
 };
 
+// The configure mode's dialog, known to the platform while it is open:
+// `open` names it until it goes, `owner` its window from its show on.
+class OpenConfigDialog : public ConfigDialog {
+ public:
+  OpenConfigDialog(MainLoop& loop, ConfigDialog*& open, GtkWindow*& owner)
+      : ConfigDialog(loop), open_(open), owner_(owner) {
+    open_ = this;
+  }
+  ~OpenConfigDialog() override {
+    open_ = nullptr;
+    owner_ = nullptr;
+  }
+  OpenConfigDialog(const OpenConfigDialog&) = delete;
+  OpenConfigDialog& operator=(const OpenConfigDialog&) = delete;
+
+  void Show() override {
+    owner_ = Window();
+    ConfigDialog::Show();
+  }
+
+ private:
+  ConfigDialog*& open_;
+  GtkWindow*& owner_;
+};
+
 }  // namespace vesmar

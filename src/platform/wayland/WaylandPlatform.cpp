@@ -177,30 +177,6 @@ std::unique_ptr<PreviewView> WaylandPlatform::OpenPreviewWindow(uint32_t) {
 
 namespace {
 
-// The configure mode's dialog, known to the platform while it is open.
-class OpenDialog : public ConfigDialog {
- public:
-  OpenDialog(MainLoop& loop, ConfigDialog*& open, GtkWindow*& owner)
-      : ConfigDialog(loop), open_(open), owner_(owner) {
-    open_ = this;
-  }
-  ~OpenDialog() override {
-    open_ = nullptr;
-    owner_ = nullptr;
-  }
-  OpenDialog(const OpenDialog&) = delete;
-  OpenDialog& operator=(const OpenDialog&) = delete;
-
-  void Show() override {
-    owner_ = Window();
-    ConfigDialog::Show();
-  }
-
- private:
-  ConfigDialog*& open_;
-  GtkWindow*& owner_;
-};
-
 // The saver on every output, known to the platform while it is open:
 // message boxes go over it while it shows.
 class OpenSaver : public SaverScreensView {
@@ -226,7 +202,7 @@ class OpenSaver : public SaverScreensView {
 
 std::unique_ptr<DialogWindowView> WaylandPlatform::OpenDialogWindow() {
   Display();
-  return std::make_unique<OpenDialog>(loop_, dialog_, owner_);
+  return std::make_unique<OpenConfigDialog>(loop_, dialog_, owner_);
 }
 
 std::unique_ptr<SaverScreensView> WaylandPlatform::OpenSaverScreens(Program& program,
