@@ -1,6 +1,7 @@
 // The picture change as the saver's timer runs it, a whole pause at speed
-// 12: with a user's 6000 x 4000 camera JPEG on a 1920 x 1080 and a
-// 3840 x 2160 screen, and with the built-in pictures at 3840 x 2160.
+// 12: with a user's 6000 x 4000 camera picture (JPEG, PNG or bitmap) on a
+// 1920 x 1080 and a 3840 x 2160 screen, and with the built-in pictures at
+// 3840 x 2160.
 // longest_tick_ms is the longest timer tick of the change (the tick that
 // finishes a picture and the ticks of its pause), the stall a user would see.
 #include <benchmark/benchmark.h>
@@ -15,7 +16,9 @@
 #include "Memset.h"
 #include "PhotoLike.h"
 #include "TempFolder.h"
+#include "core/codecs/Bmp.h"
 #include "core/codecs/Jpeg.h"
+#include "core/png/Png.h"
 #include "core/render/PatternEngine.h"
 #include "core/render/Program.h"
 #include "core/render/WorkCanvas.h"
@@ -26,14 +29,14 @@
 namespace vesmar {
 namespace {
 
-// A JPEG file in a folder of its own that goes with it.
-class TempJpeg {
+// A picture file in a folder of its own that goes with it.
+class TempPicture {
  public:
-  TempJpeg(int w, int h) : path_(folder_.File("photo.jpg")) {
-    const std::vector<uint8_t> jpeg = EncodeJpeg(PhotoLike(w, h), 90);
+  TempPicture(const std::string& name, const std::vector<uint8_t>& bytes)
+      : path_(folder_.File(name)) {
     std::ofstream(path_, std::ios::binary)
-        .write(reinterpret_cast<const char*>(jpeg.data()),
-               static_cast<std::streamsize>(jpeg.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   const std::string& Path() const { return path_; }
 
@@ -75,7 +78,10 @@ struct ChangeRig {
 
   // One whole picture change as the timer runs it: the tick that finishes a
   // picture, then every tick of the pause. The longest tick, in seconds.
+  // The next picture goes into fresh memory, as the first large picture of
+  // a run does: the change itself touches its pages first.
   double Change() {
+    program.Work.SourcePicture = FramedPicture(Bitmap(4, 3));
     double longest = 0;
     const auto timed = [&](auto&& tick) {
       const auto start = std::chrono::steady_clock::now();
@@ -110,15 +116,16 @@ void RunChanges(benchmark::State& state, ChangeRig& rig) {
   ReportVsMemset(state, seconds, picture.RowBytes() * static_cast<size_t>(picture.Height()));
 }
 
-// The pause after a picture with the next one a 6000 x 4000 camera JPEG.
-// peak_rss_mib is the peak from the first picture on (meaningful when the
-// benchmark runs alone, --benchmark_filter=PictureChange_6000x4000Jpeg/1920
-// and /3840 one at a time); vs_memset stands a whole change beside a memset
-// over the decoded picture.
-void BM_PictureChange_6000x4000Jpeg(benchmark::State& state) {
+// The pause after a picture with the next one `photo`, a camera-sized
+// picture that is every picture of the list, its file made before (so that
+// the bytes that made it are gone). peak_rss_mib is the peak from
+// the first picture on (meaningful when the benchmark runs alone, as
+// --benchmark_filter=PictureChange_6000x4000Png/1920 and each other one at a
+// time); vs_memset stands a whole change beside a memset over the decoded
+// picture.
+void ChangeTo(benchmark::State& state, const TempPicture& photo) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
-  const TempJpeg photo(6000, 4000);
   ResetPeakRss();
   Settings settings;
   settings.impat = 1;
@@ -127,10 +134,34 @@ void BM_PictureChange_6000x4000Jpeg(benchmark::State& state) {
   ChangeRig rig(width, height, settings, {photo.Path()});
   RunChanges(state, rig);
 }
-BENCHMARK(BM_PictureChange_6000x4000Jpeg)
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond);
+
+constexpr int kPhotoWidth = 6000, kPhotoHeight = 4000;
+
+// A 1920 x 1080 and a 3840 x 2160 screen.
+void OnBothScreens(benchmark::internal::Benchmark* b) {
+  b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+}
+
+void BM_PictureChange_6000x4000Jpeg(benchmark::State& state) {
+  const TempPicture photo("photo.jpg", EncodeJpeg(PhotoLike(kPhotoWidth, kPhotoHeight), 90));
+  ChangeTo(state, photo);
+}
+BENCHMARK(BM_PictureChange_6000x4000Jpeg)->Apply(OnBothScreens);
+
+// A PNG as a screenshot or an exported photo is: no transparency, not
+// interlaced.
+void BM_PictureChange_6000x4000Png(benchmark::State& state) {
+  const TempPicture photo("photo.png", EncodePng(PhotoLike(kPhotoWidth, kPhotoHeight)));
+  ChangeTo(state, photo);
+}
+BENCHMARK(BM_PictureChange_6000x4000Png)->Apply(OnBothScreens);
+
+// A 24-bit uncompressed bitmap, 72 MB of file.
+void BM_PictureChange_6000x4000Bmp(benchmark::State& state) {
+  const TempPicture photo("photo.bmp", EncodeBmp(PhotoLike(kPhotoWidth, kPhotoHeight)));
+  ChangeTo(state, photo);
+}
+BENCHMARK(BM_PictureChange_6000x4000Bmp)->Apply(OnBothScreens);
 
 // The same with the built-in pictures: the grout dominates.
 void BM_PictureChange_Builtin(benchmark::State& state) {

@@ -1,7 +1,9 @@
 // What the decoder fuzz target does with one input, shared with the test that
 // replays the seeds so that both run the same code: each picture decoder tries
-// the bytes, and a DecodeError is an answer like a picture. Anything else (a
-// crash, a sanitizer report, another exception) is a finding.
+// the bytes, whole and a few rows a step, and a DecodeError is an answer like
+// a picture. Anything else (a crash, a sanitizer report, another exception,
+// a stepped decode whose picture or error is not the whole one's) is a
+// finding.
 #pragma once
 
 #include <cstdint>

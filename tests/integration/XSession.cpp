@@ -391,7 +391,13 @@ XServer::~XServer() {
 }
 
 void XServer::Kill() {
-  if (display_ != nullptr) XCloseDisplay(display_);
+  // The server goes with every window in place, as a display that is lost
+  // does: closing the test's connection would first destroy its windows (a
+  // preview's box), which ends a run normally, before the server is gone.
+  if (display_ != nullptr) {
+    XSetCloseDownMode(display_, RetainPermanent);
+    XCloseDisplay(display_);
+  }
   display_ = nullptr;
   server_->Signal(SIGKILL);
   server_->WaitExit(10s);

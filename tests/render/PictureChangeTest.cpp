@@ -1,6 +1,7 @@
 // The picture change spread over the pause: a run whose change is written a
 // share a tick is, at every tick, the run whose change is done whole in the
-// tick that finishes the picture; a decode error found in the pause is
+// tick that finishes the picture, whatever the pictures' formats; a large
+// picture is decoded over many ticks; a decode error found in the pause is
 // thrown from that pause tick and the run goes on.
 #include <gtest/gtest.h>
 
@@ -10,8 +11,11 @@
 
 #include "core/base/Errors.h"
 #include "core/codecs/Jpeg.h"
+#include "core/codecs/PictureFile.h"
 #include "core/render/PictureChange.h"
+#include "core/render/PictureSource.h"
 #include "support/FailingJpeg.h"
+#include "support/FailingPngBmp.h"
 #include "support/PictureFiles.h"
 #include "support/PixelChecks.h"
 #include "support/PixelCompare.h"
@@ -34,8 +38,8 @@ void PrintTo(const ChangeCase& c, std::ostream* os) {
 
 class SteppedChange : public ::testing::TestWithParam<ChangeCase> {};
 
-// The list holds JPEG pictures of other sizes (decoded over the pause), a
-// missing file, a bitmap and a built-in fallback never reached; random
+// The list holds JPEG, PNG and bitmap pictures of other sizes (decoded over
+// the pause), a missing file and a built-in fallback never reached; random
 // patterns draw their pick in the pause.
 TEST_P(SteppedChange, IsAtEveryTickTheChangeDoneInOneTick) {
   const ChangeCase c = GetParam();
@@ -43,6 +47,8 @@ TEST_P(SteppedChange, IsAtEveryTickTheChangeDoneInOneTick) {
   Settings settings =
       PickedSettings({WriteJpeg(dir, "wide.jpg", PositionPicture(300, 120)), dir / "missing.jpg",
                       WriteBmp(dir, "small.bmp", PositionPicture(40, 50)),
+                      WritePng(dir, "square.png", PositionPicture(170, 150)),
+                      WriteBmp(dir, "large.bmp", PositionPicture(260, 200)),
                       WriteJpeg(dir, "tall.jpg", PositionPicture(90, 260))},
                      /*fixedOrder=*/true, c.pattern);
   settings.size = c.size;
@@ -65,7 +71,7 @@ TEST_P(SteppedChange, IsAtEveryTickTheChangeDoneInOneTick) {
   const int32_t tiles = TilesPerTick(c.speed);
   int changes = 0;
   int pendingTicks = 0;
-  for (int tick = 0; tick < 20000 && changes < 5; ++tick) {
+  for (int tick = 0; tick < 30000 && changes < 7; ++tick) {
     const int32_t pause = stepped.Pattern().PauseCount;
     stepped.Tick();
     whole.Tick();
@@ -89,7 +95,7 @@ TEST_P(SteppedChange, IsAtEveryTickTheChangeDoneInOneTick) {
     ASSERT_EQ(stepped.Work().PictureIndex, whole.Work().PictureIndex);
     ASSERT_TRUE(DiffBox(stepped.window, whole.window).IsEmpty()) << "tick " << tick;
   }
-  EXPECT_EQ(changes, 5);
+  EXPECT_EQ(changes, 7);
   EXPECT_GT(pendingTicks, changes) << "the changes were spread over more than their first ticks";
   stepped.FinishChange();
   EXPECT_TRUE(SamePixels(stepped.Work().WorkCanvas, whole.Work().WorkCanvas));
@@ -105,14 +111,23 @@ INSTANTIATE_TEST_SUITE_P(PatternsSpeedsSizes, SteppedChange,
                                            ChangeCase{pmWaves, 24, 5},
                                            ChangeCase{pmWaves, 16, 12}));
 
-std::string WriteFailingJpeg(const TempFolder& dir) {
-  return WriteBytes(dir, "fails.jpg", vesmar::testing::FailingJpegBytes(200, 150));
-}
+// A picture of each format whose header is sound and whose rows fail
+// part-way, and what the frame holds after: a PNG or a bitmap is white, a
+// JPEG keeps the rows made.
+struct FailingCase {
+  const char* file;
+  std::vector<uint8_t> (*bytes)(int width, int height);
+  bool white;
+};
+void PrintTo(const FailingCase& c, std::ostream* os) { *os << c.file; }
 
-TEST(SteppedChangeErrors, ADecodeErrorInThePauseLeavesThatTickAndTheRunGoesOn) {
+class SteppedChangeErrors : public ::testing::TestWithParam<FailingCase> {};
+
+TEST_P(SteppedChangeErrors, ADecodeErrorInThePauseLeavesThatTickAndTheRunGoesOn) {
+  const FailingCase& c = GetParam();
   TempFolder dir;
-  const std::string fails = WriteFailingJpeg(dir);
-  ASSERT_THROW(LoadJpegFile(fails), DecodeError);
+  const std::string fails = WriteBytes(dir, c.file, c.bytes(200, 150));
+  ASSERT_THROW(LoadPictureFile(fails), DecodeError);
   RenderRig rig(160, 120, 11);
   rig.Store(
       PickedSettings({WriteBmp(dir, "first.bmp", SolidPicture(40, 30, Rgb(9, 99, 199))), fails},
@@ -130,21 +145,75 @@ TEST(SteppedChangeErrors, ADecodeErrorInThePauseLeavesThatTickAndTheRunGoesOn) {
     } catch (const DecodeError& e) {
       EXPECT_EQ(failedAt, -1) << "reported once";
       failedAt = tick;
-      EXPECT_NE(std::string(e.what()).find("fails.jpg"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
     }
   }
-  EXPECT_GT(failedAt, 0);
+  EXPECT_GT(failedAt, 1) << "found after the first rows were made";
   EXPECT_LT(failedAt, tick - 1) << "found in the pause, before its last tick";
   EXPECT_FALSE(rig.program.Change.Pending());
   // The pause ran out as usual and showed the fresh grout.
   EXPECT_TRUE(ShowsWorkCanvas(rig.window, rig.Work()));
   EXPECT_TRUE(IsFreshGrout(rig.Work().WorkCanvas, rig.Work().Margin));
-  // The frame is the failed picture's, part made; the next pattern samples it.
+  // The frame is the failed picture's; the next pattern samples it.
   EXPECT_EQ(rig.Work().SourcePicture.Width(), 200);
   EXPECT_EQ(rig.Work().SourcePicture.Height(), 150);
+  if (c.white) {
+    EXPECT_TRUE(SamePixels(rig.SourceFrame(), SolidPicture(200, 150, ClWhite)));
+  }
   rig.Tick();
   EXPECT_GT(rig.Pattern().PatternStage, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SteppedChangeErrors,
+    ::testing::Values(FailingCase{"fails.jpg", vesmar::testing::FailingJpegBytes, false},
+                      FailingCase{"fails.png", vesmar::testing::FailingPngBytes, true},
+                      FailingCase{"fails.bmp", vesmar::testing::FailingRleBmpBytes, true}),
+    [](const auto& info) {
+      std::string name = info.param.file;
+      name[5] = '_';
+      return name;
+    });
+
+// A large picture of each format is decoded over many of the pause's ticks,
+// fewer rows left after each, into the picture a decode in one go makes.
+class SpreadChange : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SpreadChange, DecodesALargePictureOverManyTicksOfThePause) {
+  TempFolder dir;
+  const std::string name = std::string("large.") + GetParam();
+  const Bitmap picture = PositionPicture(640, 480);
+  const std::string large = name.ends_with("png")   ? WritePng(dir, name, picture)
+                            : name.ends_with("bmp") ? WriteBmp(dir, name, picture)
+                                                    : WriteJpeg(dir, name, picture);
+  RenderRig rig(160, 120, 3);
+  rig.Store(PickedSettings({WriteBmp(dir, "first.bmp", SolidPicture(40, 30, Rgb(1, 2, 3))), large},
+                           /*fixedOrder=*/true, pmRectangle));
+  rig.StoreKey("speed", "12");
+  rig.program.LoadSettings();
+  rig.Reset();
+  ASSERT_GT(rig.TicksToFinish(5000), 0);
+  ASSERT_EQ(rig.Work().PictureIndex, 1);
+  ASSERT_TRUE(rig.program.Change.load.has_value());
+  int64_t left = rig.program.Change.load->RowsLeft();
+  EXPECT_EQ(left, 480);
+  int decodingTicks = 0;
+  while (rig.Pattern().PauseCount > 0) {
+    rig.Tick();
+    if (!rig.program.Change.load) break;
+    const int64_t now = rig.program.Change.load->RowsLeft();
+    EXPECT_LE(now, left);
+    decodingTicks += now < left;
+    left = now;
+  }
+  EXPECT_GE(decodingTicks, 16) << "the rows came in few ticks";
+  EXPECT_FALSE(rig.program.Change.Pending());
+  const FramedPicture whole = FramePicture(LoadPictureFile(large), FrameAspect(rig.program));
+  EXPECT_TRUE(SamePixels(rig.SourceFrame(), whole.TopLeft(whole.Width(), whole.Height())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SpreadChange, ::testing::Values("jpg", "png", "bmp"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // A change left half done and finished at once (a repaint, say) leaves what
 // the change done whole leaves.

@@ -1,5 +1,6 @@
 #include "core/codecs/Bmp.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -333,7 +334,7 @@ class PixelWriter {
   PixelWriter(const Header& h, Bitmap& out) : h_(h), out_(out) {}
 
   // Row y in the file's order of rows.
-  uint8_t* Row(int y) { return out_.ScanLine(h_.topDown ? y : h_.height - 1 - y); }
+  uint8_t* Row(int y) const { return out_.ScanLine(h_.topDown ? y : h_.height - 1 - y); }
   void PutIndex(uint8_t* p, unsigned index) const {
     std::memcpy(p, &h_.palette[size_t{3} * index], 3);
   }
@@ -348,147 +349,232 @@ class PixelWriter {
   Bitmap& out_;
 };
 
-void DecodeUncompressed(const Header& h, PixelData& data, Bitmap& out, std::string_view name) {
-  PixelWriter writer(h, out);
-  const size_t rowBits = static_cast<size_t>(h.width) * h.bitCount;
+// Rows stored one after another, each padded to four bytes.
+class UncompressedRows {
+ public:
+  UncompressedRows(const Header& h, std::string_view name) : h_(h), name_(name) {}
+
+  // Decodes up to `rows` more rows (at least one); true once the last is
+  // made.
+  bool Step(PixelData& data, Bitmap& out, int rows);
+  int RowsLeft() const { return h_.height - y_; }
+
+ private:
+  void DecodeRow(const PixelWriter& writer, const uint8_t* src, uint8_t* dst) const;
+
+  const Header& h_;
+  std::string_view name_;
+  int y_ = 0;  // the next row, in the file's order
+};
+
+bool UncompressedRows::Step(PixelData& data, Bitmap& out, int rows) {
+  const PixelWriter writer(h_, out);
+  const size_t rowBits = static_cast<size_t>(h_.width) * h_.bitCount;
   const size_t stride = (rowBits + 31) / 32 * 4;
-  const int w = h.width;
-  for (int y = 0; y < h.height; ++y) {
+  for (const int end = y_ + std::clamp(rows, 1, h_.height - y_); y_ < end; ++y_) {
     // The last row's padding may be missing.
-    const std::span<const uint8_t> row = data.Take(y + 1 < h.height ? stride : (rowBits + 7) / 8);
-    if (row.empty()) throw PictureDecodeError(kKind, name, "the file ended inside the pixel data");
-    const uint8_t* src = row.data();
-    uint8_t* dst = writer.Row(y);
-    switch (h.bitCount) {
-      case 1:
-        for (int x = 0; x < w; ++x)
-          writer.PutIndex(dst + PixelBytes * x, (src[x >> 3] >> (7 - (x & 7))) & 1);
-        break;
-      case 4:
-        for (int x = 0; x < w; ++x)
-          writer.PutIndex(dst + PixelBytes * x, (src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15);
-        break;
-      case 8:
-        for (int x = 0; x < w; ++x) writer.PutIndex(dst + PixelBytes * x, src[x]);
-        break;
-      case 16:
-        for (int x = 0; x < w; ++x)
-          writer.PutMasked(dst + PixelBytes * x,
-                           src[2 * ptrdiff_t{x}] | (src[2 * ptrdiff_t{x} + 1] << 8));
-        break;
-      case 24: std::memcpy(dst, src, static_cast<size_t>(w) * 3); break;
-      case 32:
-        if (h.plain32) {
-          for (int x = 0; x < w; ++x) std::memcpy(dst + PixelBytes * x, src + ptrdiff_t{4} * x, 3);
-        } else {
-          for (int x = 0; x < w; ++x) {
-            writer.PutMasked(dst + PixelBytes * x, Get32(std::span(src + ptrdiff_t{4} * x, 4), 0));
-          }
+    const std::span<const uint8_t> row = data.Take(y_ + 1 < h_.height ? stride : (rowBits + 7) / 8);
+    if (row.empty()) throw PictureDecodeError(kKind, name_, "the file ended inside the pixel data");
+    DecodeRow(writer, row.data(), writer.Row(y_));
+  }
+  return y_ == h_.height;
+}
+
+void UncompressedRows::DecodeRow(const PixelWriter& writer, const uint8_t* src,
+                                 uint8_t* dst) const {
+  const int w = h_.width;
+  switch (h_.bitCount) {
+    case 1:
+      for (int x = 0; x < w; ++x)
+        writer.PutIndex(dst + PixelBytes * x, (src[x >> 3] >> (7 - (x & 7))) & 1);
+      break;
+    case 4:
+      for (int x = 0; x < w; ++x)
+        writer.PutIndex(dst + PixelBytes * x, (src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15);
+      break;
+    case 8:
+      for (int x = 0; x < w; ++x) writer.PutIndex(dst + PixelBytes * x, src[x]);
+      break;
+    case 16:
+      for (int x = 0; x < w; ++x)
+        writer.PutMasked(dst + PixelBytes * x,
+                         src[2 * ptrdiff_t{x}] | (src[2 * ptrdiff_t{x} + 1] << 8));
+      break;
+    case 24: std::memcpy(dst, src, static_cast<size_t>(w) * 3); break;
+    case 32:
+      if (h_.plain32) {
+        for (int x = 0; x < w; ++x) std::memcpy(dst + PixelBytes * x, src + ptrdiff_t{4} * x, 3);
+      } else {
+        for (int x = 0; x < w; ++x) {
+          writer.PutMasked(dst + PixelBytes * x, Get32(std::span(src + ptrdiff_t{4} * x, 4), 0));
         }
-        break;
-      default: break;  // excluded by the header checks
-    }
+      }
+      break;
+    default: break;  // excluded by the header checks
   }
 }
 
-void DecodeRle(const Header& h, PixelData& data, Bitmap& out, std::string_view name) {
-  const auto fail = [&](const char* reason) { return PictureDecodeError(kKind, name, reason); };
-  PixelWriter writer(h, out);
-  const bool rle4 = h.compression == kBiRle4;
-  for (int y = 0; y < h.height; ++y) {
-    uint8_t* row = writer.Row(y);
-    for (int x = 0; x < h.width; ++x) writer.PutIndex(row + PixelBytes * x, 0);
-  }
-  // Checks that `count` pixels fit at (x, y); then the caller writes them.
-  const auto room = [&](int x, int y, unsigned count) {
-    if (y >= h.height) throw fail("the compressed data runs past the last row");
-    if (static_cast<int>(count) > h.width - x) {
-      throw fail("a run of compressed pixels runs past the end of a row");
-    }
-  };
+// Run-length data: a stream of runs and escapes that moves a cursor over the
+// rows. Pixels it never writes hold palette entry 0: each row is painted so
+// when the cursor first reaches or passes it, and the rows below where the
+// data ends are painted after it.
+class RleRows {
+ public:
+  RleRows(const Header& h, std::string_view name) : h_(h), name_(name) {}
 
-  int x = 0, y = 0;  // invariant: x <= width, y <= height
-  for (;;) {
+  // Decodes on until `rows` more rows (at least one) are complete, or until
+  // the data taken would have made as many rows (escapes that move nothing
+  // make none); true once the picture is complete.
+  bool Step(PixelData& data, Bitmap& out, int rows);
+  // At least one until the picture is complete: the end mark may be left.
+  int RowsLeft() const { return done_ ? 0 : std::max(1, h_.height - Complete()); }
+
+ private:
+  DecodeError Fail(const char* reason) const { return PictureDecodeError(kKind, name_, reason); }
+  // The rows that nothing more is written to: those above the cursor, or,
+  // once the data has ended, those painted.
+  int Complete() const { return ended_ ? painted_ : y_; }
+  // Paints the rows from painted_ up to `end` (exclusive) with entry 0.
+  void PaintTo(const PixelWriter& writer, int64_t end);
+  // Checks that `count` pixels fit at the cursor; then the caller writes them.
+  void Room(unsigned count) const;
+
+  const Header& h_;
+  std::string_view name_;
+  int x_ = 0, y_ = 0;   // the cursor; invariant: x_ <= width, y_ <= height
+  int painted_ = 0;     // rows painted with entry 0: those above the cursor and its own
+  bool ended_ = false;  // the end-of-bitmap mark is read
+  bool done_ = false;
+};
+
+void RleRows::PaintTo(const PixelWriter& writer, int64_t end) {
+  for (end = std::min<int64_t>(end, h_.height); painted_ < end; ++painted_) {
+    uint8_t* row = writer.Row(painted_);
+    for (int x = 0; x < h_.width; ++x) writer.PutIndex(row + PixelBytes * x, 0);
+  }
+}
+
+void RleRows::Room(unsigned count) const {
+  if (y_ >= h_.height) throw Fail("the compressed data runs past the last row");
+  if (static_cast<int>(count) > h_.width - x_) {
+    throw Fail("a run of compressed pixels runs past the end of a row");
+  }
+}
+
+bool RleRows::Step(PixelData& data, Bitmap& out, int rows) {
+  const PixelWriter writer(h_, out);
+  const bool rle4 = h_.compression == kBiRle4;
+  const int64_t wanted = std::max(rows, 1);
+  const int64_t until = Complete() + wanted;
+  // A pair costs one, and one more for each pixel it writes. A row whose
+  // pairs each move the cursor on costs at most twice its width and its
+  // last pair, so only escapes that move nothing use up the budget before
+  // the rows are made.
+  const int64_t budget = wanted * (2 * int64_t{h_.width} + 2);
+  int64_t spent = 0;
+  // Below the last row only the end mark may come: it is read with that row.
+  while (!ended_ && (Complete() < until || y_ == h_.height) && spent < budget) {
+    PaintTo(writer, y_ + 1);
     const std::span<const uint8_t> pair = data.Take(2);
-    if (pair.empty()) throw fail("the compressed data ends before its end-of-bitmap mark");
+    if (pair.empty()) throw Fail("the compressed data ends before its end-of-bitmap mark");
+    ++spent;
     const unsigned count = pair[0], value = pair[1];
     if (count > 0) {  // a run: count pixels of one index (RLE4: two alternating)
-      room(x, y, count);
-      uint8_t* dst = writer.Row(y) + PixelBytes * x;
+      Room(count);
+      uint8_t* dst = writer.Row(y_) + PixelBytes * x_;
       for (unsigned i = 0; i < count; ++i) {
         writer.PutIndex(dst + size_t{3} * i, rle4 ? ((i & 1) ? value & 15 : value >> 4) : value);
       }
-      x += static_cast<int>(count);
+      x_ += static_cast<int>(count);
+      spent += count;
       continue;
     }
     switch (value) {
       case 0:  // end of line
-        x = 0;
-        if (++y > h.height) throw fail("an end of line runs past the last row");
+        x_ = 0;
+        if (++y_ > h_.height) throw Fail("an end of line runs past the last row");
         break;
       case 1:  // end of bitmap
-        return;
+        ended_ = true;
+        break;
       case 2: {  // delta: move right and down
         const std::span<const uint8_t> move = data.Take(2);
-        if (move.empty()) throw fail("the compressed data ends inside a delta");
+        if (move.empty()) throw Fail("the compressed data ends inside a delta");
         const int dx = move[0], dy = move[1];
-        if (dx > h.width - x || dy > h.height - y) {
-          throw fail("a delta moves outside the picture");
-        }
-        x += dx;
-        y += dy;
+        if (dx > h_.width - x_ || dy > h_.height - y_)
+          throw Fail("a delta moves outside the picture");
+        x_ += dx;
+        y_ += dy;
         break;
       }
       default: {  // absolute: `value` literal indexes, padded to a 16-bit word
-        room(x, y, value);
+        Room(value);
         const size_t bytes = rle4 ? (value + 1) / 2 : value;
         const std::span<const uint8_t> literal = data.Take(bytes + (bytes & 1));
-        if (literal.empty()) throw fail("the compressed data ends inside a literal run");
-        uint8_t* dst = writer.Row(y) + PixelBytes * x;
+        if (literal.empty()) throw Fail("the compressed data ends inside a literal run");
+        uint8_t* dst = writer.Row(y_) + PixelBytes * x_;
         for (unsigned i = 0; i < value; ++i) {
           const unsigned index = rle4 ? (literal[i / 2] >> ((i & 1) ? 0 : 4)) & 15 : literal[i];
           writer.PutIndex(dst + size_t{3} * i, index);
         }
-        x += static_cast<int>(value);
+        x_ += static_cast<int>(value);
+        spent += value;
         break;
       }
     }
   }
+  if (ended_) PaintTo(writer, until);
+  done_ = ended_ && painted_ == h_.height;
+  return done_;
 }
 
-// The pixels decoded in one step, straight into the target: the headers are
-// read and checked when it is made.
+// The pixels decoded a band of rows at a time, straight into the target:
+// the headers are read and checked when it is made.
 class BmpDecoder final : public PictureDecoder {
  public:
   BmpDecoder(ByteReader& reader, std::string_view name)
-      : reader_(reader), name_(name), header_(HeaderParser(reader, name_).Parse()) {}
+      : name_(name),
+        header_(HeaderParser(reader, name_).Parse()),
+        data_(reader, header_.dataLength),
+        plain_(header_, name_),
+        rle_(header_, name_) {}
+  // The rows' decoders keep references to the header and the name.
+  BmpDecoder(const BmpDecoder&) = delete;
+  BmpDecoder& operator=(const BmpDecoder&) = delete;
 
   PictureSize Size() const override { return PictureSize{header_.width, header_.height}; }
-  int64_t RowsLeft() const override { return done_ ? 0 : 1; }
-  bool Step(Bitmap& target, int) override {
-    if (done_) return true;
-    done_ = true;
-    // Every pixel is written: RLE data paints palette entry 0 first.
-    target.SetSizeUnfilled(header_.width, header_.height);
+  int64_t RowsLeft() const override {
+    if (failed_) return 0;
+    return Compressed() ? rle_.RowsLeft() : plain_.RowsLeft();
+  }
+  bool Step(Bitmap& target, int rows) override {
+    if (failed_) throw PictureDecodeError(kKind, name_, "the picture failed before");
+    if (RowsLeft() == 0) return true;
+    // Every pixel is written: RLE data paints palette entry 0 where it
+    // writes nothing.
+    if (!started_) target.SetSizeUnfilled(header_.width, header_.height);
+    started_ = true;
     try {
-      PixelData data(reader_, header_.dataLength);
-      if (header_.compression == kBiRle8 || header_.compression == kBiRle4) {
-        DecodeRle(header_, data, target, name_);
-      } else {
-        DecodeUncompressed(header_, data, target, name_);
-      }
+      return Compressed() ? rle_.Step(data_, target, rows) : plain_.Step(data_, target, rows);
     } catch (...) {
+      failed_ = true;
       FillBitmap(target, ClWhite);
       throw;
     }
-    return true;
   }
 
  private:
-  ByteReader& reader_;
+  bool Compressed() const {
+    return header_.compression == kBiRle8 || header_.compression == kBiRle4;
+  }
+
   std::string name_;
   Header header_;
-  bool done_ = false;
+  PixelData data_;
+  UncompressedRows plain_;
+  RleRows rle_;
+  bool started_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace
@@ -505,10 +591,13 @@ Bitmap DecodeBmp(std::span<const uint8_t> bytes, std::string_view name) {
 }
 
 Bitmap DecodeBmp(ByteReader& reader, std::string_view name) {
-  BmpDecoder decoder(reader, name);
   Bitmap out;
-  DecodeWhole(decoder, out);
+  DecodeWhole(*OpenBmp(reader, name), out);
   return out;
+}
+
+std::unique_ptr<PictureDecoder> OpenBmp(ByteReader& reader, std::string_view name) {
+  return std::make_unique<BmpDecoder>(reader, name);
 }
 
 Bitmap LoadBmpFile(const std::string& path) {

@@ -42,8 +42,13 @@ Bitmap DecodeBmp(std::span<const uint8_t> bytes, std::string_view name);
 Bitmap DecodeBmp(ByteReader& reader, std::string_view name);
 // Throws ReadError when the file cannot be read, DecodeError as DecodeBmp.
 Bitmap LoadBmpFile(const std::string& path);
-// The decoder of the file, its headers read and checked; its one step
-// decodes the pixels straight into the target. Throws as LoadBmpFile.
+// The decoder of the picture `reader` holds, reading from it as it goes (it
+// must outlive the decoder), its headers read and checked; its steps decode
+// the pixels straight into the target, a band of rows at a time (see
+// PictureDecoder). Throws as DecodeBmp; after a step throws, the target is
+// white.
+std::unique_ptr<PictureDecoder> OpenBmp(ByteReader& reader, std::string_view name);
+// The same over the file. Throws as LoadBmpFile.
 std::unique_ptr<PictureDecoder> OpenBmpFile(const std::string& path);
 
 // The size the headers give, after every header check DecodeBmp makes

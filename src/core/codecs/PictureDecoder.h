@@ -31,8 +31,9 @@ class PictureDecoder {
   // stays as it is; that step gives it Size() with SetSizeUnfilled, so its
   // storage is reused and every pixel is then written by the decoder. Call it
   // with the same bitmap every time. Throws DecodeError or ReadError; after a
-  // throw `target` is either untouched or holds the rows made so far with
-  // every other pixel white, and the decoder is done.
+  // throw `target` is either untouched or white but for the rows made so far
+  // that the format keeps (a JPEG keeps them, a PNG or a bitmap none), and
+  // the decoder is done: a further step throws DecodeError.
   virtual bool Step(Bitmap& target, int rows) = 0;
 
   // The rows of work still to do, as Step counts them.
@@ -63,10 +64,6 @@ class OwningDecoder final : public PictureDecoder {
   Reader reader_;
   Decoder decoder_;
 };
-
-// A decoder over a picture decoded whole already (a codec without row by row
-// decoding): its one step moves the picture into the target.
-std::unique_ptr<PictureDecoder> DecodedPicture(Bitmap picture);
 
 // Runs the decoder to its end in `target`.
 void DecodeWhole(PictureDecoder& decoder, Bitmap& target);

@@ -1,5 +1,6 @@
 #include "core/codecs/PngDecode.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -54,6 +55,11 @@ struct PngReadJob {
   uint8_t* pixels;
   size_t rowBytes;
   uint8_t* alpha;
+  // The next row to read: libpng hands out every row of every pass in turn.
+  int pass;
+  uint32_t row;
+  // The pixels the next read may still write (see RowCost).
+  int64_t budget;
 };
 
 [[noreturn]] void OnError(png_structp png, png_const_charp message) {
@@ -153,22 +159,59 @@ constexpr InterlacePass kAdam7[7] = {{0, 8, 0, 8}, {0, 8, 4, 8}, {4, 8, 0, 4}, {
                                      {2, 4, 0, 2}, {0, 2, 1, 2}, {1, 2, 0, 1}};
 constexpr InterlacePass kWhole = {0, 1, 0, 1};
 
+const InterlacePass& PassOf(const PngReadJob& job, int pass) {
+  return job.passes > 1 ? kAdam7[pass] : kWhole;
+}
+
+// How many of first, first + step, ... lie in [from, end).
+int64_t CountIn(uint32_t first, uint32_t step, uint32_t from, uint32_t end) {
+  const uint32_t start = from <= first ? first : first + (from - first + step - 1) / step * step;
+  return start < end ? (end - 1 - start) / step + 1 : 0;
+}
+
+// The pixels that reading `row` in `pass` writes: none for a row the pass
+// leaves out, which libpng passes over without decompressing anything.
+int64_t RowCost(const PngReadJob& job, int pass, uint32_t row) {
+  const InterlacePass& p = PassOf(job, pass);
+  if (row % p.rowStep != p.firstRow) return 0;
+  return CountIn(p.firstColumn, p.columnStep, 0, job.width);
+}
+
+// The pixels that the reads from the next row on still write.
+int64_t PixelsLeft(const PngReadJob& job) {
+  int64_t left = 0;
+  for (int pass = job.pass; pass < job.passes; ++pass) {
+    const InterlacePass& p = PassOf(job, pass);
+    const uint32_t from = pass == job.pass ? job.row : 0;
+    left += CountIn(p.firstRow, p.rowStep, from, job.height) *
+            CountIn(p.firstColumn, p.columnStep, 0, job.width);
+  }
+  return left;
+}
+
+// Reads rows from the next one on until they have written job->budget
+// pixels and the next row writes some, or the last row of the last pass is
+// read: a step never leaves only rows that write nothing.
 bool RunReadRows(PngReadJob* job) {
   if (setjmp(png_jmpbuf(job->png))) return false;
-  for (int pass = 0; pass < job->passes; ++pass) {
-    const InterlacePass& p = job->passes > 1 ? kAdam7[pass] : kWhole;
-    for (uint32_t y = 0; y < job->height; ++y) {
-      uint8_t* out = job->pixels + y * job->rowBytes;
-      if (!job->transparent) {
-        png_read_row(job->png, out, nullptr);
-        continue;
-      }
+  while (job->pass < job->passes && (job->budget > 0 || RowCost(*job, job->pass, job->row) == 0)) {
+    const InterlacePass& p = PassOf(*job, job->pass);
+    const uint32_t y = job->row;
+    uint8_t* out = job->pixels + y * job->rowBytes;
+    if (!job->transparent) {
+      png_read_row(job->png, out, nullptr);
+    } else {
       // libpng writes only this pass's pixels of the rows it brings, and
       // none of a row the pass leaves out.
       png_read_row(job->png, job->alpha, nullptr);
       if (y % p.rowStep == p.firstRow) {
         CompositeOnWhite(job->alpha, out, job->width, p.firstColumn, p.columnStep);
       }
+    }
+    job->budget -= RowCost(*job, job->pass, y);
+    if (++job->row == job->height) {
+      job->row = 0;
+      ++job->pass;
     }
   }
   return true;
@@ -208,8 +251,10 @@ void ReadHeader(PngReadJob& job, ByteReader& reader, std::string_view name) {
   }
 }
 
-// The pixels decoded in one step, straight into the target: the header is
-// read and checked, and the transforms set, when it is made.
+// The pixels decoded a band at a time, straight into the target: the header
+// is read and checked, and the transforms set, when it is made. A step reads
+// rows until they have written `rows` rows' worth of pixels, so the seven
+// passes of an interlaced picture cost what a plain one costs.
 class PngDecoder final : public PictureDecoder {
  public:
   PngDecoder(ByteReader& reader, std::string_view name)
@@ -221,30 +266,44 @@ class PngDecoder final : public PictureDecoder {
   PictureSize Size() const override {
     return PictureSize{static_cast<int>(job_->width), static_cast<int>(job_->height)};
   }
-  int64_t RowsLeft() const override { return done_ ? 0 : 1; }
-  bool Step(Bitmap& target, int) override {
-    if (done_) return true;
-    done_ = true;
-    const PictureSize size = Size();
-    // Every pixel is written, a transparent one by the pass that brings it.
-    target.SetSizeUnfilled(size.Width, size.Height);
-    std::vector<uint8_t> alpha(job_->transparent ? size_t{job_->width} * 4 : 0);
+
+  int64_t RowsLeft() const override {
+    if (failed_ || Finished()) return 0;
+    return (PixelsLeft(*job_) + job_->width - 1) / job_->width;
+  }
+
+  bool Step(Bitmap& target, int rows) override {
+    if (failed_) throw PictureDecodeError(kKind, name_, "the picture failed before");
+    if (Finished()) return true;
+    if (!started_) {
+      // Every pixel is written, a transparent one by the pass that brings it.
+      target.SetSizeUnfilled(static_cast<int>(job_->width), static_cast<int>(job_->height));
+      alpha_.resize(job_->transparent ? size_t{job_->width} * 4 : 0);
+      started_ = true;
+    }
     job_->pixels = target.ScanLine(0);
     job_->rowBytes = target.RowBytes();
-    job_->alpha = alpha.data();
+    job_->alpha = alpha_.data();
+    job_->budget = int64_t{std::max(rows, 1)} * job_->width;
     if (!RunReadRows(job_.get())) {
+      failed_ = true;
       FillBitmap(target, ClWhite);
       ThrowPngError(name_, *job_);
     }
-    return true;
+    return Finished();
   }
 
  private:
+  bool Finished() const { return job_->pass >= job_->passes; }
+
   // libpng keeps pointers to the job: it stays where it was made.
   std::unique_ptr<PngReadJob> job_;
   ReadStructs structs_;
   std::string name_;
-  bool done_ = false;
+  // One row of blue, green, red and alpha, for a picture with transparency.
+  std::vector<uint8_t> alpha_;
+  bool started_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace
@@ -263,10 +322,13 @@ Bitmap DecodePng(std::span<const uint8_t> bytes, std::string_view name) {
 }
 
 Bitmap DecodePng(ByteReader& reader, std::string_view name) {
-  PngDecoder decoder(reader, name);
   Bitmap bitmap;
-  DecodeWhole(decoder, bitmap);
+  DecodeWhole(*OpenPng(reader, name), bitmap);
   return bitmap;
+}
+
+std::unique_ptr<PictureDecoder> OpenPng(ByteReader& reader, std::string_view name) {
+  return std::make_unique<PngDecoder>(reader, name);
 }
 
 Bitmap LoadPngFile(const std::string& path) {

@@ -38,8 +38,13 @@ Bitmap DecodePng(std::span<const uint8_t> bytes, std::string_view name);
 Bitmap DecodePng(ByteReader& reader, std::string_view name);
 // Throws ReadError when the file cannot be read, DecodeError as DecodePng.
 Bitmap LoadPngFile(const std::string& path);
-// The decoder of the file, its header read and checked; its one step
-// decodes the pixels straight into the target. Throws as LoadPngFile.
+// The decoder of the picture `reader` holds, reading from it as it goes (it
+// must outlive the decoder), its header read and checked; its steps decode
+// the pixels straight into the target, a band of rows at a time (see
+// PictureDecoder). Throws as DecodePng; after a step throws, the target is
+// white.
+std::unique_ptr<PictureDecoder> OpenPng(ByteReader& reader, std::string_view name);
+// The same over the file. Throws as LoadPngFile.
 std::unique_ptr<PictureDecoder> OpenPngFile(const std::string& path);
 
 // The size the header gives, after the checks DecodePng makes on it (the

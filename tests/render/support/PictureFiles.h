@@ -1,6 +1,6 @@
 // Small pictures and picture files for the renderer tests: bitmaps whose
-// pixels tell where they came from, and BMP and JPEG files written with our
-// own encoders into a test's TempFolder (sub-folders made as needed).
+// pixels tell where they came from, and BMP, JPEG and PNG files written
+// with our own encoders into a test's TempFolder (sub-folders made as needed).
 #pragma once
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "core/codecs/Jpeg.h"
 #include "core/gfx/DrawingHelpers.h"
 #include "core/pixels/Bitmap.h"
+#include "core/png/Png.h"
 #include "support/TempFolder.h"
 
 namespace vesmar::rendertest {
@@ -59,6 +60,9 @@ inline std::string WriteBmp(const TempFolder& dir, const std::string& name, cons
 inline std::string WriteJpeg(const TempFolder& dir, const std::string& name,
                              const Bitmap& picture) {
   return WriteBytes(dir, name, EncodeJpeg(picture, 95));
+}
+inline std::string WritePng(const TempFolder& dir, const std::string& name, const Bitmap& picture) {
+  return WriteBytes(dir, name, EncodePng(picture));
 }
 
 // Bytes that no decoder takes for a picture.
