@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -90,6 +91,16 @@ struct XServerOptions {
 
 // Whether monitor servers (XServerOptions::monitors) can run here.
 bool CanRunMonitorServer(std::string* why);
+
+// A test that cannot run here (no monitor server, no compositor) is skipped,
+// except in a CI run (CI=true), which must not pass by leaving it out.
+#define VESMAR_SKIP_OR_FAIL_IN_CI(why)                                                    \
+  do {                                                                                    \
+    if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") { \
+      FAIL() << (why);                                                                    \
+    }                                                                                     \
+    GTEST_SKIP() << (why);                                                                \
+  } while (false)
 
 // A private X server on a free display, with a connection of the test's own.
 class XServer {

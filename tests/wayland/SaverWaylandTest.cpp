@@ -48,7 +48,7 @@ class WaylandTest : public ::testing::Test {
 
   void SetUp() override {
     std::string why;
-    if (!CanRunCompositor(compositor_, &why)) GTEST_SKIP() << why;
+    if (!CanRunCompositor(compositor_, &why)) VESMAR_SKIP_OR_FAIL_IN_CI(why);
     desktop = std::make_unique<Desktop>(compositor_, outputs_);
   }
 
@@ -238,7 +238,7 @@ TEST_F(Saver, AnOutputAddedGetsAMosaicAndOneResizedIsCoveredAnew) {
 // that the locking a moment later is not held back while the saver shows.
 TEST_F(Saver, TheIdleDaemonStartsItAndStillRunsTheLockingCommandOnTime) {
   if (::access("/usr/bin/swayidle", X_OK) != 0) {
-    GTEST_SKIP() << "swayidle is not installed";
+    VESMAR_SKIP_OR_FAIL_IN_CI("swayidle is not installed");
   }
   const std::string locked = desktop->Folder() + "/locked";
   Process idle({"swayidle", "-w", "timeout", "1", std::string(VESMAR_BINARY) + " /S &", "timeout",

@@ -65,11 +65,7 @@ class WineMonitors : public WineTest {
   void SetUp() override {
     std::string why;
     if (!CanRunMonitorServer(&why)) {
-      // A CI run must not pass by leaving the monitors out.
-      if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") {
-        FAIL() << why;
-      }
-      GTEST_SKIP() << why;
+      VESMAR_SKIP_OR_FAIL_IN_CI(why);
     }
   }
 };
