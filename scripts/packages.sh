@@ -2,17 +2,21 @@
 # ones (as root, or through sudo). Sourced by the other scripts.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   libjpeg62-turbo-dev libpng-dev libdeflate-dev libfreetype-dev libfontconfig-dev fonts-liberation
-  libgtk-3-dev libx11-dev libxext-dev libxrandr-dev)
+  libgtk-3-dev libx11-dev libxext-dev libxrandr-dev libgtk-layer-shell-dev libwayland-dev)
 # The X11 tests also run a window manager and switch keyboard layouts; the
 # monitor tests run Xorg's dummy driver with two outputs set by xrandr. The
 # desktop integration tests run XScreenSaver's settings tool and MATE's
 # screen saver (on a D-Bus session, with its settings in dconf), validate
 # the menu entries and format the manual pages. The saver's runs are checked
 # to start none of the helpers a desktop has (its bus and accessibility bus).
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
+# The Wayland tests run headless sway (screenshots by grim, keys by wtype, as
+# nobody through util-linux's setpriv when root), swayidle to start it, and
+# weston, which has no layer shell.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxkbcommon-dev xvfb xauth xdotool x11-utils
   openbox x11-xkb-utils xkb-data xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   xscreensaver xscreensaver-data mate-screensaver dbus dbus-x11 dconf-cli dconf-gsettings-backend
-  at-spi2-core libglib2.0-bin desktop-file-utils groff man-db util-linux)
+  at-spi2-core libglib2.0-bin desktop-file-utils groff man-db util-linux
+  sway grim wtype weston swayidle)
 # The clang build: the fuzz targets (libFuzzer is in clang's runtime
 # libraries) and the lint (clang-format, clang-tidy; scripts/lint.sh).
 CLANG_PACKAGES=(clang clang-tidy clang-format libclang-rt-14-dev python3)

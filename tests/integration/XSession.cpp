@@ -553,18 +553,16 @@ int XServer::KeyPressesReceived(Window window) {
   return count;
 }
 
-std::vector<std::string> Session::Environment(const std::vector<std::string>& extra) const {
+std::vector<std::string> ProgramEnvironment(const std::string& home,
+                                            const std::vector<std::string>& set) {
   std::vector<std::string> env = CurrentEnvironment();
-  const std::string home = dir_.Path();
   fs::create_directories(home + "/config");
   fs::create_directories(home + "/run");
   fs::permissions(home + "/run", fs::perms::owner_all, fs::perm_options::replace);
   for (const std::string& e :
-       {"DISPLAY=" + server_.Name(), "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config",
-        "XDG_RUNTIME_DIR=" + home + "/run", "XDG_DATA_HOME=" + home + "/data",
-        "XDG_CACHE_HOME=" + home + "/cache", std::string("NO_AT_BRIDGE=1"),
-        std::string("GSETTINGS_BACKEND=memory"), std::string("GDK_BACKEND"),
-        std::string("XSCREENSAVER_WINDOW"), std::string("VESMAR_TICK_STATS")}) {
+       {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config", "XDG_RUNTIME_DIR=" + home + "/run",
+        "XDG_DATA_HOME=" + home + "/data", "XDG_CACHE_HOME=" + home + "/cache",
+        std::string("NO_AT_BRIDGE=1"), std::string("GSETTINGS_BACKEND=memory")}) {
     SetVariable(env, e);
   }
 #ifdef VESMAR_LSAN_SUPPRESSIONS
@@ -575,8 +573,15 @@ std::vector<std::string> Session::Environment(const std::vector<std::string>& ex
           ":print_suppressions=0";
   SetVariable(env, "LSAN_OPTIONS=" + lsan);
 #endif
-  for (const std::string& e : extra) SetVariable(env, e);
+  for (const std::string& e : set) SetVariable(env, e);
   return env;
+}
+
+std::vector<std::string> Session::Environment(const std::vector<std::string>& extra) const {
+  std::vector<std::string> set{"DISPLAY=" + server_.Name(), "GDK_BACKEND", "XSCREENSAVER_WINDOW",
+                               "VESMAR_TICK_STATS"};
+  set.insert(set.end(), extra.begin(), extra.end());
+  return ProgramEnvironment(dir_.Path(), set);
 }
 
 std::vector<std::string> DisplaylessEnvironment(const std::string& folder) {

@@ -199,6 +199,15 @@ class Session {
   int runs_ = 0;
 };
 
+// The environment of a program under test: this process's, with a home,
+// settings, runtime, data and cache folder of its own under `home` (so that
+// parallel tests never see each other's single-instance lock or settings),
+// no accessibility bridge, the toolkit's settings in memory and its caches
+// left out of the leak check; then `set` ("NAME=value", or "NAME" alone to
+// remove it), in order.
+std::vector<std::string> ProgramEnvironment(const std::string& home,
+                                            const std::vector<std::string>& set);
+
 // The whole environment of a program run without a display: a home, settings
 // folder and runtime folder of its own under `folder` (so that neither the
 // user's settings nor a saver of the user's, with its single-instance lock,

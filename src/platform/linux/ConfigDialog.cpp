@@ -257,8 +257,12 @@ void ConfigDialog::Mirror(Change&& change) {
 }
 
 void ConfigDialog::SetSaver(SaverScreens& saver) {
-  saver_ = &saver;
-  g_signal_connect(saver.First().Window(), "hide", G_CALLBACK(&ConfigDialog::OnSaverHidden), this);
+  SetSaverWindow(saver.First().Window(), [&saver] { saver.Show(); });
+}
+
+void ConfigDialog::SetSaverWindow(GtkWindow* window, std::function<void()> show) {
+  showSaver_ = std::move(show);
+  g_signal_connect(window, "hide", G_CALLBACK(&ConfigDialog::OnSaverHidden), this);
 }
 
 void ConfigDialog::Show() {
@@ -361,8 +365,8 @@ void ConfigDialog::OpenUrl(const std::string& url) {
 }
 
 void ConfigDialog::ShowSaverWindow() {
-  if (saver_ == nullptr) return;
-  saver_->Show();
+  if (!showSaver_) return;
+  showSaver_();
   // A window manager keeps a dialog above its application's other windows,
   // the saver's included: the dialog goes while the saver shows.
   gtk_window_get_position(Window(), &hiddenX_, &hiddenY_);

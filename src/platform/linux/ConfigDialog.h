@@ -17,6 +17,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ class ConfigDialog : public DialogWindowView {
   // which must go before the dialog does.
   void Attach(DialogRun& run) override { run_ = &run; }
   void SetSaver(SaverScreens& saver);
+  // The same for a saver of another window system: `window`, the saver's
+  // first window, hides when the test run ends; `show` shows the saver.
+  void SetSaverWindow(GtkWindow* window, std::function<void()> show);
   // Starts the run and shows the window.
   void Show() override;
   GtkWindow* Window() const { return GTK_WINDOW(window_); }
@@ -101,7 +105,7 @@ class ConfigDialog : public DialogWindowView {
 
   MainLoop& loop_;
   DialogRun* run_ = nullptr;
-  SaverScreens* saver_ = nullptr;
+  std::function<void()> showSaver_;
   GtkWidget* window_;
   GtkWidget* client_;
   GtkWidget* area_;
@@ -119,6 +123,31 @@ class ConfigDialog : public DialogWindowView {
   // Where the dialog stood when TEST hid it.
   int hiddenX_ = 0;
   int hiddenY_ = 0;
+};
+
+// The configure mode's dialog, known to the platform while it is open:
+// `open` names it until it goes, `owner` its window from its show on.
+class OpenConfigDialog : public ConfigDialog {
+ public:
+  OpenConfigDialog(MainLoop& loop, ConfigDialog*& open, GtkWindow*& owner)
+      : ConfigDialog(loop), open_(open), owner_(owner) {
+    open_ = this;
+  }
+  ~OpenConfigDialog() override {
+    open_ = nullptr;
+    owner_ = nullptr;
+  }
+  OpenConfigDialog(const OpenConfigDialog&) = delete;
+  OpenConfigDialog& operator=(const OpenConfigDialog&) = delete;
+
+  void Show() override {
+    owner_ = Window();
+    ConfigDialog::Show();
+  }
+
+ private:
+  ConfigDialog*& open_;
+  GtkWindow*& owner_;
 };
 
 }  // namespace vesmar

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "core/base/Files.h"
@@ -58,9 +59,17 @@ void FitOnMonitor(GtkWindow* dialog, GtkWindow* parent) {
                           parent != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
 }
 
+constexpr const char* kRaiserKey = "vesmar-dialog-raiser";
+
 // A dialog over the full-screen saver window, which stays on top of others.
 void RaiseOver(GtkWidget* dialog, GtkWindow* parent) {
   if (parent != nullptr) gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
+  if (auto* raise = parent != nullptr ? reinterpret_cast<DialogRaiser>(
+                                            g_object_get_data(G_OBJECT(parent), kRaiserKey))
+                                      : nullptr) {
+    raise(GTK_WINDOW(dialog), parent);
+    SetDialogRaiser(GTK_WINDOW(dialog), raise);
+  }
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   FitOnMonitor(GTK_WINDOW(dialog), parent);
@@ -86,6 +95,24 @@ bool ConfirmReplace(MainLoop& loop, GtkWindow* parent, const std::string& path) 
 }
 
 }  // namespace
+
+bool WaitTakingNoInput(MainLoop& loop, bool toolkitUp, std::chrono::milliseconds time) {
+  if (loop.QuitRequested()) return false;
+  if (!toolkitUp) {
+    std::this_thread::sleep_for(time);
+    return true;
+  }
+  GtkWidget* hold = gtk_invisible_new();
+  gtk_grab_add(hold);
+  loop.Iterate(static_cast<int>(time.count()));
+  gtk_grab_remove(hold);
+  gtk_widget_destroy(hold);
+  return !loop.QuitRequested();
+}
+
+void SetDialogRaiser(GtkWindow* window, DialogRaiser raise) {
+  g_object_set_data(G_OBJECT(window), kRaiserKey, reinterpret_cast<gpointer>(raise));
+}
 
 std::span<const PictureFilter> PictureOpenFilters() { return kPictureFilters; }
 

@@ -7,6 +7,7 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <span>
@@ -20,6 +21,20 @@
 namespace vesmar {
 
 enum class MessageKind { Information, Error };
+
+// What makes a dialog show over `parent` where being its transient is not
+// enough (a saver window on a layer above every toplevel): set on a window,
+// it is run on every dialog raised over that window, and on the dialogs
+// over those, before they show.
+using DialogRaiser = void (*)(GtkWindow* dialog, GtkWindow* parent);
+void SetDialogRaiser(GtkWindow* window, DialogRaiser raise);
+
+// Waits `time` (for a lock that another process holds): with the toolkit
+// up, the windows keep drawing and answering the window system but take no
+// input meanwhile, so that a click does not start a second save, or close
+// the dialog, under the save that waits. False once the program was asked
+// to end.
+bool WaitTakingNoInput(MainLoop& loop, bool toolkitUp, std::chrono::milliseconds time);
 
 // The text with its Windows line ends ("\r\n") made plain line ends.
 std::string PlainLineEnds(const std::string& text);

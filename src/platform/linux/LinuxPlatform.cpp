@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <utility>
 
 #include "core/app/Preview.h"
@@ -82,17 +81,10 @@ class OpenPreview : public PreviewWindow {
   bool& open_;
 };
 
-// Every message goes to standard error too: a box may be hidden behind a
-// locker or unreadable on a display of few colours.
-void PrintError(const std::string& message) {
-  std::fprintf(stderr, "vesmar: %s\n", PlainLineEnds(message).c_str());
-  std::fflush(stderr);
-}
-
 }  // namespace
 
 LinuxPlatform::LinuxPlatform() = default;
-LinuxPlatform::~LinuxPlatform() { CloseErrorBox(); }
+LinuxPlatform::~LinuxPlatform() { errorBoxes_.Close(); }
 
 GdkDisplay* LinuxPlatform::TryDisplay() {
   if (displayTried_) return display_;
@@ -198,58 +190,20 @@ OnceReporter::Show LinuxPlatform::ErrorShower() {
 
 bool LinuxPlatform::ShowError(const std::string& message) {
   PrintError(message);
-  // One box at a time: an error met while one is up or about to open (the
-  // timer goes on, and may meet another damaged picture) is only printed,
-  // and is shown when it comes again after the box has been answered.
-  if (errorBox_ || errorIdle_ != 0 || BoxDisplay() == nullptr) return false;
-  // Opened by the main loop once the handler that failed has returned (the
-  // saver's timer above all, which goes on ticking while the box is up), and
-  // then over whatever shows by then.
-  pendingError_ = message;
-  errorIdle_ = g_idle_add(&LinuxPlatform::OpenErrorBox, this);
-  return true;
+  if (BoxDisplay() == nullptr) return false;
+  return errorBoxes_.Open(message);
 }
 
-gboolean LinuxPlatform::OpenErrorBox(gpointer self) {
-  auto* platform = static_cast<LinuxPlatform*>(self);
-  platform->errorIdle_ = 0;
-  if (platform->loop_.QuitRequested()) return G_SOURCE_REMOVE;
-  SaverScreens* over =
-      platform->saver_ != nullptr && platform->saver_->Showing() ? platform->saver_ : nullptr;
-  if (over != nullptr) over->ModalOpened();
-  platform->errorBoxOverSaver_ = over != nullptr;
-  platform->errorBox_ = std::make_unique<MessageBoxWindow>(
-      over != nullptr ? over->First().Window() : platform->owner_, g_get_application_name(),
-      platform->pendingError_, MessageKind::Error, [platform] {
-        if (platform->errorBoxOverSaver_ && platform->saver_ != nullptr) {
-          platform->saver_->ModalClosed(platform->saver_->First());
-        }
-        platform->errorBox_.reset();
-      });
-  return G_SOURCE_REMOVE;
-}
-
-void LinuxPlatform::CloseErrorBox() {
-  if (errorIdle_ != 0) g_source_remove(errorIdle_);
-  errorIdle_ = 0;
-  errorBox_.reset();
+ErrorBoxes::Place LinuxPlatform::ErrorBoxPlace() {
+  if (saver_ == nullptr || !saver_->Showing()) return {owner_, nullptr, nullptr};
+  return {saver_->First().Window(), [this] { saver_->ModalOpened(); },
+          [this] {
+            if (saver_ != nullptr) saver_->ModalClosed(saver_->First());
+          }};
 }
 
 bool LinuxPlatform::WaitForSettingsLock(std::chrono::milliseconds time) {
-  if (loop_.QuitRequested()) return false;
-  if (display_ == nullptr) {
-    std::this_thread::sleep_for(time);
-    return true;
-  }
-  // The windows keep drawing and answering the window manager, but take no
-  // input meanwhile: a click must not start a second save, or close the
-  // dialog, under the save that waits.
-  GtkWidget* hold = gtk_invisible_new();
-  gtk_grab_add(hold);
-  loop_.Iterate(static_cast<int>(time.count()));
-  gtk_grab_remove(hold);
-  gtk_widget_destroy(hold);
-  return !loop_.QuitRequested();
+  return WaitTakingNoInput(loop_, display_ != nullptr, time);
 }
 
 InstanceOutcome LinuxPlatform::AcquireInstance(const std::string& name,
@@ -294,7 +248,7 @@ std::unique_ptr<SaverScreensView> LinuxPlatform::OpenSaverScreens(Program& progr
 
 void LinuxPlatform::RunMessageLoop() {
   loop_.Run();
-  CloseErrorBox();
+  errorBoxes_.Close();
 }
 
 void LinuxPlatform::ShowApplicationError(const std::string& message) {

@@ -26,6 +26,7 @@
 #include "host/FontEngine.h"
 #include "host/ProfileStore.h"
 #include "platform/linux/Dialogs.h"
+#include "platform/linux/ErrorBoxes.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/HostedSaver.h"
 #include "platform/linux/XConnection.h"
@@ -108,12 +109,11 @@ class LinuxPlatform : public AppPlatform {
   Rect ScreenArea();
   // How a save waits for the settings lock that another process holds.
   bool WaitForSettingsLock(std::chrono::milliseconds time);
-  // Opens the box of the pending error, from the main loop.
-  static gboolean OpenErrorBox(gpointer self);
-  // Closes the error box, or drops the pending error, at the end of a run.
-  void CloseErrorBox();
+  // Where an error's box opens: over the saver's windows while they show.
+  ErrorBoxes::Place ErrorBoxPlace();
 
   MainLoop loop_;
+  ErrorBoxes errorBoxes_{loop_, [this] { return ErrorBoxPlace(); }};
   bool saverRun_ = false;
   bool previewRun_ = false;
   bool displayTried_ = false;
@@ -134,12 +134,6 @@ class LinuxPlatform : public AppPlatform {
   // message boxes when the saver does not show.
   ConfigDialog* dialog_ = nullptr;
   GtkWindow* owner_ = nullptr;
-  // The error reported last, waiting for the main loop to open its box; the
-  // box while it is up, and whether it opened over the saver's windows.
-  std::string pendingError_;
-  guint errorIdle_ = 0;
-  std::unique_ptr<MessageBoxWindow> errorBox_;
-  bool errorBoxOverSaver_ = false;
 };
 
 }  // namespace vesmar

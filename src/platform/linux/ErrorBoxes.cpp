@@ -1,0 +1,44 @@
+#include "platform/linux/ErrorBoxes.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace vesmar {
+
+void PrintError(const std::string& message) {
+  std::fprintf(stderr, "vesmar: %s\n", PlainLineEnds(message).c_str());
+  std::fflush(stderr);
+}
+
+ErrorBoxes::ErrorBoxes(MainLoop& loop, std::function<Place()> place)
+    : loop_(loop), place_(std::move(place)) {}
+
+bool ErrorBoxes::Open(const std::string& message) {
+  if (box_ || idle_ != 0) return false;
+  pending_ = message;
+  idle_ = g_idle_add(&ErrorBoxes::OpenIdle, this);
+  return true;
+}
+
+gboolean ErrorBoxes::OpenIdle(gpointer self) {
+  auto* boxes = static_cast<ErrorBoxes*>(self);
+  boxes->idle_ = 0;
+  if (boxes->loop_.QuitRequested()) return G_SOURCE_REMOVE;
+  const Place place = boxes->place_();
+  if (place.opened) place.opened();
+  boxes->box_ =
+      std::make_unique<MessageBoxWindow>(place.parent, g_get_application_name(), boxes->pending_,
+                                         MessageKind::Error, [boxes, closed = place.closed] {
+                                           if (closed) closed();
+                                           boxes->box_.reset();
+                                         });
+  return G_SOURCE_REMOVE;
+}
+
+void ErrorBoxes::Close() {
+  if (idle_ != 0) g_source_remove(idle_);
+  idle_ = 0;
+  box_.reset();
+}
+
+}  // namespace vesmar
