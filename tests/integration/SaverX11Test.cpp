@@ -526,6 +526,22 @@ TEST_F(PreviewRun, OfAWindowThatIsNeverMappedEndsWithinSeconds) {
   EXPECT_EQ(*code, 0);
 }
 
+// The first picture that cannot be read ends the preview, and the run with
+// exit code 1 and the error on standard error; no box opens once the run
+// is over, so no toolkit starts for one.
+TEST_F(PreviewRun, ADamagedFirstPictureEndsItWithTheErrorAndStartsNoToolkit) {
+  const DamagedPictures pictures(session.Folder());
+  session.WriteSettings("[Vesmar]\nimpat=1\nnumber of images=1\nimage#1=" + pictures.first + "\n");
+  const Window box = server.CreateWindow(40, 30, 152, 112);
+  auto vesmar =
+      session.StartVesmar({"/p", std::to_string(box)}, {"GTK_MODULES=vesmar-no-such-module"});
+  ExpectEndsWith(*vesmar, 1);
+  EXPECT_NE(vesmar->Stderr().find("vesmar: Cannot read the JPEG picture \"" + pictures.first),
+            std::string::npos)
+      << vesmar->Stderr();
+  EXPECT_EQ(vesmar->Stderr().find("vesmar-no-such-module"), std::string::npos) << vesmar->Stderr();
+}
+
 TEST_F(PreviewRun, WithoutAWindowNumberReportsTheConversionErrorAndFails) {
   auto vesmar = session.StartVesmar({"/P"});
   const std::optional<Window> box = session.FindWindow("^Application Error$");
@@ -750,18 +766,54 @@ TEST_F(LockerWindow, RootWithoutTheVariableDrawsOnTheScreenAndEndsOnSigint) {
   ExpectEndsWith(*vesmar, 128 + SIGINT);
 }
 
-// Behind a locker no dialog can show: the run starts no toolkit, which
-// would load the modules GTK_MODULES names (and say that it cannot).
-TEST_F(LockerWindow, ARunInItStartsNoToolkit) {
+// A run in a 200 x 150 window of another program: its arguments, given the
+// window, and whether it has drawn there.
+struct WindowRunCase {
+  std::string name;
+  std::vector<std::string> (*args)(Window);
+  bool (*drawn)(XServer&, Window);
+};
+
+void PrintTo(const WindowRunCase& c, std::ostream* out) { *out << c.name; }
+
+class InAnotherProgramsWindow : public X11Test,
+                                public ::testing::WithParamInterface<WindowRunCase> {};
+
+// Behind a locker no dialog can show, and the preview needs none while it
+// draws: such a run starts no toolkit, which would load the modules
+// GTK_MODULES names (and say that it cannot).
+TEST_P(InAnotherProgramsWindow, ARunStartsNoToolkit) {
+  const WindowRunCase& run = GetParam();
   const Window w = server.CreateWindow(0, 0, 200, 150);
-  auto vesmar = session.StartVesmar({"--window-id", Hex(w)}, {"GTK_MODULES=vesmar-no-such-module"});
-  ASSERT_TRUE(WaitFor([&] {
-    return CountPixels(server.Capture(w), Rect{0, 0, 200, 150}, IsGrout) > 200 * 150 / 2;
-  })) << vesmar->Stderr();
+  auto vesmar = session.StartVesmar(run.args(w), {"GTK_MODULES=vesmar-no-such-module"});
+  ASSERT_TRUE(WaitFor([&] { return !vesmar->Running() || run.drawn(server, w); }))
+      << vesmar->Stderr();
+  ASSERT_TRUE(vesmar->Running()) << vesmar->Stderr();
   vesmar->Signal(SIGTERM);
   ExpectEndsWith(*vesmar, 128 + SIGTERM);
   EXPECT_EQ(vesmar->Stderr().find("vesmar-no-such-module"), std::string::npos) << vesmar->Stderr();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, InAnotherProgramsWindow,
+    ::testing::Values(
+        WindowRunCase{
+            "LockerWindow",
+            [](Window w) {
+              return std::vector<std::string>{"--window-id", Hex(w)};
+            },
+            [](XServer& s, Window w) {
+              return CountPixels(s.Capture(w), Rect{0, 0, 200, 150}, IsGrout) > 200 * 150 / 2;
+            }},
+        WindowRunCase{"Preview",
+                      [](Window w) {
+                        return std::vector<std::string>{"/p", std::to_string(w)};
+                      },
+                      [](XServer& s, Window w) {
+                        return CountPixels(s.Capture(w), Rect{90, 65, 110, 85},
+                                           [](Colour c) { return !IsBlack(c); }) > 0;
+                      }}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(LockerWindow, ABadWindowIdFails) {
   auto vesmar = session.StartVesmar({"--window-id", "0xnothing"});

@@ -66,6 +66,21 @@ class LockerWindow : public SaverScreensView {
   std::unique_ptr<SaverRun> run_;
 };
 
+// The preview's window, known to the platform while it is open.
+class OpenPreview : public PreviewWindow {
+ public:
+  OpenPreview(bool& open, XConnection& connection, unsigned long window, MainLoop& loop)
+      : PreviewWindow(connection, window, loop), open_(open) {
+    open_ = true;
+  }
+  ~OpenPreview() override { open_ = false; }
+  OpenPreview(const OpenPreview&) = delete;
+  OpenPreview& operator=(const OpenPreview&) = delete;
+
+ private:
+  bool& open_;
+};
+
 }  // namespace
 
 LinuxPlatform::LinuxPlatform() = default;
@@ -118,13 +133,13 @@ FontEngine& LinuxPlatform::Fonts() {
 
 std::vector<uint8_t> LinuxPlatform::ReadResource(int id) { return ReadEmbeddedResource(id); }
 
-XConnection& LinuxPlatform::LockerConnection() {
-  if (!lockerConnection_) lockerConnection_ = std::make_unique<OwnXConnection>();
-  return *lockerConnection_;
+XConnection& LinuxPlatform::OwnConnection() {
+  if (!ownConnection_) ownConnection_ = std::make_unique<OwnXConnection>();
+  return *ownConnection_;
 }
 
 Rect LinuxPlatform::ScreenArea() {
-  if (locker_) return PrimaryMonitorRect(LockerConnection().X());
+  if (OnOwnConnection()) return PrimaryMonitorRect(OwnConnection().X());
   const GdkRectangle area = PrimaryMonitorArea(Display());
   return Rect{area.x, area.y, area.x + area.width, area.y + area.height};
 }
@@ -134,13 +149,20 @@ int LinuxPlatform::ScreenWidth() { return ScreenArea().Width(); }
 int LinuxPlatform::ScreenHeight() { return ScreenArea().Height(); }
 
 int LinuxPlatform::ColourDepth() {
-  ::Display* x = locker_ ? LockerConnection().X() : gdk_x11_display_get_xdisplay(Display());
+  ::Display* x = OnOwnConnection() ? OwnConnection().X() : gdk_x11_display_get_xdisplay(Display());
   return DefaultDepth(x, DefaultScreen(x));
 }
 
+GdkDisplay* LinuxPlatform::BoxDisplay() {
+  if (locker_ || previewOpen_ || loop_.QuitRequested()) return nullptr;
+  // GDK sets Xlib's process-wide handlers as it starts; the saver's own
+  // connection, which nothing uses any more, goes first.
+  ownConnection_.reset();
+  return TryDisplay();
+}
+
 void LinuxPlatform::MessageBox(const std::string& title, const std::string& text, bool error) {
-  if (locker_) return;
-  if (TryDisplay() == nullptr) return;
+  if (BoxDisplay() == nullptr) return;
   const MessageKind kind = error ? MessageKind::Error : MessageKind::Information;
   if (saver_ != nullptr && saver_->Showing()) {
     saver_->RunModal([&](GtkWindow* parent) { RunMessageBox(loop_, parent, title, text, kind); });
@@ -168,7 +190,7 @@ OnceReporter::Show LinuxPlatform::ErrorShower() {
 
 bool LinuxPlatform::ShowError(const std::string& message) {
   PrintError(message);
-  if (locker_ || TryDisplay() == nullptr) return false;
+  if (BoxDisplay() == nullptr) return false;
   return errorBoxes_.Open(message);
 }
 
@@ -208,13 +230,13 @@ void LinuxPlatform::SetApplicationTitle(const std::string& title) {
 }
 
 std::unique_ptr<PreviewView> LinuxPlatform::OpenPreviewWindow(uint32_t parentWindow) {
-  return std::make_unique<PreviewWindow>(Display(), parentWindow, loop_);
+  return std::make_unique<OpenPreview>(previewOpen_, OwnConnection(), parentWindow, loop_);
 }
 
 std::unique_ptr<SaverScreensView> LinuxPlatform::OpenSaverScreens(Program& program,
                                                                   bool isMainForm) {
   if (locker_) {
-    XConnection& connection = LockerConnection();
+    XConnection& connection = OwnConnection();
     const unsigned long window = ResolveHostedWindow(*locker_, std::getenv("XSCREENSAVER_WINDOW"),
                                                      DefaultRootWindow(connection.X()));
     return std::make_unique<LockerWindow>(connection, window, loop_, program);

@@ -1,8 +1,10 @@
 // The Linux platform: GTK 3 for our own windows and dialogs, Xlib (through
 // GDK's connection) for windows that belong to other programs, one GLib main
-// loop for the whole run, which SIGTERM and SIGINT end in every state. In a
-// screen locker's window, where no dialog ever shows, there is no GTK at
-// all: Xlib on a connection of the saver's own (XConnection.h).
+// loop for the whole run, which SIGTERM and SIGINT end in every state. The
+// runs in another program's window start no GTK: Xlib on a connection of the
+// saver's own (XConnection.h). In a screen locker's window no dialog ever
+// shows; the preview in a settings program's box starts GTK only for an
+// error box, once the preview's window and that connection are closed.
 //
 // The display is opened at the first service that needs it, so that the
 // modes that need none (the password change, which has nothing to do here)
@@ -62,7 +64,10 @@ class LinuxPlatform : public AppPlatform {
   // AppPlatform
   // Every mode but the configuration is a saver run, which starts no helper
   // process of the desktop (DesktopServices.h).
-  void ModeChosen(RunMode mode) override { saverRun_ = mode != rmConfigure; }
+  void ModeChosen(RunMode mode) override {
+    saverRun_ = mode != rmConfigure;
+    previewRun_ = mode == rmPreview;
+  }
   void ChangePassword(const std::string& parentArgument) override;
   void SetApplicationTitle(const std::string& title) override;
   std::unique_ptr<PreviewView> OpenPreviewWindow(uint32_t parentWindow) override;
@@ -84,14 +89,22 @@ class LinuxPlatform : public AppPlatform {
 
  private:
   void MessageBox(const std::string& title, const std::string& text, bool error);
+  // The display to open a box on, with GTK started for it; null where no
+  // box can show: behind a locker, while the preview's window is open (its
+  // connection must not meet GTK's), once the run has ended (no modal runs
+  // then), or without a display.
+  GdkDisplay* BoxDisplay();
   // Prints the error and opens a box for it, unless one is up or about to
-  // open (or there is no display, or a locker runs): false then.
+  // open, or none can show: false then.
   bool ShowError(const std::string& message);
   // ShowError, for the saver's windows, which report each error once.
   OnceReporter::Show ErrorShower();
-  // The connection of a run in a locker's window (opened once); throws
+  // Whether the run draws through the saver's own connection, not GDK's:
+  // in a locker's window, and the preview.
+  bool OnOwnConnection() const { return locker_.has_value() || previewRun_; }
+  // That connection, opened once, before any box (which closes it); throws
   // Error when there is no display.
-  XConnection& LockerConnection();
+  XConnection& OwnConnection();
   // The primary monitor's place, which stands for the screen.
   Rect ScreenArea();
   // How a save waits for the settings lock that another process holds.
@@ -102,6 +115,7 @@ class LinuxPlatform : public AppPlatform {
   MainLoop loop_;
   ErrorBoxes errorBoxes_{loop_, [this] { return ErrorBoxPlace(); }};
   bool saverRun_ = false;
+  bool previewRun_ = false;
   bool displayTried_ = false;
   GdkDisplay* display_ = nullptr;
   std::unique_ptr<ProfileStore> settingsFile_;
@@ -109,7 +123,9 @@ class LinuxPlatform : public AppPlatform {
   std::unique_ptr<SettingsOverrides> profile_;
   std::unique_ptr<FontEngine> fonts_;
   std::optional<HostedArguments> locker_;
-  std::unique_ptr<OwnXConnection> lockerConnection_;
+  std::unique_ptr<OwnXConnection> ownConnection_;
+  // Whether the preview's window is open on that connection.
+  bool previewOpen_ = false;
   // The saver's windows while they run: message boxes go over them while
   // they show.
   SaverScreens* saver_ = nullptr;

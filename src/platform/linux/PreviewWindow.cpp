@@ -2,11 +2,8 @@
 
 namespace vesmar {
 
-PreviewWindow::PreviewWindow(GdkDisplay* display, unsigned long window, MainLoop& loop)
-    : connection_(display),
-      window_(connection_, static_cast<Window>(window)),
-      loop_(loop),
-      timer_([this] {
+PreviewWindow::PreviewWindow(XConnection& connection, unsigned long window, MainLoop& loop)
+    : window_(connection, static_cast<Window>(window)), loop_(loop), timer_([this] {
         if (preview_ != nullptr) preview_->Tick();
       }) {
   window_.OnGone = [this] {

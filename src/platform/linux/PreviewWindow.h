@@ -2,14 +2,14 @@
 // window id (a settings program's preview box), followed through its and its
 // ancestors' structure events so that the visibility test of every cell is
 // free. Visible means viewable: a box inside an unmapped parent is hidden.
+// The platform gives it the saver's own connection, so that a preview starts
+// no toolkit (XConnection.h).
 //
 // Flow: the preview's timer is a GLib timeout; each tick first reads the
 // events already queued, so that the state it asks for is the latest. The
 // window's destruction is told to the preview at once; ending the preview
 // quits the main loop.
 #pragma once
-
-#include <gdk/gdk.h>
 
 #include "core/app/Preview.h"
 #include "platform/linux/ForeignWindow.h"
@@ -20,7 +20,7 @@ namespace vesmar {
 
 class PreviewWindow : public PreviewView {
  public:
-  PreviewWindow(GdkDisplay* display, unsigned long window, MainLoop& loop);
+  PreviewWindow(XConnection& connection, unsigned long window, MainLoop& loop);
 
   void Attach(PreviewEvents& preview) override { preview_ = &preview; }
   PreviewWindowState WindowState() override;
@@ -31,7 +31,6 @@ class PreviewWindow : public PreviewView {
   void Present(const Bitmap& pixels, std::span<const Rect> changed) override;
 
  private:
-  GdkXConnection connection_;
   ForeignWindow window_;
   MainLoop& loop_;
   PreviewEvents* preview_ = nullptr;

@@ -95,7 +95,7 @@ OwnXConnection::OwnXConnection() : x_(XOpenDisplay(nullptr)) {
   XEDataObject object;
   object.display = x_;
   XAddToExtensionList(XEHeadOfExtensionList(object), data);
-  XSetErrorHandler(&OwnXConnection::OnError);
+  oldHandler_ = XSetErrorHandler(&OwnXConnection::OnError);
 
   static GSourceFuncs funcs = {[](GSource* s, gint* timeout) -> gboolean {
                                  *timeout = -1;
@@ -128,6 +128,7 @@ OwnXConnection::~OwnXConnection() {
   g_source_destroy(source_);
   g_source_unref(source_);
   XCloseDisplay(x_);
+  XSetErrorHandler(oldHandler_);
 }
 
 void OwnXConnection::RemoveListener(Listener& listener) { std::erase(listeners_, &listener); }

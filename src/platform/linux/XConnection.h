@@ -6,7 +6,10 @@
 //
 // Two kinds: GDK's own connection, where GTK windows live (GdkXConnection),
 // and one of the saver's own without GTK (OwnXConnection), for the runs that
-// need no toolkit: a screen locker's window, where no dialog can ever show.
+// draw into another program's window and need no toolkit: a screen locker's
+// window, where no dialog can ever show, and the preview in a settings
+// program's box, where GTK starts only for an error box, once the saver's
+// connection has closed.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -100,8 +103,9 @@ class OwnXConnection : public XConnection {
   bool Expected(unsigned long serial);
   void Dispatch();
 
-  // Xlib's error handler, for the whole process: GTK must not run in a
-  // process that has an OwnXConnection, since GDK sets one of its own.
+  // Xlib's error handler, for the whole process while the connection is
+  // open (the one before comes back when it closes): GTK must not start
+  // while an OwnXConnection is open, since GDK sets one of its own.
   static int OnError(Display* x, XErrorEvent* error);
 
   Display* x_;
@@ -109,6 +113,7 @@ class OwnXConnection : public XConnection {
   std::vector<Range> ignored_;
   std::vector<Listener*> listeners_;
   GSource* source_ = nullptr;
+  XErrorHandler oldHandler_ = nullptr;
 };
 
 }  // namespace vesmar
