@@ -430,11 +430,17 @@ TEST_F(SettingsDialog, OpensAndOKWritesTheSettings) {
 TEST_F(SettingsDialog, TestCoversEveryOutputAKeyBringsTheDialogBackAndOKEnds) {
   auto vesmar = desktop->StartVesmar({"/C"});
   std::optional<Rect> client;
+  int sameArea = 0;
   const auto dialogShows = [&] {
-    client = desktop->WindowArea("Vesmar v1.1b");
+    const std::optional<Rect> area = desktop->WindowArea("Vesmar v1.1b");
+    // sway may place a window that maps again more than once: the clicks go
+    // where it has stayed for a few looks.
+    sameArea = area && client && *area == *client ? sameArea + 1 : 0;
+    client = area;
     const std::optional<Bitmap> shot = desktop->Screenshot();
     // Drawn: its background is grout and tiles.
-    return client && client->Width() == 320 && shot && CountPixels(*shot, *client, IsGrout) > 10000;
+    return sameArea >= 3 && client->Width() == 320 && shot &&
+           CountPixels(*shot, *client, IsGrout) > 10000;
   };
   ASSERT_TRUE(WaitFor(dialogShows)) << vesmar->Stderr();
   const auto click = [&](Point at) {
@@ -453,6 +459,8 @@ TEST_F(SettingsDialog, TestCoversEveryOutputAKeyBringsTheDialogBackAndOKEnds) {
         << o.name << ": " << vesmar->Stderr();
   }
   ASSERT_TRUE(desktop->PressKey("x"));
+  client.reset();
+  sameArea = 0;
   ASSERT_TRUE(WaitFor(dialogShows)) << "the dialog did not come back: " << vesmar->Stderr();
   EXPECT_TRUE(vesmar->Running());
   click(ok);
