@@ -11,7 +11,7 @@
 #include "core/base/Rounding.h"
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/ForeignWindow.h"
-#include "platform/linux/KeyMap.h"
+#include "platform/linux/GdkKeys.h"
 #include "platform/linux/Monitor.h"
 #include "platform/linux/SaverScreens.h"
 
@@ -359,32 +359,7 @@ gboolean SaverWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer self)
 
 gboolean SaverWindow::OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self) {
   auto* view = static_cast<SaverWindow*>(self);
-  // The key itself, whatever the modifiers: its symbol without Shift, and
-  // by its position where the active layout is not a Latin one.
-  guint keyval = event->keyval;
-  GdkKeymap* keymap = gdk_keymap_get_for_display(gtk_widget_get_display(widget));
-  guint plain = 0;
-  if (gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode,
-                                          static_cast<GdkModifierType>(0), event->group, &plain,
-                                          nullptr, nullptr, nullptr)) {
-    keyval = plain;
-  }
-  std::vector<unsigned long> groups;
-  GdkKeymapKey* keys = nullptr;
-  guint* keyvals = nullptr;
-  gint count = 0;
-  if (gdk_keymap_get_entries_for_keycode(keymap, event->hardware_keycode, &keys, &keyvals,
-                                         &count)) {
-    for (gint i = 0; i < count; ++i) {
-      if (keys[i].level != 0 || keys[i].group < 0) continue;
-      const auto group = static_cast<size_t>(keys[i].group);
-      if (groups.size() <= group) groups.resize(group + 1, 0);
-      groups[group] = keyvals[i];
-    }
-    g_free(keys);
-    g_free(keyvals);
-  }
-  const Key key = KeyFromKeysym(PositionKeysym(keyval, groups));
+  const Key key = KeyOfEvent(widget, *event);
   if (view->Running()) view->screens_.Input(KeyPressed{key});
   return TRUE;
 }

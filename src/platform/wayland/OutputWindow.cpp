@@ -7,8 +7,8 @@
 
 #include "core/base/Rounding.h"
 #include "platform/linux/Dialogs.h"
+#include "platform/linux/GdkKeys.h"
 #include "platform/linux/Monitor.h"
-#include "platform/wayland/GdkKeys.h"
 #include "platform/wayland/OutputSaver.h"
 
 namespace vesmar {

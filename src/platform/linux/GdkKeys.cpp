@@ -1,4 +1,4 @@
-#include "platform/wayland/GdkKeys.h"
+#include "platform/linux/GdkKeys.h"
 
 #include <vector>
 
