@@ -257,7 +257,8 @@ void ConfigDialog::Mirror(Change&& change) {
 }
 
 void ConfigDialog::SetSaver(SaverScreens& saver) {
-  SetSaverWindow(saver.First().Window(), [&saver] { saver.Show(); });
+  showSaver_ = [&saver] { saver.Show(); };
+  saver.OnHidden([this] { SaverHidden(); });
 }
 
 void ConfigDialog::SetSaverWindow(GtkWindow* window, std::function<void()> show) {
@@ -374,10 +375,13 @@ void ConfigDialog::ShowSaverWindow() {
 }
 
 void ConfigDialog::OnSaverHidden(GtkWidget*, gpointer self) {
-  auto* view = static_cast<ConfigDialog*>(self);
-  if (!view->Running() || gtk_widget_get_visible(view->window_)) return;
-  gtk_window_move(view->Window(), view->hiddenX_, view->hiddenY_);
-  gtk_window_present(view->Window());
+  static_cast<ConfigDialog*>(self)->SaverHidden();
+}
+
+void ConfigDialog::SaverHidden() {
+  if (!Running() || gtk_widget_get_visible(window_)) return;
+  gtk_window_move(Window(), hiddenX_, hiddenY_);
+  gtk_window_present(Window());
 }
 
 void ConfigDialog::EndApplication() {

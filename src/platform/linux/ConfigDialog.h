@@ -98,6 +98,8 @@ class ConfigDialog : public DialogWindowView {
   static gboolean OnBarKey(GtkWidget* bar, GdkEventKey* event, gpointer self);
   static gboolean OnBarWheel(GtkWidget* bar, GdkEventScroll* event, gpointer self);
   static void OnSaverHidden(GtkWidget*, gpointer self);
+  // The saver's first window has hidden: the dialog comes back where it was.
+  void SaverHidden();
   static void OnScrolled(GtkRange* range, gpointer self);
   static void OnSelectionChanged(GtkTreeSelection* selection, gpointer self);
   static void OnToggled(GtkToggleButton* button, gpointer self);

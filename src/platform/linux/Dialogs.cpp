@@ -1,5 +1,7 @@
 #include "platform/linux/Dialogs.h"
 
+#include <gdk/gdkx.h>
+
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -37,17 +39,53 @@ struct WidgetDeleter {
 };
 using DialogPtr = std::unique_ptr<GtkWidget, WidgetDeleter>;
 
+Point CentreOf(const Rect& r) { return Point{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+
+// The monitor a dialog over `parent` shows on.
+GdkMonitor* MonitorOf(GtkWidget* dialog, const DialogParent& parent) {
+  GdkDisplay* display = gtk_widget_get_display(dialog);
+  if (parent.window != nullptr) {
+    if (GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(parent.window))) {
+      return gdk_display_get_monitor_at_window(display, window);
+    }
+  } else if (parent.xid != 0) {
+    const Point centre = CentreOf(parent.area);
+    return gdk_display_get_monitor_at_point(display, centre.X, centre.Y);
+  }
+  return PrimaryMonitor(display);
+}
+
+// Where a dialog over a saver window goes: centred on `point`, not above or
+// left of the monitor's work area, which starts at `origin`; and the size it
+// was last centred at.
+struct CentreOn {
+  Point point;
+  Point origin;
+  Size centredAt;
+};
+constexpr const char* kCentreKey = "vesmar-centre-on";
+
+void MoveToCentre(GtkWindow* dialog, CentreOn& centre, Size size) {
+  if (size.Width == centre.centredAt.Width && size.Height == centre.centredAt.Height) return;
+  centre.centredAt = size;
+  gtk_window_move(dialog, std::max(centre.origin.X, centre.point.X - size.Width / 2),
+                  std::max(centre.origin.Y, centre.point.Y - size.Height / 2));
+}
+
+void KeepCentred(GtkWidget* dialog, GdkRectangle*, gpointer centre) {
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(GTK_WINDOW(dialog), &width, &height);
+  MoveToCentre(GTK_WINDOW(dialog), *static_cast<CentreOn*>(centre), Size{width, height});
+}
+
 // Keeps the dialog within most of the work area of its parent's monitor
 // (where the parent is the full-screen saver window, a window manager's
 // frame needs room too): a file chooser asks for a size from the font and
 // from what it remembers, which may be more than the monitor has, and
 // centred on the parent it would then reach above the monitor's top.
-void FitOnMonitor(GtkWindow* dialog, GtkWindow* parent) {
-  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(dialog));
-  GdkWindow* parentWindow = parent != nullptr ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr;
-  GdkMonitor* monitor = parentWindow != nullptr
-                            ? gdk_display_get_monitor_at_window(display, parentWindow)
-                            : PrimaryMonitor(display);
+void FitOnMonitor(GtkWindow* dialog, const DialogParent& parent) {
+  GdkMonitor* monitor = MonitorOf(GTK_WIDGET(dialog), parent);
   if (monitor == nullptr) return;
   GdkRectangle area{};
   gdk_monitor_get_workarea(monitor, &area);
@@ -55,24 +93,52 @@ void FitOnMonitor(GtkWindow* dialog, GtkWindow* parent) {
   limits.max_width = std::max(1, area.width * 9 / 10);
   limits.max_height = std::max(1, area.height * 9 / 10);
   gtk_window_set_geometry_hints(dialog, nullptr, &limits, GDK_HINT_MAX_SIZE);
-  gtk_window_set_position(dialog,
-                          parent != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+  if (parent.window != nullptr || parent.xid == 0) {
+    gtk_window_set_position(
+        dialog, parent.window != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+    return;
+  }
+  // GTK centres only on windows of its own: on the saver's, the dialog is
+  // centred by hand each time it takes a new size (a file chooser takes the
+  // size it remembers as it maps).
+  gtk_window_set_position(dialog, GTK_WIN_POS_NONE);
+  auto* centre = g_new(CentreOn, 1);
+  *centre = CentreOn{CentreOf(parent.area), Point{area.x, area.y}, Size{}};
+  g_object_set_data_full(G_OBJECT(dialog), kCentreKey, centre, g_free);
+  g_signal_connect(dialog, "size-allocate", G_CALLBACK(&KeepCentred), centre);
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(dialog, &width, &height);
+  MoveToCentre(dialog, *centre, Size{width, height});
 }
 
 constexpr const char* kRaiserKey = "vesmar-dialog-raiser";
 
+// The dialog stays over the saver's X window: the window manager keeps a
+// transient over the window it belongs to.
+void SetTransientForX(GtkWidget* dialog, unsigned long xid) {
+  gtk_widget_realize(dialog);
+  GdkWindow* own = gtk_widget_get_window(dialog);
+  GdkWindow* parent = gdk_x11_window_foreign_new_for_display(gtk_widget_get_display(dialog), xid);
+  if (own == nullptr || parent == nullptr) return;  // gone meanwhile
+  gdk_window_set_transient_for(own, parent);
+  g_object_unref(parent);
+}
+
 // A dialog over the full-screen saver window, which stays on top of others.
-void RaiseOver(GtkWidget* dialog, GtkWindow* parent) {
-  if (parent != nullptr) gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
-  if (auto* raise = parent != nullptr ? reinterpret_cast<DialogRaiser>(
-                                            g_object_get_data(G_OBJECT(parent), kRaiserKey))
-                                      : nullptr) {
-    raise(GTK_WINDOW(dialog), parent);
+void RaiseOver(GtkWidget* dialog, const DialogParent& parent) {
+  GtkWindow* owner = parent.window;
+  if (owner != nullptr) gtk_window_set_transient_for(GTK_WINDOW(dialog), owner);
+  if (auto* raise = owner != nullptr ? reinterpret_cast<DialogRaiser>(
+                                           g_object_get_data(G_OBJECT(owner), kRaiserKey))
+                                     : nullptr) {
+    raise(GTK_WINDOW(dialog), owner);
     SetDialogRaiser(GTK_WINDOW(dialog), raise);
   }
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   FitOnMonitor(GTK_WINDOW(dialog), parent);
+  if (owner == nullptr && parent.xid != 0) SetTransientForX(dialog, parent.xid);
 }
 
 // Runs the dialog modally. A quit of the loop ends it as a closed window
@@ -177,11 +243,12 @@ void UpdatePreview(GtkFileChooser* chooser, gpointer image) {
 
 namespace {
 
-DialogPtr MakeMessageBox(GtkWindow* parent, const std::string& title, const std::string& text,
-                         MessageKind kind) {
-  DialogPtr box(gtk_message_dialog_new(
-      parent, GTK_DIALOG_MODAL, kind == MessageKind::Error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
-      GTK_BUTTONS_OK, "%s", PlainLineEnds(text).c_str()));
+DialogPtr MakeMessageBox(const DialogParent& parent, const std::string& title,
+                         const std::string& text, MessageKind kind) {
+  DialogPtr box(
+      gtk_message_dialog_new(parent.window, GTK_DIALOG_MODAL,
+                             kind == MessageKind::Error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
+                             GTK_BUTTONS_OK, "%s", PlainLineEnds(text).c_str()));
   gtk_window_set_title(GTK_WINDOW(box.get()), title.c_str());
   RaiseOver(box.get(), parent);
   return box;
@@ -189,13 +256,13 @@ DialogPtr MakeMessageBox(GtkWindow* parent, const std::string& title, const std:
 
 }  // namespace
 
-void RunMessageBox(MainLoop& loop, GtkWindow* parent, const std::string& title,
+void RunMessageBox(MainLoop& loop, const DialogParent& parent, const std::string& title,
                    const std::string& text, MessageKind kind) {
   const DialogPtr box = MakeMessageBox(parent, title, text, kind);
   RunModal(loop, box.get());
 }
 
-MessageBoxWindow::MessageBoxWindow(GtkWindow* parent, const std::string& title,
+MessageBoxWindow::MessageBoxWindow(const DialogParent& parent, const std::string& title,
                                    const std::string& text, MessageKind kind,
                                    std::function<void()> answered)
     : box_(MakeMessageBox(parent, title, text, kind).release()),
@@ -218,10 +285,10 @@ void MessageBoxWindow::OnResponse(GtkDialog*, gint, gpointer self) {
   if (answered) answered();
 }
 
-std::optional<std::string> RunBitmapSaveDialog(MainLoop& loop, GtkWindow* parent) {
-  DialogPtr dialog(gtk_file_chooser_dialog_new(kSaveTitle, parent, GTK_FILE_CHOOSER_ACTION_SAVE,
-                                               "_Cancel", GTK_RESPONSE_CANCEL, "_Save",
-                                               GTK_RESPONSE_ACCEPT, nullptr));
+std::optional<std::string> RunBitmapSaveDialog(MainLoop& loop, const DialogParent& parent) {
+  DialogPtr dialog(gtk_file_chooser_dialog_new(
+      kSaveTitle, parent.window, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel", GTK_RESPONSE_CANCEL,
+      "_Save", GTK_RESPONSE_ACCEPT, nullptr));
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
   GtkFileFilter* filter = gtk_file_filter_new();  // owned by the chooser
   gtk_file_filter_set_name(filter, kBitmapFilter);

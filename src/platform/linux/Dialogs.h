@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/codecs/PictureFile.h"
-
+#include "platform/linux/DialogParent.h"
 #include "platform/linux/GlibLoop.h"
 
 namespace vesmar {
@@ -39,9 +39,9 @@ bool WaitTakingNoInput(MainLoop& loop, bool toolkitUp, std::chrono::milliseconds
 // The text with its Windows line ends ("\r\n") made plain line ends.
 std::string PlainLineEnds(const std::string& text);
 
-// A modal message box with one OK button; `parent` may be null. The text's
-// Windows line ends become plain line ends.
-void RunMessageBox(MainLoop& loop, GtkWindow* parent, const std::string& title,
+// A modal message box with one OK button, over `parent` (or nothing). The
+// text's Windows line ends become plain line ends.
+void RunMessageBox(MainLoop& loop, const DialogParent& parent, const std::string& title,
                    const std::string& text, MessageKind kind);
 
 // The same box, run by the main loop as any window is rather than in a loop
@@ -51,7 +51,7 @@ void RunMessageBox(MainLoop& loop, GtkWindow* parent, const std::string& title,
 // first closes it unanswered.
 class MessageBoxWindow {
  public:
-  MessageBoxWindow(GtkWindow* parent, const std::string& title, const std::string& text,
+  MessageBoxWindow(const DialogParent& parent, const std::string& title, const std::string& text,
                    MessageKind kind, std::function<void()> answered);
   ~MessageBoxWindow();
   MessageBoxWindow(const MessageBoxWindow&) = delete;
@@ -69,7 +69,7 @@ class MessageBoxWindow {
 // (PicturesFolder), offers the filter "Bitmaps (*.bmp)", adds the extension
 // ".bmp" to a name that has none and asks before an existing file is
 // replaced. The chosen path, or empty when cancelled.
-std::optional<std::string> RunBitmapSaveDialog(MainLoop& loop, GtkWindow* parent);
+std::optional<std::string> RunBitmapSaveDialog(MainLoop& loop, const DialogParent& parent);
 
 // A filter of the open dialog for pictures: its name and the files it shows
 // (by extension, in any letter case).

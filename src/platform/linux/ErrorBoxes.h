@@ -27,7 +27,7 @@ class ErrorBoxes {
   // over the saver's windows, what tells them that it opened and, once it
   // is answered, that it closed.
   struct Place {
-    GtkWindow* parent = nullptr;
+    DialogParent parent;
     std::function<void()> opened;
     std::function<void()> closed;
   };

@@ -15,7 +15,6 @@
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/DisplayServer.h"
 #include "platform/linux/MainDialog.h"
-#include "platform/linux/Monitor.h"
 #include "platform/linux/PreviewWindow.h"
 #include "platform/linux/SaverScreens.h"
 #include "platform/linux/XMonitors.h"
@@ -33,9 +32,11 @@ constexpr const char* kApplicationErrorTitle = "Application Error";
 // message boxes go over it while it shows.
 class Screens : public SaverScreensView {
  public:
-  Screens(SaverScreens*& open, MainLoop& loop, Program& program, bool isMainForm,
-          OnceReporter::Show showError)
-      : screens_(loop, program, isMainForm, std::move(showError)), open_(open) {
+  Screens(SaverScreens*& open, MainLoop& loop, XConnection& connection, Program& program,
+          bool isMainForm, OnceReporter::Show showError, std::function<bool()> startToolkit)
+      : screens_(loop, connection, program, isMainForm, std::move(showError),
+                 std::move(startToolkit)),
+        open_(open) {
     open_ = &screens_;
   }
   ~Screens() override { open_ = nullptr; }
@@ -104,6 +105,9 @@ GdkDisplay* LinuxPlatform::TryDisplay() {
   gdk_x11_display_set_window_scale(display_, 1);
   // A display that goes away ends every mode with a plain message.
   EndOnLostDisplay();
+  // GDK took Xlib's error handler; the saver's own connection still needs
+  // it for its windows, and hands GDK's errors on.
+  if (ownConnection_) ownConnection_->TakeErrorHandlerBack();
   return display_;
 }
 
@@ -138,26 +142,19 @@ XConnection& LinuxPlatform::OwnConnection() {
   return *ownConnection_;
 }
 
-Rect LinuxPlatform::ScreenArea() {
-  if (OnOwnConnection()) return PrimaryMonitorRect(OwnConnection().X());
-  const GdkRectangle area = PrimaryMonitorArea(Display());
-  return Rect{area.x, area.y, area.x + area.width, area.y + area.height};
-}
+Rect LinuxPlatform::ScreenArea() { return PrimaryMonitorRect(OwnConnection().X()); }
 
 int LinuxPlatform::ScreenWidth() { return ScreenArea().Width(); }
 
 int LinuxPlatform::ScreenHeight() { return ScreenArea().Height(); }
 
 int LinuxPlatform::ColourDepth() {
-  ::Display* x = OnOwnConnection() ? OwnConnection().X() : gdk_x11_display_get_xdisplay(Display());
+  ::Display* x = OwnConnection().X();
   return DefaultDepth(x, DefaultScreen(x));
 }
 
 GdkDisplay* LinuxPlatform::BoxDisplay() {
   if (locker_ || previewOpen_ || loop_.QuitRequested()) return nullptr;
-  // GDK sets Xlib's process-wide handlers as it starts; the saver's own
-  // connection, which nothing uses any more, goes first.
-  ownConnection_.reset();
   return TryDisplay();
 }
 
@@ -165,7 +162,8 @@ void LinuxPlatform::MessageBox(const std::string& title, const std::string& text
   if (BoxDisplay() == nullptr) return;
   const MessageKind kind = error ? MessageKind::Error : MessageKind::Information;
   if (saver_ != nullptr && saver_->Showing()) {
-    saver_->RunModal([&](GtkWindow* parent) { RunMessageBox(loop_, parent, title, text, kind); });
+    saver_->RunModal(
+        [&](const DialogParent& parent) { RunMessageBox(loop_, parent, title, text, kind); });
   } else {
     RunMessageBox(loop_, owner_, title, text, kind);
   }
@@ -196,7 +194,7 @@ bool LinuxPlatform::ShowError(const std::string& message) {
 
 ErrorBoxes::Place LinuxPlatform::ErrorBoxPlace() {
   if (saver_ == nullptr || !saver_->Showing()) return {owner_, nullptr, nullptr};
-  return {saver_->First().Window(), [this] { saver_->ModalOpened(); },
+  return {saver_->First().AsParent(), [this] { saver_->ModalOpened(); },
           [this] {
             if (saver_ != nullptr) saver_->ModalClosed(saver_->First());
           }};
@@ -241,7 +239,9 @@ std::unique_ptr<SaverScreensView> LinuxPlatform::OpenSaverScreens(Program& progr
                                                      DefaultRootWindow(connection.X()));
     return std::make_unique<LockerWindow>(connection, window, loop_, program);
   }
-  auto screens = std::make_unique<Screens>(saver_, loop_, program, isMainForm, ErrorShower());
+  auto screens =
+      std::make_unique<Screens>(saver_, loop_, OwnConnection(), program, isMainForm, ErrorShower(),
+                                [this] { return BoxDisplay() != nullptr; });
   if (!isMainForm && dialog_ != nullptr) SetTestRun(*dialog_, screens->All());
   return screens;
 }

@@ -1,10 +1,11 @@
-// The Linux platform: GTK 3 for our own windows and dialogs, Xlib (through
-// GDK's connection) for windows that belong to other programs, one GLib main
-// loop for the whole run, which SIGTERM and SIGINT end in every state. The
-// runs in another program's window start no GTK: Xlib on a connection of the
-// saver's own (XConnection.h). In a screen locker's window no dialog ever
-// shows; the preview in a settings program's box starts GTK only for an
-// error box, once the preview's window and that connection are closed.
+// The Linux platform on X11: the saver draws with plain Xlib on a connection
+// of its own (XConnection.h), into its own windows on every monitor and into
+// other programs' windows (a screen locker's, a settings program's preview
+// box); GTK 3 starts only for a dialog (the configuration dialog, the save
+// dialog, a message box); one GLib main loop serves both for the whole run,
+// which SIGTERM and SIGINT end in every state. In a screen locker's window
+// no dialog ever shows; the preview starts GTK only for an error box, once
+// its window has closed.
 //
 // The display is opened at the first service that needs it, so that the
 // modes that need none (the password change, which has nothing to do here)
@@ -64,10 +65,7 @@ class LinuxPlatform : public AppPlatform {
   // AppPlatform
   // Every mode but the configuration is a saver run, which starts no helper
   // process of the desktop (DesktopServices.h).
-  void ModeChosen(RunMode mode) override {
-    saverRun_ = mode != rmConfigure;
-    previewRun_ = mode == rmPreview;
-  }
+  void ModeChosen(RunMode mode) override { saverRun_ = mode != rmConfigure; }
   void ChangePassword(const std::string& parentArgument) override;
   void SetApplicationTitle(const std::string& title) override;
   std::unique_ptr<PreviewView> OpenPreviewWindow(uint32_t parentWindow) override;
@@ -90,20 +88,17 @@ class LinuxPlatform : public AppPlatform {
  private:
   void MessageBox(const std::string& title, const std::string& text, bool error);
   // The display to open a box on, with GTK started for it; null where no
-  // box can show: behind a locker, while the preview's window is open (its
-  // connection must not meet GTK's), once the run has ended (no modal runs
-  // then), or without a display.
+  // box can show: behind a locker, while the preview's window is open (a
+  // settings program's box is no place for it), once the run has ended (no
+  // modal runs then), or without a display.
   GdkDisplay* BoxDisplay();
   // Prints the error and opens a box for it, unless one is up or about to
   // open, or none can show: false then.
   bool ShowError(const std::string& message);
   // ShowError, for the saver's windows, which report each error once.
   OnceReporter::Show ErrorShower();
-  // Whether the run draws through the saver's own connection, not GDK's:
-  // in a locker's window, and the preview.
-  bool OnOwnConnection() const { return locker_.has_value() || previewRun_; }
-  // That connection, opened once, before any box (which closes it); throws
-  // Error when there is no display.
+  // The saver's own connection, opened once; throws Error when there is no
+  // display.
   XConnection& OwnConnection();
   // The primary monitor's place, which stands for the screen.
   Rect ScreenArea();
@@ -115,7 +110,6 @@ class LinuxPlatform : public AppPlatform {
   MainLoop loop_;
   ErrorBoxes errorBoxes_{loop_, [this] { return ErrorBoxPlace(); }};
   bool saverRun_ = false;
-  bool previewRun_ = false;
   bool displayTried_ = false;
   GdkDisplay* display_ = nullptr;
   std::unique_ptr<ProfileStore> settingsFile_;

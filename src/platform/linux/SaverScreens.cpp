@@ -4,8 +4,6 @@
 #include <utility>
 #include <variant>
 
-#include "platform/linux/Monitor.h"
-
 namespace vesmar {
 
 namespace {
@@ -15,30 +13,35 @@ constexpr guint kSettleMs = 500;
 
 }  // namespace
 
-SaverScreens::SaverScreens(MainLoop& loop, Program& first, bool isMainForm,
-                           OnceReporter::Show showError)
+SaverScreens::SaverScreens(MainLoop& loop, XConnection& connection, Program& first, bool isMainForm,
+                           OnceReporter::Show showError, std::function<bool()> startToolkit)
     : loop_(loop),
+      connection_(connection),
+      monitorChanges_(connection.X()),
+      keyboardMaps_(connection.X()),
+      startToolkit_(std::move(startToolkit)),
       // Placed when it shows.
-      first_(std::make_unique<SaverWindow>(loop, *this, SaverWindowRole::First, Rect{})),
+      first_(
+          std::make_unique<SaverWindow>(loop, connection, *this, SaverWindowRole::First, Rect{})),
       monitors_(first, *first_, *this, isMainForm),
-      display_(gtk_widget_get_display(GTK_WIDGET(first_->Window()))),
       errors_(std::move(showError)) {
-  added_ = g_signal_connect(display_, "monitor-added", G_CALLBACK(&SaverScreens::OnMonitorsChanged),
-                            this);
-  removed_ = g_signal_connect(display_, "monitor-removed",
-                              G_CALLBACK(&SaverScreens::OnMonitorsChanged), this);
-  // A monitor that moves or changes its size.
-  changed_ = g_signal_connect(gdk_display_get_default_screen(display_), "monitors-changed",
-                              G_CALLBACK(&SaverScreens::OnScreenChanged), this);
+  connection_.AddListener(*this);
 }
 
 SaverScreens::~SaverScreens() {
-  g_signal_handler_disconnect(display_, added_);
-  g_signal_handler_disconnect(display_, removed_);
-  g_signal_handler_disconnect(gdk_display_get_default_screen(display_), changed_);
+  connection_.RemoveListener(*this);
   if (follow_ != 0) g_source_remove(follow_);
   if (dropRetired_ != 0) g_source_remove(dropRetired_);
   if (settle_ != 0) g_source_remove(settle_);
+}
+
+void SaverScreens::OnXEvent(const XEvent& event) {
+  XEvent e = event;
+  if (keyboardMaps_.Take(e)) return;
+  if (monitorChanges_.Take(e)) {
+    MonitorsChanging();
+    FollowMonitorsSoon();
+  }
 }
 
 void SaverScreens::Show() {
@@ -46,12 +49,12 @@ void SaverScreens::Show() {
   // reported again.
   errors_.Forget();
   active_ = true;
-  monitors_.Show(MonitorAreasPrimaryFirst(display_));
+  monitors_.Show(MonitorRectsPrimaryFirst(connection_.X()));
   DropRetiredSoon();
 }
 
 std::unique_ptr<MonitorWindow> SaverScreens::Open(const Rect& area) {
-  return std::make_unique<SaverWindow>(loop_, *this, SaverWindowRole::Other, area);
+  return std::make_unique<SaverWindow>(loop_, connection_, *this, SaverWindowRole::Other, area);
 }
 
 void SaverScreens::Closed(SaverWindow& window) { std::erase(windows_, &window); }
@@ -73,9 +76,10 @@ void SaverScreens::Input(const InputEvent& event) {
 }
 
 void SaverScreens::RunModal(SaverWindow& over,
-                            const std::function<void(GtkWindow* parent)>& dialog) {
+                            const std::function<void(const DialogParent& parent)>& dialog) {
+  if (!startToolkit_()) return;
   ModalOpened();
-  dialog(over.Window());
+  dialog(over.AsParent());
   ModalClosed(over);
 }
 
@@ -96,10 +100,11 @@ void SaverScreens::ModalClosed(SaverWindow& over) {
   if (followAfterModal_) FollowMonitorsSoon();
 }
 
-void SaverScreens::Hidden(const SaverRun& run) {
+void SaverScreens::Hidden(const SaverWindow& window, const SaverRun& run) {
   active_ = false;
   monitors_.RunClosed(run);
   DropRetiredSoon();
+  if (&window == first_.get() && onHidden_) onHidden_();
 }
 
 void SaverScreens::DropRetiredSoon() {
@@ -112,16 +117,6 @@ gboolean SaverScreens::DropRetiredIdle(gpointer self) {
   screens->dropRetired_ = 0;
   screens->monitors_.DropRetired();
   return G_SOURCE_REMOVE;
-}
-
-void SaverScreens::OnMonitorsChanged(GdkDisplay*, GdkMonitor*, gpointer self) {
-  OnScreenChanged(nullptr, self);
-}
-
-void SaverScreens::OnScreenChanged(GdkScreen*, gpointer self) {
-  auto* screens = static_cast<SaverScreens*>(self);
-  screens->MonitorsChanging();
-  screens->FollowMonitorsSoon();
 }
 
 void SaverScreens::MonitorsChanging() {
@@ -158,7 +153,7 @@ void SaverScreens::FollowMonitors() {
   // A window may not go while a dialog over it runs.
   followAfterModal_ = ModalRunning();
   if (followAfterModal_) return;
-  monitors_.Follow(MonitorAreasPrimaryFirst(display_));
+  monitors_.Follow(MonitorRectsPrimaryFirst(connection_.X()));
   DropRetiredSoon();
 }
 

@@ -13,11 +13,10 @@
 //   anew do not end the saver.
 //
 // Flow: Show (saver mode's start, or TEST) shows the saver on every monitor;
-// the monitors' changes are followed once the main loop is idle; a test
-// run's close takes the other windows away again.
+// the monitors' changes (RandR's news on the saver's connection) are
+// followed once the main loop is idle; a test run's close takes the other
+// windows away again. GTK starts only when a dialog must show over them.
 #pragma once
-
-#include <gtk/gtk.h>
 
 #include <functional>
 #include <memory>
@@ -30,16 +29,20 @@
 #include "host/RunHost.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/SaverWindow.h"
+#include "platform/linux/XKeys.h"
+#include "platform/linux/XMonitors.h"
 
 namespace vesmar {
 
-class SaverScreens : public MonitorWindows {
+class SaverScreens : public MonitorWindows, private XConnection::Listener {
  public:
   // `isMainForm`: saver mode, where the end of one run ends the program;
   // otherwise the test run of the configuration dialog.
   // `showError` shows an error the runs report while the saver shows (see
-  // Errors).
-  SaverScreens(MainLoop& loop, Program& first, bool isMainForm, OnceReporter::Show showError);
+  // Errors). `startToolkit` starts GTK for a dialog, and says whether one
+  // can show.
+  SaverScreens(MainLoop& loop, XConnection& connection, Program& first, bool isMainForm,
+               OnceReporter::Show showError, std::function<bool()> startToolkit);
   ~SaverScreens() override;
   SaverScreens(const SaverScreens&) = delete;
   SaverScreens& operator=(const SaverScreens&) = delete;
@@ -50,7 +53,11 @@ class SaverScreens : public MonitorWindows {
   SaverWindow& First() { return *first_; }
   bool Showing() const { return first_->Showing(); }
   // Runs a modal dialog (a message box) over the first window.
-  void RunModal(const std::function<void(GtkWindow* parent)>& dialog) { RunModal(*first_, dialog); }
+  void RunModal(const std::function<void(const DialogParent& parent)>& dialog) {
+    RunModal(*first_, dialog);
+  }
+  // `hidden` runs each time the first window hides (a test run's end).
+  void OnHidden(std::function<void()> hidden) { onHidden_ = std::move(hidden); }
   // From the saver's show to its hide, where the runs' errors go: every
   // monitor meets the same pictures, and one box for each is enough. Null
   // while the saver does not show.
@@ -67,37 +74,38 @@ class SaverScreens : public MonitorWindows {
   // Whether `xid` is one of the saver's windows.
   bool IsSaverWindow(unsigned long xid) const;
   bool ModalRunning() const { return modalDepth_ > 0; }
-  void RunModal(SaverWindow& over, const std::function<void(GtkWindow* parent)>& dialog);
+  // Runs `dialog` over `over`, once GTK is up; not when it cannot start.
+  void RunModal(SaverWindow& over, const std::function<void(const DialogParent& parent)>& dialog);
   // A dialog that the main loop runs (no loop of its own) opens over `over`,
   // and later closes: between the two, as while RunModal runs, input is
   // ignored and the grab is let go; the timers go on.
   void ModalOpened();
   void ModalClosed(SaverWindow& over);
   // `run`'s form has hidden its window.
-  void Hidden(const SaverRun& run);
+  void Hidden(const SaverWindow& window, const SaverRun& run);
 
  private:
+  void OnXEvent(const XEvent& event) override;
   // A monitor came, went or changed its place or size.
   void MonitorsChanging();
   void FollowMonitors();
   void FollowMonitorsSoon();
   void DropRetiredSoon();
 
-  static void OnMonitorsChanged(GdkDisplay*, GdkMonitor*, gpointer self);
-  static void OnScreenChanged(GdkScreen*, gpointer self);
   static gboolean FollowIdle(gpointer self);
   static gboolean DropRetiredIdle(gpointer self);
   static gboolean SettledIdle(gpointer self);
 
   MainLoop& loop_;
+  XConnection& connection_;
+  MonitorChanges monitorChanges_;
+  KeyboardMaps keyboardMaps_;
+  std::function<bool()> startToolkit_;
+  std::function<void()> onHidden_;
   // Every window of the saver that exists, the first's included.
   std::vector<SaverWindow*> windows_;
   std::unique_ptr<SaverWindow> first_;
   SaverMonitors monitors_;
-  GdkDisplay* display_;
-  gulong added_ = 0;
-  gulong removed_ = 0;
-  gulong changed_ = 0;
   guint follow_ = 0;
   guint dropRetired_ = 0;
   guint settle_ = 0;

@@ -1,38 +1,41 @@
-// The saver window on Linux: a borderless, black GTK window that covers one
-// monitor above all others, standing for the form Tmainscreen. The saver has
-// one on every monitor, each with its own run, as the core's SaverMonitors
-// lays them out (SaverScreens connects the two).
+// The saver window on Linux: a borderless, black X window of the saver's own
+// (plain Xlib, no toolkit) that covers one monitor above all others,
+// standing for the form Tmainscreen. The saver has one on every monitor,
+// each with its own run, as the core's SaverMonitors lays them out
+// (SaverScreens connects the two).
 //
 // Flow: Show starts the saver run and maps the window. Once it is mapped the
-// first window (the primary monitor's) takes the focus (presented with the
+// first window (the primary monitor's) takes the focus (asked for with the
 // server's time, so that a window manager grants it) and grabs the keyboard
 // and the pointer, as full-screen savers do, so that no key reaches another
 // program while the saver shows; until it holds both it keeps trying (and
 // sets the focus itself where a window manager does not give it), saying so
 // on standard error after a while. The others never take the focus. The grab
-// is released while a modal dialog of ours runs (RunModal) and taken back
-// after it. GTK's signals and the window's X events become the run's entry
+// is released while a modal dialog of ours runs (RunModal; GTK starts for
+// it) and taken back after it. The window's X events become the run's entry
 // points (Expose, Tick, Stop); input goes to SaverScreens, which hands it to
-// the core's monitors with the pointer's position. What the run presents goes
-// straight to the X window (XImagePresenter); GTK neither buffers nor
-// clears the window, and its draw handler redraws what it asks for from the
-// run's window bitmap, the one full copy of the picture.
+// the core's monitors with the pointer's position. What the run presents
+// goes straight to the X window (XImagePresenter), and an exposed part is
+// redrawn from the run's window bitmap, the one full copy of the picture.
 #pragma once
 
 #include <X11/Xlib.h>
-#include <gtk/gtk.h>
+#include <glib.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/app/SaverMonitors.h"
 #include "core/app/SaverRun.h"
 #include "host/RunHost.h"
+#include "platform/linux/DialogParent.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/XConnection.h"
 #include "platform/linux/XImagePresenter.h"
+#include "platform/linux/XToplevel.h"
 
 namespace vesmar {
 
@@ -41,10 +44,11 @@ class SaverScreens;
 // The first window takes the focus and the grab for all of the saver's.
 enum class SaverWindowRole { First, Other };
 
-class SaverWindow : public MonitorWindow {
+class SaverWindow : public MonitorWindow, private XConnection::Listener {
  public:
   // Will cover `area`, a monitor's place on the X screen.
-  SaverWindow(MainLoop& loop, SaverScreens& screens, SaverWindowRole role, const Rect& area);
+  SaverWindow(MainLoop& loop, XConnection& connection, SaverScreens& screens, SaverWindowRole role,
+              const Rect& area);
   ~SaverWindow() override;
   SaverWindow(const SaverWindow&) = delete;
   SaverWindow& operator=(const SaverWindow&) = delete;
@@ -54,15 +58,16 @@ class SaverWindow : public MonitorWindow {
   void Show(SaverRun& run, const Rect& area) override;
   // The monitor moved or changed its size: the window follows it.
   void Cover(const Rect& area) override;
-  GtkWindow* Window() const { return GTK_WINDOW(window_); }
-  unsigned long Xid() const;
+  unsigned long Xid() const { return toplevel_.Id(); }
+  // What a dialog over the window shows over.
+  DialogParent AsParent() const { return DialogParent(Xid(), area_); }
   // A modal dialog over another of the saver's windows has closed.
   void ResetStartCursorPos();
 
   // Runs a modal dialog over the window: the keyboard and the pointer are
   // the dialog's while it runs, and the first window takes them (and the
   // focus) back after it.
-  void RunModal(const std::function<void(GtkWindow* parent)>& dialog);
+  void RunModal(const std::function<void(const DialogParent& parent)>& dialog);
   // The first window: lets the keyboard and the pointer go, and takes them
   // back once the dialog that had them has closed.
   void ReleaseInput();
@@ -72,13 +77,13 @@ class SaverWindow : public MonitorWindow {
   void CheckActivationSoon();
   // Whether the window is on the screen (the test run's window is hidden
   // behind the configuration dialog until TEST shows it).
-  bool Showing() const { return gtk_widget_get_visible(window_) != FALSE; }
+  bool Showing() const { return shown_; }
 
   void SetBounds(int left, int top, int width, int height) override;
   void Present(const Bitmap& pixels, std::span<const Rect> changed) override;
   void SetTimerInterval(int milliseconds) override { timer_.SetInterval(milliseconds); }
   void SetTimerEnabled(bool enabled) override { timer_.SetEnabled(enabled); }
-  void SetCursorShown(bool shown) override;
+  void SetCursorShown(bool shown) override { toplevel_.SetCursorHidden(!shown); }
   Point CursorPos() override;
   std::optional<std::string> RunSaveDialog() override;
   void Hide() override;
@@ -86,41 +91,37 @@ class SaverWindow : public MonitorWindow {
   void EndApplication() override;
 
  private:
+  void OnXEvent(const XEvent& event) override;
   bool Running() const { return run_ != nullptr && !run_->Ended(); }
+  // Redraws what the server asked for (the exposures gathered so far).
+  void RedrawExposed();
   // Asks for the focus and grabs, and keeps trying until it holds both.
   void TakeInput();
-  // Presents the window with the server's time, as a window manager wants
-  // it to give the focus.
+  // Asks the window manager for the focus, with the server's time.
   void RequestFocus();
-  // Sets the focus on the window itself, when the window manager did not.
-  void ForceFocus();
   // One attempt to grab; false when it must be tried again.
   bool TryGrab();
   // Grabs if it has not; whether it holds the grab and the focus.
   bool HoldInput();
   // Whether the X input focus is on the window or inside it.
   bool HoldsFocus();
-  bool IsFocusEvent(const XEvent& e) const;
 
-  static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
-  static gboolean OnMap(GtkWidget*, GdkEvent*, gpointer self);
-  static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
-  static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
-  static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
   static gboolean RetryInput(gpointer self);
   static gboolean CheckActivation(gpointer self);
-  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
-  static GdkFilterReturn OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer self);
 
   MainLoop& loop_;
+  XConnection& connection_;
+  Display* x_;
   SaverScreens& screens_;
   SaverWindowRole role_;
   Rect area_;
   SaverRun* run_ = nullptr;
-  GtkWidget* window_;
-  GdkCursor* blank_;
-  GdkXConnection connection_;
-  std::unique_ptr<XImagePresenter> presenter_;
+  XToplevel toplevel_;
+  XImagePresenter presenter_;
+  bool shown_ = false;
+  bool mapped_ = false;
+  // What the server asked to be redrawn, until the last of a series.
+  std::vector<Rect> exposed_;
   // Whether a frame has reached the window since it was shown: until then
   // the server keeps it black.
   bool framed_ = false;
@@ -139,7 +140,6 @@ class SaverWindow : public MonitorWindow {
   bool activated_ = false;
   bool active_ = true;
   guint focusCheck_ = 0;
-  int inputExtension_ = -1;
 };
 
 }  // namespace vesmar

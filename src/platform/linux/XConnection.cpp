@@ -95,7 +95,7 @@ OwnXConnection::OwnXConnection() : x_(XOpenDisplay(nullptr)) {
   XEDataObject object;
   object.display = x_;
   XAddToExtensionList(XEHeadOfExtensionList(object), data);
-  oldHandler_ = XSetErrorHandler(&OwnXConnection::OnError);
+  TakeErrorHandlerBack();
 
   static GSourceFuncs funcs = {[](GSource* s, gint* timeout) -> gboolean {
                                  *timeout = -1;
@@ -128,7 +128,13 @@ OwnXConnection::~OwnXConnection() {
   g_source_destroy(source_);
   g_source_unref(source_);
   XCloseDisplay(x_);
-  XSetErrorHandler(oldHandler_);
+  XSetErrorHandler(outer_);
+  outer_ = nullptr;
+}
+
+void OwnXConnection::TakeErrorHandlerBack() {
+  const XErrorHandler previous = XSetErrorHandler(&OwnXConnection::OnError);
+  if (previous != &OwnXConnection::OnError) outer_ = previous;
 }
 
 void OwnXConnection::RemoveListener(Listener& listener) { std::erase(listeners_, &listener); }
@@ -172,6 +178,7 @@ bool OwnXConnection::Expected(unsigned long serial) {
 
 int OwnXConnection::OnError(Display* x, XErrorEvent* error) {
   OwnXConnection* self = ConnectionOf(x);
+  if (self == nullptr && outer_ != nullptr) return outer_(x, error);
   if (self == nullptr || !self->Expected(error->serial)) {
     // A fault of ours, which does not end the run.
     std::fprintf(stderr, "vesmar: X error %d of request %d.%d\n", error->error_code,

@@ -5,11 +5,10 @@
 // the GLib main loop reads handed to whoever listens.
 //
 // Two kinds: GDK's own connection, where GTK windows live (GdkXConnection),
-// and one of the saver's own without GTK (OwnXConnection), for the runs that
-// draw into another program's window and need no toolkit: a screen locker's
-// window, where no dialog can ever show, and the preview in a settings
-// program's box, where GTK starts only for an error box, once the saver's
-// connection has closed.
+// and one of the saver's own without GTK (OwnXConnection), on which the
+// saver draws everywhere on X11: its own windows, a screen locker's window
+// and the preview in a settings program's box. GTK may start beside it for
+// a dialog.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -84,6 +83,9 @@ class OwnXConnection : public XConnection {
   bool UntrapErrors() override;
   void UntrapErrorsIgnored() override;
   void AddListener(Listener& listener) override { listeners_.push_back(&listener); }
+  // GTK has started and set Xlib's error handler: the connection's comes
+  // back in front of it, and hands on the errors of GDK's connection.
+  void TakeErrorHandlerBack();
   void RemoveListener(Listener& listener) override;
 
  private:
@@ -104,16 +106,17 @@ class OwnXConnection : public XConnection {
   void Dispatch();
 
   // Xlib's error handler, for the whole process while the connection is
-  // open (the one before comes back when it closes): GTK must not start
-  // while an OwnXConnection is open, since GDK sets one of its own.
+  // open (the one before comes back when it closes); the errors of other
+  // connections go to the one before.
   static int OnError(Display* x, XErrorEvent* error);
+  // That handler before, as Xlib keeps one handler for the whole process.
+  static inline XErrorHandler outer_ = nullptr;
 
   Display* x_;
   std::vector<OpenTrap> open_;
   std::vector<Range> ignored_;
   std::vector<Listener*> listeners_;
   GSource* source_ = nullptr;
-  XErrorHandler oldHandler_ = nullptr;
 };
 
 }  // namespace vesmar
