@@ -776,13 +776,13 @@ struct WindowRunCase {
 
 void PrintTo(const WindowRunCase& c, std::ostream* out) { *out << c.name; }
 
-class InAnotherProgramsWindow : public X11Test,
-                                public ::testing::WithParamInterface<WindowRunCase> {};
+class WithoutADialog : public X11Test, public ::testing::WithParamInterface<WindowRunCase> {};
 
-// Behind a locker no dialog can show, and the preview needs none while it
-// draws: such a run starts no toolkit, which would load the modules
+// The saver needs a toolkit only for a dialog: behind a locker none can
+// show, and neither the saver's own windows nor the preview need one while
+// they draw. Such a run starts no toolkit, which would load the modules
 // GTK_MODULES names (and say that it cannot).
-TEST_P(InAnotherProgramsWindow, ARunStartsNoToolkit) {
+TEST_P(WithoutADialog, ARunStartsNoToolkit) {
   const WindowRunCase& run = GetParam();
   const Window w = server.CreateWindow(0, 0, 200, 150);
   auto vesmar = session.StartVesmar(run.args(w), {"GTK_MODULES=vesmar-no-such-module"});
@@ -795,8 +795,13 @@ TEST_P(InAnotherProgramsWindow, ARunStartsNoToolkit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Runs, InAnotherProgramsWindow,
+    Runs, WithoutADialog,
     ::testing::Values(
+        WindowRunCase{
+            "Saver", [](Window) { return std::vector<std::string>{"/S"}; },
+            [](XServer& s, Window) {
+              return CountPixels(s.CaptureScreen(), Rect{0, 0, 200, 150}, IsGrout) > 200 * 150 / 2;
+            }},
         WindowRunCase{
             "LockerWindow",
             [](Window w) {
