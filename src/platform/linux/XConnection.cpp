@@ -97,25 +97,36 @@ OwnXConnection::OwnXConnection() : x_(XOpenDisplay(nullptr)) {
   XAddToExtensionList(XEHeadOfExtensionList(object), data);
   TakeErrorHandlerBack();
 
-  static GSourceFuncs funcs = {[](GSource* s, gint* timeout) -> gboolean {
-                                 *timeout = -1;
-                                 // Sends what is queued, and reads what has come.
-                                 return XPending(reinterpret_cast<Source*>(s)->connection->x_) > 0;
-                               },
-                               [](GSource* s) -> gboolean {
-                                 auto* source = reinterpret_cast<Source*>(s);
-                                 return (source->fd.revents & (G_IO_IN | G_IO_HUP | G_IO_ERR)) !=
-                                            0 &&
-                                        XPending(source->connection->x_) > 0;
-                               },
-                               [](GSource* s, GSourceFunc, gpointer) -> gboolean {
-                                 reinterpret_cast<Source*>(s)->connection->Dispatch();
-                                 return G_SOURCE_CONTINUE;
-                               },
-                               nullptr,
-                               nullptr,
-                               nullptr};
+  // Reads the socket only when poll says it has something: a read of an
+  // empty socket before and after every poll is a system call each.
+  static GSourceFuncs funcs = {
+      [](GSource* s, gint* timeout) -> gboolean {
+        *timeout = -1;
+        // Sends what is queued; events already read
+        // (by a round trip) wait for no poll.
+        Display* x = reinterpret_cast<Source*>(s)->connection->x_;
+        XFlush(x);
+        return XEventsQueued(x, QueuedAlready) > 0;
+      },
+      [](GSource* s) -> gboolean {
+        auto* source = reinterpret_cast<Source*>(s);
+        Display* x = source->connection->x_;
+        const bool readable = (source->fd.revents & (G_IO_IN | G_IO_HUP | G_IO_ERR)) != 0;
+        return XEventsQueued(x, readable ? QueuedAfterReading : QueuedAlready) > 0;
+      },
+      [](GSource* s, GSourceFunc, gpointer) -> gboolean {
+        reinterpret_cast<Source*>(s)->connection->Dispatch();
+        return G_SOURCE_CONTINUE;
+      },
+      nullptr,
+      nullptr,
+      nullptr};
   source_ = g_source_new(&funcs, sizeof(Source));
+  // A modal dialog that a handler runs in a loop of its own (the save
+  // dialog over the saver) must not stop the connection's events; and GLib
+  // takes a source that cannot recurse out of its poll and back in around
+  // every dispatch, two wake-ups of the loop a tick.
+  g_source_set_can_recurse(source_, TRUE);
   auto* source = reinterpret_cast<Source*>(source_);
   source->connection = this;
   source->fd.fd = ConnectionNumber(x_);
@@ -140,11 +151,18 @@ void OwnXConnection::TakeErrorHandlerBack() {
 void OwnXConnection::RemoveListener(Listener& listener) { std::erase(listeners_, &listener); }
 
 void OwnXConnection::Dispatch() {
-  while (XPending(x_) > 0) {
+  // What came meanwhile wakes the next poll.
+  while (XEventsQueued(x_, QueuedAlready) > 0) {
     XEvent event;
     XNextEvent(x_, &event);
+    // A listener may go while the event is handed round, also in a modal
+    // loop that one of them runs.
     const std::vector<Listener*> listeners = listeners_;
-    for (Listener* l : listeners) l->OnXEvent(event);
+    for (Listener* l : listeners) {
+      if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) {
+        l->OnXEvent(event);
+      }
+    }
   }
 }
 

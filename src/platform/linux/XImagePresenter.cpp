@@ -12,6 +12,18 @@ namespace vesmar {
 namespace {
 
 constexpr size_t kMostPending = 256;
+// A batch this small goes over the connection even where memory is shared:
+// the bytes cost less to send than the server's completion event, which
+// wakes the saver once more on every tick, costs to wait for.
+constexpr int64_t kSocketBatchPixels = 64 * 1024;
+
+int64_t PixelsOf(const StagedBatch& batch) {
+  int64_t pixels = 0;
+  for (const StagedArea& a : batch) {
+    pixels += static_cast<int64_t>(a.Source.Width()) * a.Source.Height();
+  }
+  return pixels;
+}
 
 }  // namespace
 
@@ -110,9 +122,12 @@ void XImagePresenter::Send() {
       continue;
     }
     for (const StagedArea& a : batch) CopyToImage(pixels, a.Source, *staging, a.At);
+    // XPutImage copies the pixels into the request at once, so the image
+    // is free again straight away.
+    const bool share = shared_ && PixelsOf(batch) > kSocketBatchPixels;
     for (size_t i = 0; i < batch.size(); ++i) {
       const StagedArea& a = batch[i];
-      if (shared_) {
+      if (share) {
         shared_->Put(window_, gc_, a.At.X, a.At.Y, a.Source.Left, a.Source.Top, a.Source.Width(),
                      a.Source.Height(), i + 1 == batch.size());
       } else {
@@ -121,7 +136,7 @@ void XImagePresenter::Send() {
                   static_cast<unsigned>(a.Source.Height()));
       }
     }
-    if (shared_) lastPut_ = NextRequest(x_) - 1;
+    if (share) lastPut_ = NextRequest(x_) - 1;
   }
   XFlush(x_);
   connection_.UntrapErrorsIgnored();
