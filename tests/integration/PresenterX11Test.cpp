@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
-#include <gdk/gdkx.h>
+#include <glib.h>
 
 #include <cstdint>
 #include <fstream>
@@ -62,20 +62,16 @@ class Presenter : public ::testing::TestWithParam<bool> {
  protected:
   Presenter()
       : server({.width = 1200, .height = 1000, .sharedMemory = GetParam()}),
-        display(OpenDisplay(server.Name())),
-        connection(display != nullptr ? std::make_unique<GdkXConnection>(display) : nullptr) {}
-  ~Presenter() override {
-    connection.reset();
-    if (display != nullptr) gdk_display_close(display);
-  }
+        connection(Open(server.Name())) {}
 
-  static GdkDisplay* OpenDisplay(const std::string& name) {
-    gdk_set_allowed_backends("x11");
-    return gdk_display_open(name.c_str());
+  // The saver's own connection, to the display that DISPLAY names.
+  static std::unique_ptr<OwnXConnection> Open(const std::string& name) {
+    setenv("DISPLAY", name.c_str(), 1);
+    return std::make_unique<OwnXConnection>();
   }
 
   XImagePresenter MakePresenter(Window w) {
-    Display* x = gdk_x11_display_get_xdisplay(display);
+    Display* x = connection->X();
     return XImagePresenter(*connection, w, DefaultVisual(x, DefaultScreen(x)),
                            DefaultDepth(x, DefaultScreen(x)));
   }
@@ -88,7 +84,7 @@ class Presenter : public ::testing::TestWithParam<bool> {
       }
       return !presenter.Busy();
     })) << "the presenter never finished";
-    gdk_display_sync(display);
+    XSync(connection->X(), False);
   }
 
   // Sends the whole of `b` and lets it arrive.
@@ -99,12 +95,10 @@ class Presenter : public ::testing::TestWithParam<bool> {
   }
 
   XServer server;
-  GdkDisplay* display;
-  std::unique_ptr<GdkXConnection> connection;
+  std::unique_ptr<OwnXConnection> connection;
 };
 
 TEST_P(Presenter, PutsExactlyTheBitmapsPixelsIntoTheWindowAndOnlyWhereAsked) {
-  ASSERT_NE(display, nullptr);
   // Taller than the staging image: a whole frame goes in several batches.
   const Window w = server.CreateWindow(0, 0, 1100, 950);
   XImagePresenter presenter = MakePresenter(w);
@@ -144,7 +138,6 @@ INSTANTIATE_TEST_SUITE_P(Servers, Presenter, ::testing::Values(true, false),
 class SharedPresenter : public Presenter {};
 
 TEST_P(SharedPresenter, ANewSizeMakesANewSegmentAndNoneOutlivesThePresenter) {
-  ASSERT_NE(display, nullptr);
   const Window w = server.CreateWindow(0, 0, 600, 400);
   {
     XImagePresenter presenter = MakePresenter(w);
@@ -159,7 +152,7 @@ TEST_P(SharedPresenter, ANewSizeMakesANewSegmentAndNoneOutlivesThePresenter) {
     EXPECT_EQ(SegmentsOf(getpid()), std::vector<size_t>{size_t{500} * 300 * 4});
     EXPECT_TRUE(Same(Crop(server.Capture(w), large.Bounds()), large));
   }
-  gdk_display_sync(display);
+  XSync(connection->X(), False);
   EXPECT_TRUE(SegmentsOf(getpid()).empty());
 }
 

@@ -1,7 +1,5 @@
 #include "platform/linux/XConnection.h"
 
-#include <gdk/gdkx.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,37 +33,6 @@ void EndOnLostDisplay() {
     std::fflush(stderr);
     std::_Exit(1);
   });
-}
-
-GdkXConnection::GdkXConnection(GdkDisplay* display)
-    : display_(display), x_(gdk_x11_display_get_xdisplay(display)) {}
-
-GdkXConnection::~GdkXConnection() {
-  if (!listeners_.empty()) gdk_window_remove_filter(nullptr, &GdkXConnection::Filter, this);
-}
-
-void GdkXConnection::TrapErrors() { gdk_x11_display_error_trap_push(display_); }
-
-bool GdkXConnection::UntrapErrors() { return gdk_x11_display_error_trap_pop(display_) != 0; }
-
-void GdkXConnection::UntrapErrorsIgnored() { gdk_x11_display_error_trap_pop_ignored(display_); }
-
-void GdkXConnection::AddListener(Listener& listener) {
-  if (listeners_.empty()) gdk_window_add_filter(nullptr, &GdkXConnection::Filter, this);
-  listeners_.push_back(&listener);
-}
-
-void GdkXConnection::RemoveListener(Listener& listener) {
-  std::erase(listeners_, &listener);
-  if (listeners_.empty()) gdk_window_remove_filter(nullptr, &GdkXConnection::Filter, this);
-}
-
-GdkFilterReturn GdkXConnection::Filter(GdkXEvent* xevent, GdkEvent*, gpointer self) {
-  // A listener may go while the event is handed round.
-  const std::vector<Listener*> listeners = static_cast<GdkXConnection*>(self)->listeners_;
-  for (Listener* l : listeners) l->OnXEvent(*static_cast<const XEvent*>(xevent));
-  // GDK goes on with every event: for the root window it has uses of its own.
-  return GDK_FILTER_CONTINUE;
 }
 
 // The main loop's source of the connection's events: ready when Xlib holds

@@ -4,15 +4,13 @@
 // a server that will not share memory) trapped and ignored, and the events
 // the GLib main loop reads handed to whoever listens.
 //
-// Two kinds: GDK's own connection, where GTK windows live (GdkXConnection),
-// and one of the saver's own without GTK (OwnXConnection), on which the
-// saver draws everywhere on X11: its own windows, a screen locker's window
-// and the preview in a settings program's box. GTK may start beside it for
-// a dialog.
+// The saver's own connection, without GTK (OwnXConnection), is the one it
+// draws on everywhere on X11: its own windows, a screen locker's window and
+// the preview in a settings program's box. GTK may start beside it for a
+// dialog, on a connection of GDK's.
 #pragma once
 
 #include <X11/Xlib.h>
-#include <gdk/gdk.h>
 #include <glib.h>
 
 #include <memory>
@@ -47,28 +45,6 @@ class XConnection {
 // A lost connection ends the program with a plain message, as in every
 // mode; Xlib ends the process after its handler in any case.
 void EndOnLostDisplay();
-
-class GdkXConnection : public XConnection {
- public:
-  explicit GdkXConnection(GdkDisplay* display);
-  ~GdkXConnection() override;
-  GdkXConnection(const GdkXConnection&) = delete;
-  GdkXConnection& operator=(const GdkXConnection&) = delete;
-
-  Display* X() const override { return x_; }
-  void TrapErrors() override;
-  bool UntrapErrors() override;
-  void UntrapErrorsIgnored() override;
-  void AddListener(Listener& listener) override;
-  void RemoveListener(Listener& listener) override;
-
- private:
-  static GdkFilterReturn Filter(GdkXEvent* xevent, GdkEvent*, gpointer self);
-
-  GdkDisplay* display_;
-  Display* x_;
-  std::vector<Listener*> listeners_;
-};
 
 class OwnXConnection : public XConnection {
  public:
