@@ -389,6 +389,12 @@ TEST_P(SaveDialog, FitsTheScreen) {
   EXPECT_GE(frame.Top, 0);
   EXPECT_LE(frame.Right, 1280);
   EXPECT_LE(frame.Bottom, 720);
+  // It belongs to the saver's window, over which a window manager keeps it.
+  const std::optional<Window> saver = session.FindWindow("^mainscreen$");
+  ASSERT_TRUE(saver.has_value());
+  Window owner = None;
+  EXPECT_TRUE(XGetTransientForHint(server.X(), *dialog, &owner));
+  EXPECT_EQ(owner, *saver);
   CancelDialog(*dialog);
   WaitForSaverWithFocus(*vesmar);
   ASSERT_TRUE(session.Xdotool({"key", "x"}));
