@@ -32,7 +32,7 @@ constexpr const char* kApplicationErrorTitle = "Application Error";
 // message boxes go over it while it shows.
 class Screens : public SaverScreensView {
  public:
-  Screens(SaverScreens*& open, MainLoop& loop, XConnection& connection, Program& program,
+  Screens(ModalOwner*& open, MainLoop& loop, XConnection& connection, Program& program,
           bool isMainForm, OnceReporter::Show showError, std::function<bool()> startToolkit)
       : screens_(loop, connection, program, isMainForm, std::move(showError),
                  std::move(startToolkit)),
@@ -48,7 +48,7 @@ class Screens : public SaverScreensView {
 
  private:
   SaverScreens screens_;
-  SaverScreens*& open_;
+  ModalOwner*& open_;
 };
 
 // The saver in a screen locker's window.
@@ -85,7 +85,7 @@ class OpenPreview : public PreviewWindow {
 }  // namespace
 
 LinuxPlatform::LinuxPlatform() = default;
-LinuxPlatform::~LinuxPlatform() { errorBoxes_.Close(); }
+LinuxPlatform::~LinuxPlatform() { boxes_.Close(); }
 
 GdkDisplay* LinuxPlatform::TryDisplay() {
   if (displayTried_) return display_;
@@ -158,47 +158,12 @@ GdkDisplay* LinuxPlatform::BoxDisplay() {
   return TryDisplay();
 }
 
-void LinuxPlatform::MessageBox(const std::string& title, const std::string& text, bool error) {
-  if (BoxDisplay() == nullptr) return;
-  const MessageKind kind = error ? MessageKind::Error : MessageKind::Information;
-  if (saver_ != nullptr && saver_->Showing()) {
-    saver_->RunModal(
-        [&](const DialogParent& parent) { RunMessageBox(loop_, parent, title, text, kind); });
-  } else {
-    RunMessageBox(loop_, owner_, title, text, kind);
-  }
-}
-
 void LinuxPlatform::ShowMessage(const std::string& text) {
   PrintError(text);
-  MessageBox(g_get_application_name(), text, false);
+  boxes_.MessageBox(g_get_application_name(), text, MessageKind::Information);
 }
 
-void LinuxPlatform::ReportError(const std::string& message) {
-  if (OnceReporter* errors = saver_ != nullptr ? saver_->Errors() : nullptr) {
-    errors->Report(message);
-  } else {
-    ShowError(message);
-  }
-}
-
-OnceReporter::Show LinuxPlatform::ErrorShower() {
-  return [this](const std::string& message) { return ShowError(message); };
-}
-
-bool LinuxPlatform::ShowError(const std::string& message) {
-  PrintError(message);
-  if (BoxDisplay() == nullptr) return false;
-  return errorBoxes_.Open(message);
-}
-
-ErrorBoxes::Place LinuxPlatform::ErrorBoxPlace() {
-  if (saver_ == nullptr || !saver_->Showing()) return {owner_, nullptr, nullptr};
-  return {saver_->First().AsParent(), [this] { saver_->ModalOpened(); },
-          [this] {
-            if (saver_ != nullptr) saver_->ModalClosed(saver_->First());
-          }};
-}
+void LinuxPlatform::ReportError(const std::string& message) { boxes_.ReportError(message); }
 
 bool LinuxPlatform::WaitForSettingsLock(std::chrono::milliseconds time) {
   return WaitTakingNoInput(loop_, display_ != nullptr, time);
@@ -240,20 +205,20 @@ std::unique_ptr<SaverScreensView> LinuxPlatform::OpenSaverScreens(Program& progr
     return std::make_unique<LockerWindow>(connection, window, loop_, program);
   }
   auto screens =
-      std::make_unique<Screens>(saver_, loop_, OwnConnection(), program, isMainForm, ErrorShower(),
-                                [this] { return BoxDisplay() != nullptr; });
+      std::make_unique<Screens>(boxes_.saver, loop_, OwnConnection(), program, isMainForm,
+                                boxes_.ErrorShower(), [this] { return BoxDisplay() != nullptr; });
   if (!isMainForm && dialog_ != nullptr) SetTestRun(*dialog_, screens->All());
   return screens;
 }
 
 void LinuxPlatform::RunMessageLoop() {
   loop_.Run();
-  errorBoxes_.Close();
+  boxes_.Close();
 }
 
 void LinuxPlatform::ShowApplicationError(const std::string& message) {
   PrintError(message);
-  MessageBox(kApplicationErrorTitle, message, true);
+  boxes_.MessageBox(kApplicationErrorTitle, message, MessageKind::Error);
 }
 
 }  // namespace vesmar

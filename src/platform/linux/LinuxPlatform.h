@@ -26,6 +26,7 @@
 #include "core/settings/SettingsOverrides.h"
 #include "host/FontEngine.h"
 #include "host/ProfileStore.h"
+#include "platform/linux/BoxHost.h"
 #include "platform/linux/Dialogs.h"
 #include "platform/linux/ErrorBoxes.h"
 #include "platform/linux/GlibLoop.h"
@@ -86,17 +87,11 @@ class LinuxPlatform : public AppPlatform {
   int QuitSignal() const { return loop_.QuitSignal(); }
 
  private:
-  void MessageBox(const std::string& title, const std::string& text, bool error);
   // The display to open a box on, with GTK started for it; null where no
   // box can show: behind a locker, while the preview's window is open (a
   // settings program's box is no place for it), once the run has ended (no
   // modal runs then), or without a display.
   GdkDisplay* BoxDisplay();
-  // Prints the error and opens a box for it, unless one is up or about to
-  // open, or none can show: false then.
-  bool ShowError(const std::string& message);
-  // ShowError, for the saver's windows, which report each error once.
-  OnceReporter::Show ErrorShower();
   // The saver's own connection, opened once; throws Error when there is no
   // display.
   XConnection& OwnConnection();
@@ -104,11 +99,9 @@ class LinuxPlatform : public AppPlatform {
   Rect ScreenArea();
   // How a save waits for the settings lock that another process holds.
   bool WaitForSettingsLock(std::chrono::milliseconds time);
-  // Where an error's box opens: over the saver's windows while they show.
-  ErrorBoxes::Place ErrorBoxPlace();
 
   MainLoop loop_;
-  ErrorBoxes errorBoxes_{loop_, [this] { return ErrorBoxPlace(); }};
+  BoxHost boxes_{loop_, [this] { return BoxDisplay() != nullptr; }};
   bool saverRun_ = false;
   bool displayTried_ = false;
   GdkDisplay* display_ = nullptr;
@@ -120,14 +113,9 @@ class LinuxPlatform : public AppPlatform {
   std::unique_ptr<OwnXConnection> ownConnection_;
   // Whether the preview's window is open on that connection.
   bool previewOpen_ = false;
-  // The saver's windows while they run: message boxes go over them while
-  // they show.
-  SaverScreens* saver_ = nullptr;
   // The configuration dialog while it is open: TEST shows the saver's
-  // windows opened after it; and its window once it shows, the owner of
-  // message boxes when the saver does not show.
+  // windows opened after it.
   ConfigDialog* dialog_ = nullptr;
-  GtkWindow* owner_ = nullptr;
 };
 
 }  // namespace vesmar

@@ -27,6 +27,7 @@
 #include "core/render/Program.h"
 #include "host/Input.h"
 #include "host/RunHost.h"
+#include "platform/linux/BoxHost.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/SaverWindow.h"
 #include "platform/linux/XKeys.h"
@@ -34,7 +35,7 @@
 
 namespace vesmar {
 
-class SaverScreens : public MonitorWindows, private XConnection::Listener {
+class SaverScreens : public MonitorWindows, public ModalOwner, private XConnection::Listener {
  public:
   // `isMainForm`: saver mode, where the end of one run ends the program;
   // otherwise the test run of the configuration dialog.
@@ -51,17 +52,18 @@ class SaverScreens : public MonitorWindows, private XConnection::Listener {
   void Show();
   // The primary monitor's window, which the program's own run drives.
   SaverWindow& First() { return *first_; }
-  bool Showing() const { return first_->Showing(); }
+  bool Showing() const override { return first_->Showing(); }
   // Runs a modal dialog (a message box) over the first window.
-  void RunModal(const std::function<void(const DialogParent& parent)>& dialog) {
+  void RunModal(const std::function<void(const DialogParent& parent)>& dialog) override {
     RunModal(*first_, dialog);
   }
+  DialogParent Parent() const override { return first_->AsParent(); }
   // `hidden` runs each time the first window hides (a test run's end).
   void OnHidden(std::function<void()> hidden) { onHidden_ = std::move(hidden); }
   // From the saver's show to its hide, where the runs' errors go: every
   // monitor meets the same pictures, and one box for each is enough. Null
   // while the saver does not show.
-  OnceReporter* Errors() { return active_ ? &errors_ : nullptr; }
+  OnceReporter* Errors() override { return active_ ? &errors_ : nullptr; }
 
   // A window for a monitor other than the primary.
   std::unique_ptr<MonitorWindow> Open(const Rect& area) override;
@@ -79,8 +81,9 @@ class SaverScreens : public MonitorWindows, private XConnection::Listener {
   // A dialog that the main loop runs (no loop of its own) opens over `over`,
   // and later closes: between the two, as while RunModal runs, input is
   // ignored and the grab is let go; the timers go on.
-  void ModalOpened();
+  void ModalOpened() override;
   void ModalClosed(SaverWindow& over);
+  void ModalClosed() override { ModalClosed(*first_); }
   // `run`'s form has hidden its window.
   void Hidden(const SaverWindow& window, const SaverRun& run);
 

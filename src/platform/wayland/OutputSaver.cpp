@@ -104,7 +104,7 @@ std::unique_ptr<MonitorWindow> OutputSaver::Open(const Rect&) {
 }
 
 void OutputSaver::RunModal(OutputWindow& over,
-                           const std::function<void(GtkWindow* parent)>& dialog) {
+                           const std::function<void(const DialogParent& parent)>& dialog) {
   ModalOpened();
   dialog(over.Window());
   ModalClosed();

@@ -29,12 +29,13 @@
 #include "core/base/OnceReporter.h"
 #include "core/render/Program.h"
 #include "host/Input.h"
+#include "platform/linux/BoxHost.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/wayland/OutputWindow.h"
 
 namespace vesmar {
 
-class OutputSaver : public MonitorWindows {
+class OutputSaver : public MonitorWindows, public ModalOwner {
  public:
   // `isMainForm`: saver mode, where the end of one run ends the program;
   // otherwise the test run of the configuration dialog. `showError` shows
@@ -46,21 +47,24 @@ class OutputSaver : public MonitorWindows {
 
   // Shows the saver on every output.
   void Show();
-  bool Showing() const { return first_.Showing(); }
+  bool Showing() const override { return first_.Showing(); }
   OutputWindow& First() { return first_; }
   // Whether the windows are layer-shell surfaces (else full-screen
   // toplevels).
   bool Layered() const { return layered_; }
   // Where the runs' errors go while the saver shows; null otherwise.
-  OnceReporter* Errors() { return active_ ? &errors_ : nullptr; }
+  OnceReporter* Errors() override { return active_ ? &errors_ : nullptr; }
 
   // Runs a modal dialog over `over` (the first window when not given).
-  void RunModal(OutputWindow& over, const std::function<void(GtkWindow* parent)>& dialog);
-  void RunModal(const std::function<void(GtkWindow* parent)>& dialog) { RunModal(first_, dialog); }
+  void RunModal(OutputWindow& over, const std::function<void(const DialogParent& parent)>& dialog);
+  void RunModal(const std::function<void(const DialogParent& parent)>& dialog) override {
+    RunModal(first_, dialog);
+  }
+  DialogParent Parent() const override { return first_.Window(); }
   // A dialog that the main loop runs opens and later closes: between the
   // two, as while RunModal runs, input is ignored.
-  void ModalOpened();
-  void ModalClosed();
+  void ModalOpened() override;
+  void ModalClosed() override;
   bool ModalRunning() const { return modalDepth_ > 0; }
 
   // What the windows tell: the pointer is at `desktop` (it entered a

@@ -199,7 +199,8 @@ Point OutputWindow::CursorPos() { return saver_.Pointer(); }
 
 std::optional<std::string> OutputWindow::RunSaveDialog() {
   std::optional<std::string> path;
-  saver_.RunModal(*this, [&](GtkWindow* parent) { path = RunBitmapSaveDialog(loop_, parent); });
+  saver_.RunModal(*this,
+                  [&](const DialogParent& parent) { path = RunBitmapSaveDialog(loop_, parent); });
   return path;
 }
 

@@ -55,7 +55,7 @@ GLogWriterOutput WriteLog(GLogLevelFlags level, const GLogField* fields, gsize c
 }  // namespace
 
 WaylandPlatform::WaylandPlatform() = default;
-WaylandPlatform::~WaylandPlatform() { errorBoxes_.Close(); }
+WaylandPlatform::~WaylandPlatform() { boxes_.Close(); }
 
 GdkDisplay* WaylandPlatform::TryDisplay() {
   if (displayTried_) return display_;
@@ -106,46 +106,12 @@ int WaylandPlatform::ColourDepth() {
       gdk_screen_get_system_visual(gdk_display_get_default_screen(Display())));
 }
 
-void WaylandPlatform::MessageBox(const std::string& title, const std::string& text, bool error) {
-  if (TryDisplay() == nullptr) return;
-  const MessageKind kind = error ? MessageKind::Error : MessageKind::Information;
-  if (saver_ != nullptr && saver_->Showing()) {
-    saver_->RunModal([&](GtkWindow* parent) { RunMessageBox(loop_, parent, title, text, kind); });
-  } else {
-    RunMessageBox(loop_, owner_, title, text, kind);
-  }
-}
-
 void WaylandPlatform::ShowMessage(const std::string& text) {
   PrintError(text);
-  MessageBox(g_get_application_name(), text, false);
+  boxes_.MessageBox(g_get_application_name(), text, MessageKind::Information);
 }
 
-void WaylandPlatform::ReportError(const std::string& message) {
-  if (OnceReporter* errors = saver_ != nullptr ? saver_->Errors() : nullptr) {
-    errors->Report(message);
-  } else {
-    ShowError(message);
-  }
-}
-
-OnceReporter::Show WaylandPlatform::ErrorShower() {
-  return [this](const std::string& message) { return ShowError(message); };
-}
-
-bool WaylandPlatform::ShowError(const std::string& message) {
-  PrintError(message);
-  if (TryDisplay() == nullptr) return false;
-  return errorBoxes_.Open(message);
-}
-
-ErrorBoxes::Place WaylandPlatform::ErrorBoxPlace() {
-  if (saver_ == nullptr || !saver_->Showing()) return {owner_, nullptr, nullptr};
-  return {saver_->First().Window(), [this] { saver_->ModalOpened(); },
-          [this] {
-            if (saver_ != nullptr) saver_->ModalClosed();
-          }};
-}
+void WaylandPlatform::ReportError(const std::string& message) { boxes_.ReportError(message); }
 
 bool WaylandPlatform::WaitForSettingsLock(std::chrono::milliseconds time) {
   return WaitTakingNoInput(loop_, display_ != nullptr, time);
@@ -181,7 +147,7 @@ namespace {
 // message boxes go over it while it shows.
 class OpenSaver : public SaverScreensView {
  public:
-  OpenSaver(OutputSaver*& open, MainLoop& loop, Program& program, bool isMainForm,
+  OpenSaver(ModalOwner*& open, MainLoop& loop, Program& program, bool isMainForm,
             OnceReporter::Show showError)
       : saver_(loop, program, isMainForm, std::move(showError)), open_(open) {
     open_ = &saver_;
@@ -195,20 +161,21 @@ class OpenSaver : public SaverScreensView {
 
  private:
   OutputSaver saver_;
-  OutputSaver*& open_;
+  ModalOwner*& open_;
 };
 
 }  // namespace
 
 std::unique_ptr<DialogWindowView> WaylandPlatform::OpenDialogWindow() {
   Display();
-  return std::make_unique<OpenConfigDialog>(loop_, dialog_, owner_);
+  return std::make_unique<OpenConfigDialog>(loop_, dialog_, boxes_.owner);
 }
 
 std::unique_ptr<SaverScreensView> WaylandPlatform::OpenSaverScreens(Program& program,
                                                                     bool isMainForm) {
   Display();
-  auto saver = std::make_unique<OpenSaver>(saver_, loop_, program, isMainForm, ErrorShower());
+  auto saver =
+      std::make_unique<OpenSaver>(boxes_.saver, loop_, program, isMainForm, boxes_.ErrorShower());
   if (!isMainForm && dialog_ != nullptr) {
     OutputSaver& all = saver->All();
     dialog_->SetSaverWindow(all.First().Window(), [&all] { all.Show(); });
@@ -218,12 +185,12 @@ std::unique_ptr<SaverScreensView> WaylandPlatform::OpenSaverScreens(Program& pro
 
 void WaylandPlatform::RunMessageLoop() {
   loop_.Run();
-  errorBoxes_.Close();
+  boxes_.Close();
 }
 
 void WaylandPlatform::ShowApplicationError(const std::string& message) {
   PrintError(message);
-  MessageBox(kApplicationErrorTitle, message, true);
+  boxes_.MessageBox(kApplicationErrorTitle, message, MessageKind::Error);
 }
 
 }  // namespace vesmar

@@ -23,7 +23,7 @@
 #include "host/FontEngine.h"
 #include "host/ProfileStore.h"
 #include "platform/linux/Dialogs.h"
-#include "platform/linux/ErrorBoxes.h"
+#include "platform/linux/BoxHost.h"
 #include "platform/linux/GlibLoop.h"
 
 namespace vesmar {
@@ -70,28 +70,19 @@ class WaylandPlatform : public AppPlatform {
 
  private:
   GdkDisplay* TryDisplay();
-  void MessageBox(const std::string& title, const std::string& text, bool error);
-  // Prints the error and opens a box for it, unless one is up or about to
-  // open (or there is no compositor): false then.
-  bool ShowError(const std::string& message);
-  OnceReporter::Show ErrorShower();
   bool WaitForSettingsLock(std::chrono::milliseconds time);
-  ErrorBoxes::Place ErrorBoxPlace();
 
   MainLoop loop_;
-  ErrorBoxes errorBoxes_{loop_, [this] { return ErrorBoxPlace(); }};
+  BoxHost boxes_{loop_, [this] { return TryDisplay() != nullptr; }};
   bool saverRun_ = false;
   bool displayTried_ = false;
   GdkDisplay* display_ = nullptr;
   std::unique_ptr<ProfileStore> settings_;
   std::unique_ptr<FontEngine> fonts_;
-  // The saver's windows while they show: message boxes go over them.
-  OutputSaver* saver_ = nullptr;
   // The configuration dialog while it is open: TEST shows the saver's
   // windows opened after it; and its window once it shows, the owner of
   // message boxes when the saver does not show.
   ConfigDialog* dialog_ = nullptr;
-  GtkWindow* owner_ = nullptr;
 };
 
 }  // namespace vesmar
