@@ -8,6 +8,8 @@
 #include <signal.h>
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -204,6 +206,48 @@ TEST_P(OnADesktop, AnotherWindowTakingTheFocusEndsTheSaver) {
   const Window other = server.CreateWindow(0, 0, 50, 50);
   XSetInputFocus(server.X(), other, RevertToParent, CurrentTime);
   XSync(server.X(), False);
+  ExpectEndsWith(*vesmar, 0);
+}
+
+// What a window manager and a task bar read of the saver's window: full
+// screen above other windows, out of the task bar and the pager, with a
+// name and a class; and it covers the screen, on top of a window that
+// had the focus.
+TEST_P(OnADesktop, TheSaverWindowIsFullScreenAboveOthersAndOutOfTheTaskBar) {
+  session.CreateFocusedWindow();
+  auto vesmar = session.StartVesmar({"/S"});
+  const Window saver = WaitForSaverWithFocus(*vesmar);
+  Display* x = server.X();
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(x, saver, XInternAtom(x, "_NET_WM_STATE", False), 0, 64, False,
+                               XA_ATOM, &type, &format, &count, &after, &data),
+            Success);
+  std::vector<std::string> states;
+  for (unsigned long i = 0; i < count; ++i) {
+    char* name = XGetAtomName(x, reinterpret_cast<Atom*>(data)[i]);
+    states.emplace_back(name);
+    XFree(name);
+  }
+  if (data != nullptr) XFree(data);
+  for (const char* wanted : {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_ABOVE",
+                             "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+    EXPECT_NE(std::find(states.begin(), states.end(), wanted), states.end()) << wanted;
+  }
+  XClassHint hint{};
+  ASSERT_TRUE(XGetClassHint(x, saver, &hint));
+  EXPECT_STREQ(hint.res_name, "vesmar");
+  EXPECT_STREQ(hint.res_class, "Vesmar");
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  const Rect frame = server.FrameRect(saver);
+  EXPECT_EQ(frame, (Rect{0, 0, 640, 480}));
+  EXPECT_EQ(CountPixels(server.CaptureScreen(), Rect{0, 0, 50, 50}, IsGrout), 50 * 50)
+      << "the window that had the focus shows over the saver";
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
   ExpectEndsWith(*vesmar, 0);
 }
 

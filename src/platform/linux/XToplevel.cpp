@@ -123,7 +123,8 @@ void XToplevel::Map() {
 
 void XToplevel::Unmap() {
   mapped_ = false;
-  XUnmapWindow(x_, window_);
+  // Withdrawn, so that a window manager forgets it until it maps again.
+  XWithdrawWindow(x_, window_, DefaultScreen(x_));
   XFlush(x_);
 }
 
