@@ -21,7 +21,7 @@
 #ifdef VESMAR_BENCH_GTK
 #include <gtk/gtk.h>
 
-#include "platform/linux/ConfigDialog.h"
+#include "platform/gtk/ConfigDialog.h"
 #include "platform/linux/GlibLoop.h"
 #endif
 

@@ -104,6 +104,25 @@ for size in 16 22 24 32 48 64 128 256; do
   owned "/usr/share/icons/hicolor/${size}x${size}/apps/vesmar.png" || fail "the package has no ${size}x${size} icon"
 done
 echo "ok: the package holds the licence and the icons of 16 to 256 pixels"
+# GTK comes as a module that vesmar loads only for a dialog: installed where
+# the program finds it, and loadable.
+module=$(dpkg-query -L vesmar | grep '/vesmar/vesmar-gtk\.so$' || true)
+[ -n "$module" ] && [ -f "$module" ] || fail "the package has no GTK module vesmar-gtk.so"
+! ldd "$module" | grep -q "not found" || fail "$module needs libraries that are not installed"
+if command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null; then
+  # The settings dialog is GTK's: the installed program finds the module.
+  HOME=$tmp XDG_CONFIG_HOME=$tmp/.config timeout 30 xvfb-run -a sh -c '
+    /usr/bin/vesmar /C & program=$!
+    for _ in $(seq 100); do
+      if xwininfo -root -tree | grep -q "\"Vesmar v"; then kill $program; exit 0; fi
+      sleep 0.2
+    done
+    kill $program; exit 1' >"$tmp/dialog.log" 2>&1 ||
+    fail "the installed vesmar /C showed no settings dialog: $(cat "$tmp/dialog.log")"
+  echo "ok: the GTK module is installed as $module, and vesmar /C shows the settings dialog"
+else
+  echo "ok: the GTK module is installed as $module (xvfb-run or xwininfo is missing to show it)"
+fi
 answer=$(/usr/bin/vesmar --version) || fail "vesmar --version failed"
 [ "$answer" = "vesmar $version" ] || fail "vesmar --version printed '$answer', not 'vesmar $version'"
 echo "ok: vesmar --version prints '$answer'"

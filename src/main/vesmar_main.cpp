@@ -21,11 +21,11 @@
 #include "core/base/Files.h"
 #include "core/base/Strings.h"
 #include "core/settings/SettingsOptions.h"
+#include "platform/linux/BackendChoice.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/HostedSaver.h"
 #include "platform/linux/LinuxPlatform.h"
-#include "platform/wayland/BackendChoice.h"
-#include "platform/wayland/WaylandPlatform.h"
+#include "platform/linux/ToolkitModule.h"
 
 namespace {
 
@@ -131,9 +131,14 @@ int main(int argc, char** argv) {
   int code = 0;
   int signal = 0;
   if (backend == vesmar::Backend::Wayland) {
-    vesmar::WaylandPlatform platform;
-    code = vesmar::RunVesmar(args, platform);
-    signal = platform.QuitSignal();
+    // The Wayland back end is GTK's throughout.
+    try {
+      vesmar::ToolkitModule gtk;
+      code = gtk.RunOnWayland(args, signal);
+    } catch (const vesmar::Error& e) {
+      std::fprintf(stderr, "vesmar: %s\n", e.what());
+      return 1;
+    }
   } else {
     vesmar::LinuxPlatform platform;
     code = Run(args, platform);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/base/Errors.h"
-#include "platform/linux/Dialogs.h"
+#include "platform/gtk/Dialogs.h"
 #include "platform/linux/DisplayServer.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/HostedSaver.h"

@@ -4,18 +4,20 @@
 
 namespace vesmar {
 
-BoxHost::BoxHost(MainLoop& loop, std::function<bool()> canShow)
+BoxHost::BoxHost(MainLoop& loop, std::function<Toolkit*()> toolkit)
     : loop_(loop),
-      canShow_(std::move(canShow)),
+      toolkit_(std::move(toolkit)),
       errors_(loop, [this] { return ErrorBoxPlace(); }) {}
 
 void BoxHost::MessageBox(const std::string& title, const std::string& text, MessageKind kind) {
-  if (!canShow_()) return;
+  Toolkit* toolkit = toolkit_();
+  if (toolkit == nullptr) return;
   if (saver != nullptr && saver->Showing()) {
-    saver->RunModal(
-        [&](const DialogParent& parent) { RunMessageBox(loop_, parent, title, text, kind); });
+    saver->RunModal([&](const DialogParent& parent) {
+      toolkit->RunMessageBox(loop_, parent, title, text, kind);
+    });
   } else {
-    RunMessageBox(loop_, owner, title, text, kind);
+    toolkit->RunMessageBox(loop_, owner, title, text, kind);
   }
 }
 
@@ -33,8 +35,8 @@ OnceReporter::Show BoxHost::ErrorShower() {
 
 bool BoxHost::ShowError(const std::string& message) {
   PrintError(message);
-  if (!canShow_()) return false;
-  return errors_.Open(message);
+  Toolkit* toolkit = toolkit_();
+  return toolkit != nullptr && errors_.Open(*toolkit, message);
 }
 
 ErrorBoxes::Place BoxHost::ErrorBoxPlace() {

@@ -5,8 +5,6 @@
 // show.
 #pragma once
 
-#include <gtk/gtk.h>
-
 #include <functional>
 #include <string>
 
@@ -14,6 +12,7 @@
 #include "platform/linux/DialogParent.h"
 #include "platform/linux/ErrorBoxes.h"
 #include "platform/linux/GlibLoop.h"
+#include "platform/linux/Toolkit.h"
 
 namespace vesmar {
 
@@ -35,8 +34,8 @@ class ModalOwner {
 
 class BoxHost {
  public:
-  // `canShow`: whether a box can show now (starting GTK for it).
-  BoxHost(MainLoop& loop, std::function<bool()> canShow);
+  // `toolkit`: the toolkit, started, when a box can show now; else null.
+  BoxHost(MainLoop& loop, std::function<Toolkit*()> toolkit);
 
   // The saver's windows while they are open, and the settings dialog's
   // window once it shows; set by whoever opens them.
@@ -59,7 +58,7 @@ class BoxHost {
   ErrorBoxes::Place ErrorBoxPlace();
 
   MainLoop& loop_;
-  std::function<bool()> canShow_;
+  std::function<Toolkit*()> toolkit_;
   ErrorBoxes errors_;
 };
 

@@ -7,9 +7,11 @@
 #include "core/pixels/Geometry.h"
 
 // As GTK declares it; the saver's windows need no GTK header.
-typedef struct _GtkWindow GtkWindow;
+typedef struct _GtkWindow GtkWindow;  // NOLINT(bugprone-reserved-identifier): GTK's name
 
 namespace vesmar {
+
+enum class MessageKind { Information, Error };
 
 struct DialogParent {
   // Over `window`, which may be null: over nothing.

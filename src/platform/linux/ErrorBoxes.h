@@ -6,16 +6,18 @@
 // when it comes again after the box has been answered.
 #pragma once
 
-#include <gtk/gtk.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "platform/linux/Dialogs.h"
+#include "platform/linux/DialogParent.h"
 #include "platform/linux/GlibLoop.h"
+#include "platform/linux/Toolkit.h"
 
 namespace vesmar {
+
+// The text with its Windows line ends ("\r\n") made plain line ends.
+std::string PlainLineEnds(const std::string& text);
 
 // On standard error as "vesmar: MESSAGE", with plain line ends: a box may
 // be hidden behind a locker or unreadable on a display of few colours.
@@ -37,8 +39,9 @@ class ErrorBoxes {
   ErrorBoxes(const ErrorBoxes&) = delete;
   ErrorBoxes& operator=(const ErrorBoxes&) = delete;
 
-  // A box for `message`, soon; false when one is up or about to open.
-  bool Open(const std::string& message);
+  // A box for `message`, soon, shown by `toolkit`; false when one is up or
+  // about to open.
+  bool Open(Toolkit& toolkit, const std::string& message);
   // Closes the box, or drops the pending error, at the end of a run.
   void Close();
 
@@ -48,8 +51,9 @@ class ErrorBoxes {
   MainLoop& loop_;
   std::function<Place()> place_;
   std::string pending_;
+  Toolkit* toolkit_ = nullptr;
   guint idle_ = 0;
-  std::unique_ptr<MessageBoxWindow> box_;
+  std::unique_ptr<OpenMessageBox> box_;
 };
 
 }  // namespace vesmar

@@ -1,22 +1,19 @@
 #include "platform/linux/LinuxPlatform.h"
 
-#include <gdk/gdkx.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 #include "core/app/Preview.h"
 #include "core/app/SaverRun.h"
 #include "core/base/Errors.h"
 #include "platform/freetype/FreeTypeFontEngine.h"
-#include "platform/linux/DesktopServices.h"
-#include "platform/linux/Dialogs.h"
 #include "platform/linux/DisplayServer.h"
-#include "platform/linux/MainDialog.h"
 #include "platform/linux/PreviewWindow.h"
 #include "platform/linux/SaverScreens.h"
+#include "platform/linux/ToolkitModule.h"
 #include "platform/linux/XMonitors.h"
 #include "platform/posix/InstanceLock.h"
 #include "platform/posix/SettingsStore.h"
@@ -33,9 +30,8 @@ constexpr const char* kApplicationErrorTitle = "Application Error";
 class Screens : public SaverScreensView {
  public:
   Screens(ModalOwner*& open, MainLoop& loop, XConnection& connection, Program& program,
-          bool isMainForm, OnceReporter::Show showError, std::function<bool()> startToolkit)
-      : screens_(loop, connection, program, isMainForm, std::move(showError),
-                 std::move(startToolkit)),
+          bool isMainForm, OnceReporter::Show showError, std::function<Toolkit*()> toolkit)
+      : screens_(loop, connection, program, isMainForm, std::move(showError), std::move(toolkit)),
         open_(open) {
     open_ = &screens_;
   }
@@ -87,32 +83,29 @@ class OpenPreview : public PreviewWindow {
 LinuxPlatform::LinuxPlatform() = default;
 LinuxPlatform::~LinuxPlatform() { boxes_.Close(); }
 
-GdkDisplay* LinuxPlatform::TryDisplay() {
-  if (displayTried_) return display_;
-  displayTried_ = true;
-  // Xlib draws into other programs' windows, so GDK must speak X11 too.
-  gdk_set_allowed_backends("x11");
+Toolkit* LinuxPlatform::TryToolkit() {
+  if (toolkitTried_) return toolkit_;
+  toolkitTried_ = true;
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || name[0] == '\0') return nullptr;  // GTK would only warn
-  // The saver never draws with OpenGL; probing for it loads the GL drivers and
-  // more than doubles the memory at start. A user's own setting wins.
-  g_setenv("GDK_GL", "disable", FALSE);
-  LimitDesktopServices(saverRun_);
-  if (!gtk_init_check(nullptr, nullptr)) return nullptr;
-  display_ = gdk_display_get_default();
-  if (display_ == nullptr) return nullptr;
-  // The saver draws screen pixels one to one.
-  gdk_x11_display_set_window_scale(display_, 1);
+  try {
+    module_ = std::make_unique<ToolkitModule>();
+  } catch (const Error& e) {
+    PrintError(e.what());
+    return nullptr;
+  }
+  if (!module_->Dialogs().StartOnX(saverRun_)) return nullptr;
+  toolkit_ = &module_->Dialogs();
   // A display that goes away ends every mode with a plain message.
   EndOnLostDisplay();
   // GDK took Xlib's error handler; the saver's own connection still needs
   // it for its windows, and hands GDK's errors on.
   if (ownConnection_) ownConnection_->TakeErrorHandlerBack();
-  return display_;
+  return toolkit_;
 }
 
-GdkDisplay* LinuxPlatform::Display() {
-  if (GdkDisplay* display = TryDisplay()) return display;
+Toolkit& LinuxPlatform::StartedToolkit() {
+  if (Toolkit* toolkit = TryToolkit()) return *toolkit;
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || name[0] == '\0') {
     throw Error("No X display to run on: DISPLAY is not set.");
@@ -153,9 +146,9 @@ int LinuxPlatform::ColourDepth() {
   return DefaultDepth(x, DefaultScreen(x));
 }
 
-GdkDisplay* LinuxPlatform::BoxDisplay() {
+Toolkit* LinuxPlatform::BoxToolkit() {
   if (locker_ || previewOpen_ || loop_.QuitRequested()) return nullptr;
-  return TryDisplay();
+  return TryToolkit();
 }
 
 void LinuxPlatform::ShowMessage(const std::string& text) {
@@ -166,7 +159,10 @@ void LinuxPlatform::ShowMessage(const std::string& text) {
 void LinuxPlatform::ReportError(const std::string& message) { boxes_.ReportError(message); }
 
 bool LinuxPlatform::WaitForSettingsLock(std::chrono::milliseconds time) {
-  return WaitTakingNoInput(loop_, display_ != nullptr, time);
+  if (toolkit_ != nullptr) return toolkit_->WaitTakingNoInput(loop_, time);
+  if (loop_.QuitRequested()) return false;
+  std::this_thread::sleep_for(time);
+  return true;
 }
 
 InstanceOutcome LinuxPlatform::AcquireInstance(const std::string& name,
@@ -206,8 +202,12 @@ std::unique_ptr<SaverScreensView> LinuxPlatform::OpenSaverScreens(Program& progr
   }
   auto screens =
       std::make_unique<Screens>(boxes_.saver, loop_, OwnConnection(), program, isMainForm,
-                                boxes_.ErrorShower(), [this] { return BoxDisplay() != nullptr; });
-  if (!isMainForm && dialog_ != nullptr) SetTestRun(*dialog_, screens->All());
+                                boxes_.ErrorShower(), [this] { return BoxToolkit(); });
+  if (!isMainForm && toolkit_ != nullptr) {
+    SaverScreens& all = screens->All();
+    toolkit_->SetTestRun([&all] { all.Show(); },
+                         [&all](std::function<void()> hidden) { all.OnHidden(std::move(hidden)); });
+  }
   return screens;
 }
 

@@ -13,8 +13,6 @@
 // start-up with the message on standard error and exit code 1.
 #pragma once
 
-#include <gtk/gtk.h>
-
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -27,7 +25,6 @@
 #include "host/FontEngine.h"
 #include "host/ProfileStore.h"
 #include "platform/linux/BoxHost.h"
-#include "platform/linux/Dialogs.h"
 #include "platform/linux/ErrorBoxes.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/HostedSaver.h"
@@ -35,8 +32,8 @@
 
 namespace vesmar {
 
-class ConfigDialog;
 class SaverScreens;
+class ToolkitModule;
 
 class LinuxPlatform : public AppPlatform {
  public:
@@ -45,10 +42,11 @@ class LinuxPlatform : public AppPlatform {
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
-  // Opens the display (once). Throws Error when there is none.
-  GdkDisplay* Display();
-  // The display, or null when there is none.
-  GdkDisplay* TryDisplay();
+  // GTK, loaded and started on the display (once); throws Error when there
+  // is no display.
+  Toolkit& StartedToolkit();
+  // The same, or null when there is no display or no toolkit.
+  Toolkit* TryToolkit();
 
   // Host
   ProfileStore& Profile() override;
@@ -87,11 +85,10 @@ class LinuxPlatform : public AppPlatform {
   int QuitSignal() const { return loop_.QuitSignal(); }
 
  private:
-  // The display to open a box on, with GTK started for it; null where no
-  // box can show: behind a locker, while the preview's window is open (a
-  // settings program's box is no place for it), once the run has ended (no
-  // modal runs then), or without a display.
-  GdkDisplay* BoxDisplay();
+  // The toolkit to open a box with, started; null where no box can show: behind a locker, while the
+  // preview's window is open (a settings program's box is no place for it), once the run has ended
+  // (no modal runs then), or without a display.
+  Toolkit* BoxToolkit();
   // The saver's own connection, opened once; throws Error when there is no
   // display.
   XConnection& OwnConnection();
@@ -101,10 +98,11 @@ class LinuxPlatform : public AppPlatform {
   bool WaitForSettingsLock(std::chrono::milliseconds time);
 
   MainLoop loop_;
-  BoxHost boxes_{loop_, [this] { return BoxDisplay() != nullptr; }};
+  BoxHost boxes_{loop_, [this] { return BoxToolkit(); }};
   bool saverRun_ = false;
-  bool displayTried_ = false;
-  GdkDisplay* display_ = nullptr;
+  bool toolkitTried_ = false;
+  std::unique_ptr<ToolkitModule> module_;
+  Toolkit* toolkit_ = nullptr;
   std::unique_ptr<ProfileStore> settingsFile_;
   // The file under the command line's settings (none outside a locker).
   std::unique_ptr<SettingsOverrides> profile_;
@@ -113,9 +111,6 @@ class LinuxPlatform : public AppPlatform {
   std::unique_ptr<OwnXConnection> ownConnection_;
   // Whether the preview's window is open on that connection.
   bool previewOpen_ = false;
-  // The configuration dialog while it is open: TEST shows the saver's
-  // windows opened after it.
-  ConfigDialog* dialog_ = nullptr;
 };
 
 }  // namespace vesmar

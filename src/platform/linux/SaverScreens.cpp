@@ -14,12 +14,12 @@ constexpr guint kSettleMs = 500;
 }  // namespace
 
 SaverScreens::SaverScreens(MainLoop& loop, XConnection& connection, Program& first, bool isMainForm,
-                           OnceReporter::Show showError, std::function<bool()> startToolkit)
+                           OnceReporter::Show showError, std::function<Toolkit*()> toolkit)
     : loop_(loop),
       connection_(connection),
       monitorChanges_(connection.X()),
       keyboardMaps_(connection.X()),
-      startToolkit_(std::move(startToolkit)),
+      toolkit_(std::move(toolkit)),
       // Placed when it shows.
       first_(
           std::make_unique<SaverWindow>(loop, connection, *this, SaverWindowRole::First, Rect{})),
@@ -77,7 +77,7 @@ void SaverScreens::Input(const InputEvent& event) {
 
 void SaverScreens::RunModal(SaverWindow& over,
                             const std::function<void(const DialogParent& parent)>& dialog) {
-  if (!startToolkit_()) return;
+  if (toolkit_() == nullptr) return;
   ModalOpened();
   dialog(over.AsParent());
   ModalClosed(over);

@@ -40,10 +40,10 @@ class SaverScreens : public MonitorWindows, public ModalOwner, private XConnecti
   // `isMainForm`: saver mode, where the end of one run ends the program;
   // otherwise the test run of the configuration dialog.
   // `showError` shows an error the runs report while the saver shows (see
-  // Errors). `startToolkit` starts GTK for a dialog, and says whether one
-  // can show.
+  // Errors). `toolkit` starts GTK for a dialog, and is null when none can
+  // show.
   SaverScreens(MainLoop& loop, XConnection& connection, Program& first, bool isMainForm,
-               OnceReporter::Show showError, std::function<bool()> startToolkit);
+               OnceReporter::Show showError, std::function<Toolkit*()> toolkit);
   ~SaverScreens() override;
   SaverScreens(const SaverScreens&) = delete;
   SaverScreens& operator=(const SaverScreens&) = delete;
@@ -76,6 +76,9 @@ class SaverScreens : public MonitorWindows, public ModalOwner, private XConnecti
   // Whether `xid` is one of the saver's windows.
   bool IsSaverWindow(unsigned long xid) const;
   bool ModalRunning() const { return modalDepth_ > 0; }
+  // The toolkit for a dialog over the windows, started; null when none can
+  // show.
+  Toolkit* DialogToolkit() { return toolkit_(); }
   // Runs `dialog` over `over`, once GTK is up; not when it cannot start.
   void RunModal(SaverWindow& over, const std::function<void(const DialogParent& parent)>& dialog);
   // A dialog that the main loop runs (no loop of its own) opens over `over`,
@@ -103,7 +106,7 @@ class SaverScreens : public MonitorWindows, public ModalOwner, private XConnecti
   XConnection& connection_;
   MonitorChanges monitorChanges_;
   KeyboardMaps keyboardMaps_;
-  std::function<bool()> startToolkit_;
+  std::function<Toolkit*()> toolkit_;
   std::function<void()> onHidden_;
   // Every window of the saver that exists, the first's included.
   std::vector<SaverWindow*> windows_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/linux/Dialogs.h"
 #include "platform/linux/ForeignWindow.h"
 #include "platform/linux/SaverScreens.h"
 #include "platform/linux/XKeys.h"
@@ -318,8 +317,10 @@ Point SaverWindow::CursorPos() {
 }
 
 std::optional<std::string> SaverWindow::RunSaveDialog() {
+  Toolkit* toolkit = screens_.DialogToolkit();
+  if (toolkit == nullptr) return std::nullopt;  // as if cancelled
   std::optional<std::string> path;
-  RunModal([&](const DialogParent& parent) { path = RunBitmapSaveDialog(loop_, parent); });
+  RunModal([&](const DialogParent& parent) { path = toolkit->RunBitmapSaveDialog(loop_, parent); });
   return path;
 }
 

@@ -15,7 +15,7 @@ constexpr size_t kMostPending = 256;
 // A batch this small goes over the connection even where memory is shared:
 // the bytes cost less to send than the server's completion event, which
 // wakes the saver once more on every tick, costs to wait for.
-constexpr int64_t kSocketBatchPixels = 64 * 1024;
+constexpr int64_t kSocketBatchPixels = int64_t{64} * 1024;
 
 int64_t PixelsOf(const StagedBatch& batch) {
   int64_t pixels = 0;

@@ -4,8 +4,8 @@
 
 #include <variant>
 
-#include "platform/linux/Dialogs.h"
-#include "platform/linux/Monitor.h"
+#include "platform/gtk/Dialogs.h"
+#include "platform/gtk/Monitor.h"
 #include "platform/wayland/LayerShell.h"
 
 namespace vesmar {

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "core/base/Rounding.h"
-#include "platform/linux/Dialogs.h"
-#include "platform/linux/GdkKeys.h"
-#include "platform/linux/Monitor.h"
+#include "platform/gtk/Dialogs.h"
+#include "platform/gtk/GdkKeys.h"
+#include "platform/gtk/Monitor.h"
 #include "platform/wayland/OutputSaver.h"
 
 namespace vesmar {

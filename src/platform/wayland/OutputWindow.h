@@ -21,7 +21,7 @@
 
 #include "core/app/SaverMonitors.h"
 #include "core/app/SaverRun.h"
-#include "platform/linux/CairoImage.h"
+#include "platform/gtk/CairoImage.h"
 #include "platform/linux/GlibLoop.h"
 
 namespace vesmar {

@@ -5,9 +5,9 @@
 
 #include "core/base/Errors.h"
 #include "platform/freetype/FreeTypeFontEngine.h"
-#include "platform/linux/ConfigDialog.h"
-#include "platform/linux/DesktopServices.h"
-#include "platform/linux/Monitor.h"
+#include "platform/gtk/ConfigDialog.h"
+#include "platform/gtk/DesktopServices.h"
+#include "platform/gtk/Monitor.h"
 #include "platform/posix/InstanceLock.h"
 #include "platform/posix/SettingsStore.h"
 #include "platform/resources/EmbeddedResources.h"

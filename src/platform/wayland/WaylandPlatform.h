@@ -22,7 +22,8 @@
 #include "core/base/OnceReporter.h"
 #include "host/FontEngine.h"
 #include "host/ProfileStore.h"
-#include "platform/linux/Dialogs.h"
+#include "platform/gtk/Dialogs.h"
+#include "platform/gtk/GtkToolkit.h"
 #include "platform/linux/BoxHost.h"
 #include "platform/linux/GlibLoop.h"
 
@@ -73,7 +74,8 @@ class WaylandPlatform : public AppPlatform {
   bool WaitForSettingsLock(std::chrono::milliseconds time);
 
   MainLoop loop_;
-  BoxHost boxes_{loop_, [this] { return TryDisplay() != nullptr; }};
+  GtkToolkit dialogs_;
+  BoxHost boxes_{loop_, [this] { return TryDisplay() != nullptr ? &dialogs_ : nullptr; }};
   bool saverRun_ = false;
   bool displayTried_ = false;
   GdkDisplay* display_ = nullptr;

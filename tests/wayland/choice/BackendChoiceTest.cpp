@@ -1,4 +1,4 @@
-#include "platform/wayland/BackendChoice.h"
+#include "platform/linux/BackendChoice.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

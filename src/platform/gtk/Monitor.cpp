@@ -1,4 +1,4 @@
-#include "platform/linux/Monitor.h"
+#include "platform/gtk/Monitor.h"
 
 namespace vesmar {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/CairoImage.h"
+#include "platform/gtk/CairoImage.h"
 
 #include <algorithm>
 #include <utility>

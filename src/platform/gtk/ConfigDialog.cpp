@@ -1,4 +1,4 @@
-#include "platform/linux/ConfigDialog.h"
+#include "platform/gtk/ConfigDialog.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/base/Rounding.h"
-#include "platform/linux/Dialogs.h"
+#include "platform/gtk/Dialogs.h"
 #include "platform/linux/KeyMap.h"
 
 namespace vesmar {
@@ -256,10 +256,7 @@ void ConfigDialog::Mirror(Change&& change) {
   mirroring_ = was;
 }
 
-void ConfigDialog::SetSaver(SaverScreens& saver) {
-  showSaver_ = [&saver] { saver.Show(); };
-  saver.OnHidden([this] { SaverHidden(); });
-}
+void ConfigDialog::SetSaver(std::function<void()> show) { showSaver_ = std::move(show); }
 
 void ConfigDialog::SetSaverWindow(GtkWindow* window, std::function<void()> show) {
   showSaver_ = std::move(show);

@@ -1,4 +1,4 @@
-#include "platform/linux/Dialogs.h"
+#include "platform/gtk/Dialogs.h"
 
 #include <gdk/gdkx.h>
 
@@ -12,8 +12,8 @@
 #include "core/base/Strings.h"
 #include "core/codecs/PictureFile.h"
 #include "core/gfx/Canvas.h"
-#include "platform/linux/CairoImage.h"
-#include "platform/linux/Monitor.h"
+#include "platform/gtk/CairoImage.h"
+#include "platform/gtk/Monitor.h"
 #include "platform/posix/UserFolders.h"
 
 namespace vesmar {
@@ -181,16 +181,6 @@ void SetDialogRaiser(GtkWindow* window, DialogRaiser raise) {
 }
 
 std::span<const PictureFilter> PictureOpenFilters() { return kPictureFilters; }
-
-std::string PlainLineEnds(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
-}
 
 namespace {
 

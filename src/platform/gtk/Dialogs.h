@@ -16,11 +16,10 @@
 
 #include "core/codecs/PictureFile.h"
 #include "platform/linux/DialogParent.h"
+#include "platform/linux/ErrorBoxes.h"
 #include "platform/linux/GlibLoop.h"
 
 namespace vesmar {
-
-enum class MessageKind { Information, Error };
 
 // What makes a dialog show over `parent` where being its transient is not
 // enough (a saver window on a layer above every toplevel): set on a window,
@@ -35,9 +34,6 @@ void SetDialogRaiser(GtkWindow* window, DialogRaiser raise);
 // the dialog, under the save that waits. False once the program was asked
 // to end.
 bool WaitTakingNoInput(MainLoop& loop, bool toolkitUp, std::chrono::milliseconds time);
-
-// The text with its Windows line ends ("\r\n") made plain line ends.
-std::string PlainLineEnds(const std::string& text);
 
 // A modal message box with one OK button, over `parent` (or nothing). The
 // text's Windows line ends become plain line ends.

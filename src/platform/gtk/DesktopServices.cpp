@@ -1,4 +1,4 @@
-#include "platform/linux/DesktopServices.h"
+#include "platform/gtk/DesktopServices.h"
 
 #include <glib.h>
 #include <sys/stat.h>

@@ -26,9 +26,8 @@
 #include "core/app/DialogRun.h"
 #include "core/forms/WindowedControls.h"
 #include "host/ConfigDialogView.h"
-#include "platform/linux/CairoImage.h"
+#include "platform/gtk/CairoImage.h"
 #include "platform/linux/GlibLoop.h"
-#include "platform/linux/SaverScreens.h"
 
 namespace vesmar {
 
@@ -42,10 +41,13 @@ class ConfigDialog : public DialogWindowView {
   // The run the window's events go to, and the saver window TEST shows,
   // which must go before the dialog does.
   void Attach(DialogRun& run) override { run_ = &run; }
-  void SetSaver(SaverScreens& saver);
-  // The same for a saver of another window system: `window`, the saver's
-  // first window, hides when the test run ends; `show` shows the saver.
+  // TEST shows the saver by `show`; SaverHidden tells that its first window
+  // has hidden.
+  void SetSaver(std::function<void()> show);
+  // The same for a saver of GTK windows: `window`, the saver's first window,
+  // hides when the test run ends.
   void SetSaverWindow(GtkWindow* window, std::function<void()> show);
+  void SaverHidden();
   // Starts the run and shows the window.
   void Show() override;
   GtkWindow* Window() const { return GTK_WINDOW(window_); }
@@ -98,8 +100,6 @@ class ConfigDialog : public DialogWindowView {
   static gboolean OnBarKey(GtkWidget* bar, GdkEventKey* event, gpointer self);
   static gboolean OnBarWheel(GtkWidget* bar, GdkEventScroll* event, gpointer self);
   static void OnSaverHidden(GtkWidget*, gpointer self);
-  // The saver's first window has hidden: the dialog comes back where it was.
-  void SaverHidden();
   static void OnScrolled(GtkRange* range, gpointer self);
   static void OnSelectionChanged(GtkTreeSelection* selection, gpointer self);
   static void OnToggled(GtkToggleButton* button, gpointer self);

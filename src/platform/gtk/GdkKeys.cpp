@@ -1,4 +1,4 @@
-#include "platform/linux/GdkKeys.h"
+#include "platform/gtk/GdkKeys.h"
 
 #include <vector>
 
