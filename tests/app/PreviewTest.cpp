@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/gfx/DrawingHelpers.h"
+#include "core/render/WorkCanvas.h"
 #include "support/FakeHost.h"
 
 namespace vesmar {
@@ -213,6 +214,29 @@ TEST_F(PreviewFixture, RevealedCellsComeFromTheBevelledPicture) {
     }
   }
   EXPECT_EQ(lighter, cells);
+}
+
+// The preview shows only its own picture: the work canvas of the screen's
+// size is never made, through the first picture and the next, while the
+// pictures come as they would after a reset with grout.
+TEST_F(PreviewFixture, NeverSizesTheWorkCanvasAndDrawsAsAfterAFullReset) {
+  testing::FakeHost otherHost{640, 480};
+  Program reference(otherHost);
+  CreateSharedObjects(reference, 5u);
+  reference.LoadSettings();
+  ResetWorkCanvas(reference);
+  const int first = reference.Random.Random(5) + 1;
+
+  Preview preview(program, view);
+  preview.Prepare();
+  EXPECT_EQ(preview.PreviewPicture, first);
+  EXPECT_EQ(program.Random.State(), reference.Random.State());
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(preview.Pass());
+  EXPECT_NE(preview.PreviewPicture, first) << "the next picture has started";
+  EXPECT_TRUE(program.Work.WorkCanvas.Bounds().IsEmpty())
+      << program.Work.WorkCanvas.Width() << "x" << program.Work.WorkCanvas.Height();
+  EXPECT_EQ(program.Work.SourcePicture.Width(), preview.Width());
+  EXPECT_EQ(program.Work.SourcePicture.Height(), preview.Height());
 }
 
 TEST(BevelCells, LevelsOfTheCellTable) {

@@ -21,6 +21,7 @@
 
 #include "XSession.h"
 #include "core/pixels/Bitmap.h"
+#include "platform/linux/PresentPlan.h"
 #include "platform/linux/XImagePresenter.h"
 
 namespace vesmar::xtest {
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, Presenter, ::testing::Values(true, false),
 class SharedPresenter : public Presenter {};
 
 TEST_P(SharedPresenter, ANewSizeMakesANewSegmentAndNoneOutlivesThePresenter) {
-  const Window w = server.CreateWindow(0, 0, 600, 400);
+  const Window w = server.CreateWindow(0, 0, 1100, 950);
   {
     XImagePresenter presenter = MakePresenter(w);
     const Bitmap small = Noise(300, 200, 3);
@@ -151,6 +152,15 @@ TEST_P(SharedPresenter, ANewSizeMakesANewSegmentAndNoneOutlivesThePresenter) {
     PresentWhole(presenter, large);
     EXPECT_EQ(SegmentsOf(getpid()), std::vector<size_t>{size_t{500} * 300 * 4});
     EXPECT_TRUE(Same(Crop(server.Capture(w), large.Bounds()), large));
+
+    // A larger one through an image as wide and only a few rows high.
+    const Bitmap whole = Noise(1100, 950, 5);
+    PresentWhole(presenter, whole);
+    const Size staging = StagingSize(Size{1100, 950}, 4);
+    EXPECT_LT(staging.Height, 950);
+    EXPECT_EQ(SegmentsOf(getpid()),
+              std::vector<size_t>{size_t{4} * staging.Width * staging.Height});
+    EXPECT_TRUE(Same(server.Capture(w), whole));
   }
   XSync(connection->X(), False);
   EXPECT_TRUE(SegmentsOf(getpid()).empty());

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/linux/PixelCopy.h"
@@ -29,9 +31,10 @@ TEST_P(StagingSizeTest, IsAsWideAsTheWindowAndAsTallAsFits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, StagingSizeTest,
-    ::testing::Values(StagingCase{{640, 480}, {640, 480}},       // the whole window fits
-                      StagingCase{{1920, 1080}, {1920, 273}},    // 2 MiB of 7680-byte rows
-                      StagingCase{{3840, 2160}, {3840, 136}},    //
+    ::testing::Values(StagingCase{{400, 300}, {400, 300}},       // the whole window fits
+                      StagingCase{{640, 480}, {640, 409}},       // 1 MiB of 2560-byte rows
+                      StagingCase{{1920, 1080}, {1920, 136}},    // of 7680-byte rows
+                      StagingCase{{3840, 2160}, {3840, 68}},     //
                       StagingCase{{1 << 20, 10}, {1 << 20, 1}},  // one row at least
                       StagingCase{{0, 0}, {1, 1}}));             // never empty
 
@@ -137,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"AWholeLargeFrameInBands",
                  {{0, 0, 3840, 2160}},
                  {0, 0, 3840, 2160},
-                 {3840, 136},
-                 16,
+                 {3840, 68},
+                 32,
                  {}},
         PlanCase{"AStagingImageNarrowerThanTheArea",
                  {{0, 0, 100, 10}},
@@ -154,6 +157,36 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         PlanCase{"NothingToSend", {{5, 5, 5, 9}}, {0, 0, 640, 480}, {640, 480}, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A whole window (an expose, fresh grout) through the staging image made
+// for it: one full-width band per batch, top to bottom, each filling the
+// image from its top, the last one as tall as the rows left.
+class WholeWindowTest : public ::testing::TestWithParam<Size> {};
+
+TEST_P(WholeWindowTest, GoesInFullWidthBandsOneABatch) {
+  const Size window = GetParam();
+  const Size staging = StagingSize(window, 4);
+  EXPECT_LE(int64_t{4} * staging.Width * staging.Height, kStagingBytes);
+  const Rect all{0, 0, window.Width, window.Height};
+  const std::vector<StagedBatch> plan = PlanPresent(std::span(&all, 1), all, staging);
+  int top = 0;
+  for (const StagedBatch& batch : plan) {
+    ASSERT_EQ(batch.size(), 1u) << "band from row " << top;
+    const StagedArea expected{{0, top, window.Width, std::min(top + staging.Height, window.Height)},
+                              {0, 0}};
+    EXPECT_EQ(batch[0], expected) << "band from row " << top;
+    top = batch[0].Source.Bottom;
+  }
+  EXPECT_EQ(top, window.Height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WholeWindowTest,
+                         ::testing::Values(Size{1920, 1080}, Size{3840, 2160}, Size{2560, 1440},
+                                           Size{1366, 768}, Size{7680, 4320}, Size{320, 240}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.Width) + "x" +
+                                  std::to_string(info.param.Height);
+                         });
 
 TEST(Plan, PacksRowsLeftToRightAndStartsANewRowWhereOneIsFull) {
   const Rect areas[] = {{0, 0, 40, 10}, {100, 0, 140, 15}, {200, 0, 240, 10}};

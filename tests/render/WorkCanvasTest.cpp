@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/gfx/DrawingHelpers.h"
 #include "support/PictureFiles.h"
 #include "support/PixelChecks.h"
+#include "support/PixelCompare.h"
 #include "support/RenderRig.h"
 
 namespace vesmar {
@@ -284,6 +286,101 @@ TEST(ResetPictureIndex, ADamagedFirstPictureReachesTheCaller) {
   // The grout was grown before the picture was asked for.
   EXPECT_TRUE(IsFreshGrout(rig.Work().WorkCanvas, rig.Work().Margin));
 }
+
+// A reset without pixels, as the preview makes it: nothing on the work
+// canvas, and everything else as a reset with grout leaves it, the random
+// generator included, so that what is drawn next does not change.
+struct NoPixelsCase {
+  const char* name;
+  int width, height;
+  // The settings, given a folder for the files they pick.
+  std::function<Settings(const TempFolder&)> settings;
+  bool throws;
+};
+
+class ResetWithoutPixels : public ::testing::TestWithParam<NoPixelsCase> {};
+
+TEST_P(ResetWithoutPixels, LeavesTheCanvasEmptyAndAllElseAsWithGrout) {
+  const NoPixelsCase& c = GetParam();
+  TempFolder dir;
+  const Settings settings = c.settings(dir);
+  for (uint32_t seed : {3u, 77u, 65432u}) {
+    RenderRig grout(c.width, c.height, seed);
+    RenderRig none(c.width, c.height, seed);
+    grout.Store(settings);
+    none.Store(settings);
+    bool groutThrew = false;
+    bool noneThrew = false;
+    try {
+      ResetWorkCanvas(grout.program, WorkCanvasPixels::Grout);
+    } catch (const Error&) {
+      groutThrew = true;
+    }
+    try {
+      ResetWorkCanvas(none.program, WorkCanvasPixels::None);
+    } catch (const Error&) {
+      noneThrew = true;
+    }
+    EXPECT_EQ(groutThrew, c.throws);
+    EXPECT_EQ(noneThrew, c.throws);
+
+    const WorkArea& g = grout.Work();
+    const WorkArea& n = none.Work();
+    EXPECT_FALSE(g.WorkCanvas.Bounds().IsEmpty());
+    EXPECT_TRUE(n.WorkCanvas.Bounds().IsEmpty())
+        << n.WorkCanvas.Width() << "x" << n.WorkCanvas.Height();
+    EXPECT_EQ(none.program.Random.State(), grout.program.Random.State()) << "seed " << seed;
+    EXPECT_EQ(n.PictureIndex, g.PictureIndex);
+    EXPECT_EQ(n.ScreenWidth, g.ScreenWidth);
+    EXPECT_EQ(n.ScreenHeight, g.ScreenHeight);
+    EXPECT_EQ(n.Margin, g.Margin);
+    EXPECT_EQ(n.TileSize, g.TileSize);
+    EXPECT_EQ(n.TileBox, g.TileBox);
+    EXPECT_EQ(n.TileBuffer.Width(), g.TileBuffer.Width());
+    EXPECT_EQ(n.CentreX, g.CentreX);
+    EXPECT_EQ(n.CentreY, g.CentreY);
+    EXPECT_EQ(n.SourcePicture.Width(), g.SourcePicture.Width());
+    EXPECT_EQ(n.SourcePicture.Height(), g.SourcePicture.Height());
+    EXPECT_EQ(n.SourcePicture.Left(), g.SourcePicture.Left());
+    EXPECT_EQ(n.SourcePicture.Top(), g.SourcePicture.Top());
+    EXPECT_TRUE(SamePixels(n.SourcePicture.Picture(), g.SourcePicture.Picture()));
+    EXPECT_EQ(none.program.Settings.impat, grout.program.Settings.impat);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResetWithoutPixels,
+    ::testing::Values(
+        NoPixelsCase{"BuiltInsSmallTiles", 1024, 768,
+                     [](const TempFolder&) { return BuiltinSettings(pmCircle, 8); }, false},
+        NoPixelsCase{"BuiltInsLargeTilesOddScreen", 1366, 767,
+                     [](const TempFolder&) { return BuiltinSettings(pmWaves, 24); }, false},
+        // Too small for a single speckle: the grout draws nothing.
+        NoPixelsCase{"ATinyScreen", 1, 1,
+                     [](const TempFolder&) { return BuiltinSettings(pmCircle, 16); }, false},
+        NoPixelsCase{"PickedInRandomOrder", 640, 480,
+                     [](const TempFolder& dir) {
+                       return PickedSettings(
+                           {WriteBmp(dir, "a.bmp", rendertest::PositionPicture(30, 20)),
+                            WriteBmp(dir, "b.bmp", SolidPicture(8, 6, Rgb(0, 200, 0))),
+                            WriteBmp(dir, "c.bmp", SolidPicture(9, 7, Rgb(0, 0, 200)))},
+                           false);
+                     },
+                     false},
+        NoPixelsCase{"PickedInListOrder", 640, 480,
+                     [](const TempFolder& dir) {
+                       return PickedSettings(
+                           {WriteBmp(dir, "a.bmp", rendertest::PositionPicture(30, 20))}, true);
+                     },
+                     false},
+        NoPixelsCase{"ADamagedFirstPicture", 640, 480,
+                     [](const TempFolder& dir) {
+                       return PickedSettings({rendertest::WriteBytes(
+                                                 dir, "bad.bmp", rendertest::DamagedPictureBytes)},
+                                             true);
+                     },
+                     true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vesmar

@@ -117,7 +117,9 @@ void Preview::Prepare() {
   // The window keeps what it showed until a cell is drawn over it.
   surface_.Resize(r.Width(), r.Height(), ClWhite);
   surface_.DiscardChanges();
-  ResetWorkCanvas(program_);
+  // The work canvas is never shown here: only the reset's picture (and its
+  // error) and its random draws count.
+  ResetWorkCanvas(program_, WorkCanvasPixels::None);
   PreviewPicture = program_.Random.Random(5) + 1;
   program_.Work.SourcePicture = FramedPicture(program_.Work.SourcePicture.TopLeft(width_, height_));
   BevelPicture(PreviewPicture);

@@ -9,7 +9,7 @@
 
 namespace vesmar {
 
-void ResetWorkCanvas(Program& program) {
+void ResetWorkCanvas(Program& program, WorkCanvasPixels pixels) {
   // A change still under way is finished first: its draws came before this
   // reset's, and its rows must not land on the new canvas.
   const std::exception_ptr changeError = FinishPictureChange(program);
@@ -21,8 +21,15 @@ void ResetWorkCanvas(Program& program) {
   w.ScreenHeight = screen.Height;
   w.TileSize = EffectiveTileSize(s.size);
   w.Margin = Round(Hypot(w.TileSize, w.TileSize));
-  w.WorkCanvas.SetSize(w.ScreenWidth + 2 * w.Margin, w.ScreenHeight + 2 * w.Margin);
-  GrowGrout(program);
+  const int canvasWidth = w.ScreenWidth + 2 * w.Margin;
+  const int canvasHeight = w.ScreenHeight + 2 * w.Margin;
+  if (pixels == WorkCanvasPixels::Grout) {
+    w.WorkCanvas.SetSize(canvasWidth, canvasHeight);
+    GrowGrout(program);
+  } else {
+    w.WorkCanvas = Bitmap();
+    program.Random.Seed(GroutDrawsEnd(canvasWidth, canvasHeight, w.Margin, program.Random.State()));
+  }
 
   // Folders are listed afresh at each reset.
   program.Pictures.Forget();

@@ -12,10 +12,12 @@
 
 namespace vesmar {
 
-// The staging image holds about this many bytes: a full frame of a large
-// screen goes through it in a few batches, and it stays small next to the
-// window's own bitmap.
-inline constexpr int kStagingBytes = 2 << 20;
+// The staging image holds about this many bytes. The saver keeps it as long
+// as its window lives, so it is kept small; but each batch of a whole frame
+// waits for the server once, and with a smaller image a whole frame takes
+// measurably longer and more processor time (at this size a 1920 x 1080
+// frame goes in 8 batches, a 3840 x 2160 one in 32).
+inline constexpr int kStagingBytes = 1 << 20;
 
 // The size of the staging image for a window of `window` pixels of
 // `bytesPerPixel` bytes: as wide as the window, and as many rows of it as
