@@ -85,7 +85,10 @@ class Presenter : public ::testing::TestWithParam<bool> {
       }
       return !presenter.Busy();
     })) << "the presenter never finished";
+    // The server has handled it all, and what it answered is read.
     XSync(connection->X(), False);
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
   }
 
   // Sends the whole of `b` and lets it arrive.
@@ -131,6 +134,26 @@ TEST_P(Presenter, PutsExactlyTheBitmapsPixelsIntoTheWindowAndOnlyWhereAsked) {
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// Batches small enough to go over the connection free the staging image at
+// once: the batch after one of them goes out in the same present, with no
+// completion to wait for. Two tall thin areas fill the image's height with
+// few pixels, so the two wide short ones need a second batch.
+TEST_P(Presenter, ABatchSentOverTheConnectionHoldsUpNoneAfterIt) {
+  const Window w = server.CreateWindow(0, 0, 1100, 950);
+  XImagePresenter presenter = MakePresenter(w);
+  const Bitmap first = Noise(1100, 950, 5);
+  PresentWhole(presenter, first);
+  const Bitmap second = Noise(1100, 950, 6);
+  const Rect some[] = {{0, 0, 1, 900}, {3, 0, 4, 900}, {10, 910, 1090, 911}, {10, 930, 1090, 931}};
+  presenter.Present(second, some);
+  Settle(presenter);
+  const Bitmap shown = server.Capture(w);
+  for (const Rect& r : some) {
+    EXPECT_TRUE(Same(Crop(shown, r), Crop(second, r)))
+        << "the area at " << r.Left << "," << r.Top << " was not sent";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, Presenter, ::testing::Values(true, false),

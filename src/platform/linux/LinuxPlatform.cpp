@@ -91,7 +91,7 @@ Toolkit* LinuxPlatform::TryToolkit() {
   try {
     module_ = std::make_unique<ToolkitModule>();
   } catch (const Error& e) {
-    PrintError(e.what());
+    toolkitError_ = e.what();
     return nullptr;
   }
   if (!module_->Dialogs().StartOnX(saverRun_)) return nullptr;
@@ -106,6 +106,7 @@ Toolkit* LinuxPlatform::TryToolkit() {
 
 Toolkit& LinuxPlatform::StartedToolkit() {
   if (Toolkit* toolkit = TryToolkit()) return *toolkit;
+  if (!toolkitError_.empty()) throw Error(toolkitError_);
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || name[0] == '\0') {
     throw Error("No X display to run on: DISPLAY is not set.");
@@ -148,7 +149,13 @@ int LinuxPlatform::ColourDepth() {
 
 Toolkit* LinuxPlatform::BoxToolkit() {
   if (locker_ || previewOpen_ || loop_.QuitRequested()) return nullptr;
-  return TryToolkit();
+  Toolkit* toolkit = TryToolkit();
+  // Said once: the box, or the save dialog, that it cannot show.
+  if (toolkit == nullptr && !toolkitError_.empty() && !toolkitErrorSaid_) {
+    toolkitErrorSaid_ = true;
+    PrintError(toolkitError_);
+  }
+  return toolkit;
 }
 
 void LinuxPlatform::ShowMessage(const std::string& text) {

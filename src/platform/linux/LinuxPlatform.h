@@ -102,6 +102,9 @@ class LinuxPlatform : public AppPlatform {
   bool saverRun_ = false;
   bool toolkitTried_ = false;
   std::unique_ptr<ToolkitModule> module_;
+  // Why the module could not be loaded, and whether that was said.
+  std::string toolkitError_;
+  bool toolkitErrorSaid_ = false;
   Toolkit* toolkit_ = nullptr;
   std::unique_ptr<ProfileStore> settingsFile_;
   // The file under the command line's settings (none outside a locker).

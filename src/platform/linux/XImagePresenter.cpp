@@ -114,10 +114,11 @@ void XImagePresenter::Send() {
   const std::vector<StagedBatch> batches =
       PlanPresent(pending_, pixels.Bounds(), Size{staging->width, staging->height});
   pending_.clear();
-  for (size_t b = 0; b < batches.size(); ++b) {
-    const StagedBatch& batch = batches[b];
-    if (shared_ && b > 0) {
-      // The image is the server's until it has read it.
+  // Once a batch went through shared memory, the image is the server's
+  // until it has read it: the batches after it wait for its completion.
+  bool lent = false;
+  for (const StagedBatch& batch : batches) {
+    if (lent) {
       for (const StagedArea& a : batch) pending_.push_back(a.Source);
       continue;
     }
@@ -136,7 +137,10 @@ void XImagePresenter::Send() {
                   static_cast<unsigned>(a.Source.Height()));
       }
     }
-    if (share) lastPut_ = NextRequest(x_) - 1;
+    if (share) {
+      lastPut_ = NextRequest(x_) - 1;
+      lent = true;
+    }
   }
   XFlush(x_);
   connection_.UntrapErrorsIgnored();
