@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -830,8 +831,8 @@ class WithoutADialog : public X11Test, public ::testing::WithParamInterface<Wind
 
 // The saver needs a toolkit only for a dialog: behind a locker none can
 // show, and neither the saver's own windows nor the preview need one while
-// they draw. Such a run starts no toolkit, which would load the modules
-// GTK_MODULES names (and say that it cannot).
+// they draw. Such a run loads no toolkit, and starts none, which would load
+// the modules GTK_MODULES names (and say that it cannot).
 TEST_P(WithoutADialog, ARunStartsNoToolkit) {
   const WindowRunCase& run = GetParam();
   const Window w = server.CreateWindow(0, 0, 200, 150);
@@ -839,6 +840,13 @@ TEST_P(WithoutADialog, ARunStartsNoToolkit) {
   ASSERT_TRUE(WaitFor([&] { return !vesmar->Running() || run.drawn(server, w); }))
       << vesmar->Stderr();
   ASSERT_TRUE(vesmar->Running()) << vesmar->Stderr();
+  // Nor are GTK's libraries even loaded.
+  std::ifstream maps("/proc/" + std::to_string(vesmar->Pid()) + "/maps");
+  const std::string mapped((std::istreambuf_iterator<char>(maps)),
+                           std::istreambuf_iterator<char>());
+  ASSERT_FALSE(mapped.empty());
+  EXPECT_EQ(mapped.find("libgtk-3"), std::string::npos);
+  EXPECT_EQ(mapped.find("vesmar-gtk"), std::string::npos);
   vesmar->Signal(SIGTERM);
   ExpectEndsWith(*vesmar, 128 + SIGTERM);
   EXPECT_EQ(vesmar->Stderr().find("vesmar-no-such-module"), std::string::npos) << vesmar->Stderr();
