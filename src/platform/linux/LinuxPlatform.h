@@ -1,11 +1,11 @@
 // The Linux platform on X11: the saver draws with plain Xlib on a connection
 // of its own (XConnection.h), into its own windows on every monitor and into
 // other programs' windows (a screen locker's, a settings program's preview
-// box); GTK 3 starts only for a dialog (the configuration dialog, the save
-// dialog, a message box); one GLib main loop serves both for the whole run,
-// which SIGTERM and SIGINT end in every state. In a screen locker's window
-// no dialog ever shows; the preview starts GTK only for an error box, once
-// its window has closed.
+// box); GTK 3 is loaded (ToolkitModule.h) and started only for a dialog (the
+// configuration dialog, the save dialog, a message box); one GLib main loop
+// serves both for the whole run, which SIGTERM and SIGINT end in every
+// state. In a screen locker's window no dialog ever shows; the preview
+// starts GTK only for an error box, once its window has closed.
 //
 // The display is opened at the first service that needs it, so that the
 // modes that need none (the password change, which has nothing to do here)
