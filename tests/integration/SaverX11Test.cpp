@@ -188,6 +188,24 @@ INSTANTIATE_TEST_SUITE_P(Layouts, KeyboardLayout,
                          ::testing::Values(std::make_tuple("ru,us", 0),
                                            std::make_tuple("us,ru", 1)));
 
+// A layout loaded while the saver runs is the one its keys are read with:
+// Dvorak puts S where US has the semicolon.
+TEST_F(Saver, ALayoutLoadedWhileItRunsNamesTheKeys) {
+  auto vesmar = session.StartVesmar({"/S"});
+  WaitForSaverWithFocus(*vesmar);
+  Process setxkbmap({"setxkbmap", "-display", server.Name(), "-layout", "us", "-variant", "dvorak"},
+                    session.Environment(), session.Folder() + "/setxkbmap");
+  ASSERT_EQ(setxkbmap.WaitExit(), 0) << setxkbmap.Stderr();
+  ASSERT_TRUE(session.Xdotool({"key", "s"}));
+  const std::optional<Window> dialog = session.FindWindow("^Save As$");
+  ASSERT_TRUE(dialog.has_value()) << vesmar->Stderr();
+  CancelDialog(*dialog);
+  EXPECT_FALSE(vesmar->WaitExit(kStillRunning).has_value()) << vesmar->Stderr();
+  WaitForSaverWithFocus(*vesmar);
+  ASSERT_TRUE(session.Xdotool({"key", "x"}));
+  ExpectEndsWith(*vesmar, 0);
+}
+
 TEST_F(Saver, AButtonPressEndsIt) {
   auto vesmar = session.StartVesmar({"/S"});
   WaitForGroutScreen(*vesmar);

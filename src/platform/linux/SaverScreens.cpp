@@ -18,7 +18,6 @@ SaverScreens::SaverScreens(MainLoop& loop, XConnection& connection, Program& fir
     : loop_(loop),
       connection_(connection),
       monitorChanges_(connection.X()),
-      keyboardMaps_(connection.X()),
       toolkit_(std::move(toolkit)),
       // Placed when it shows.
       first_(
@@ -37,7 +36,6 @@ SaverScreens::~SaverScreens() {
 
 void SaverScreens::OnXEvent(const XEvent& event) {
   XEvent e = event;
-  if (keyboardMaps_.Take(e)) return;
   if (monitorChanges_.Take(e)) {
     MonitorsChanging();
     FollowMonitorsSoon();

@@ -30,7 +30,6 @@
 #include "platform/linux/BoxHost.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/SaverWindow.h"
-#include "platform/linux/XKeys.h"
 #include "platform/linux/XMonitors.h"
 
 namespace vesmar {
@@ -105,7 +104,6 @@ class SaverScreens : public MonitorWindows, public ModalOwner, private XConnecti
   MainLoop& loop_;
   XConnection& connection_;
   MonitorChanges monitorChanges_;
-  KeyboardMaps keyboardMaps_;
   std::function<Toolkit*()> toolkit_;
   std::function<void()> onHidden_;
   // Every window of the saver that exists, the first's included.
