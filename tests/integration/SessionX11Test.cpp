@@ -3,15 +3,14 @@
 // keeps one on another from starting, and a second start on the same display
 // says why it ends), and the saver's runs start no helper process of the
 // desktop, with a session bus or without one.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 
 #include "XSession.h"
@@ -28,9 +27,18 @@ struct ProcessInfo {
   std::string commandLine;
 };
 
+// What a process's file holds; empty once the process has gone, which it may
+// do while it is read (the stream library throws on such a failed read).
 std::string ReadProcFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof(buffer))) > 0;) {
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
 }
 
 // Every process that is still alive (zombies have neither environment nor
