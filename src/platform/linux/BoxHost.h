@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/base/OnceReporter.h"
+#include "host/SaverWindowView.h"
 #include "platform/linux/DialogParent.h"
 #include "platform/linux/ErrorBoxes.h"
 #include "platform/linux/GlibLoop.h"
@@ -30,6 +32,28 @@ class ModalOwner {
   virtual DialogParent Parent() const = 0;
   virtual void ModalOpened() = 0;
   virtual void ModalClosed() = 0;
+};
+
+// A back end's saver windows (a ModalOwner), known to its boxes while they
+// are open: `open` names them until they go.
+template <class Saver>
+class OpenSaver : public SaverScreensView {
+ public:
+  template <class... Args>
+  explicit OpenSaver(ModalOwner*& open, Args&&... args)
+      : saver_(std::forward<Args>(args)...), open_(open) {
+    open_ = &saver_;
+  }
+  ~OpenSaver() override { open_ = nullptr; }
+  OpenSaver(const OpenSaver&) = delete;
+  OpenSaver& operator=(const OpenSaver&) = delete;
+
+  Saver& All() { return saver_; }
+  void Show() override { saver_.Show(); }
+
+ private:
+  Saver saver_;
+  ModalOwner*& open_;
 };
 
 class BoxHost {

@@ -25,28 +25,6 @@ namespace {
 
 constexpr const char* kApplicationErrorTitle = "Application Error";
 
-// The saver on every monitor, known to the platform while it is open:
-// message boxes go over it while it shows.
-class Screens : public SaverScreensView {
- public:
-  Screens(ModalOwner*& open, MainLoop& loop, XConnection& connection, Program& program,
-          bool isMainForm, OnceReporter::Show showError, std::function<Toolkit*()> toolkit)
-      : screens_(loop, connection, program, isMainForm, std::move(showError), std::move(toolkit)),
-        open_(open) {
-    open_ = &screens_;
-  }
-  ~Screens() override { open_ = nullptr; }
-  Screens(const Screens&) = delete;
-  Screens& operator=(const Screens&) = delete;
-
-  SaverScreens& All() { return screens_; }
-  void Show() override { screens_.Show(); }
-
- private:
-  SaverScreens screens_;
-  ModalOwner*& open_;
-};
-
 // The saver in a screen locker's window.
 class LockerWindow : public SaverScreensView {
  public:
@@ -207,9 +185,9 @@ std::unique_ptr<SaverScreensView> LinuxPlatform::OpenSaverScreens(Program& progr
                                                      DefaultRootWindow(connection.X()));
     return std::make_unique<LockerWindow>(connection, window, loop_, program);
   }
-  auto screens =
-      std::make_unique<Screens>(boxes_.saver, loop_, OwnConnection(), program, isMainForm,
-                                boxes_.ErrorShower(), [this] { return BoxToolkit(); });
+  auto screens = std::make_unique<OpenSaver<SaverScreens>>(
+      boxes_.saver, loop_, OwnConnection(), program, isMainForm, boxes_.ErrorShower(),
+      [this] { return BoxToolkit(); });
   if (!isMainForm && toolkit_ != nullptr) {
     SaverScreens& all = screens->All();
     toolkit_->SetTestRun([&all] { all.Show(); },

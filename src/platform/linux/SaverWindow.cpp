@@ -114,11 +114,9 @@ void SaverWindow::OnXEvent(const XEvent& e) {
     case ButtonPress:
       if (Running()) screens_.Input(ButtonPressed{});
       break;
-    case KeyPress: {
-      XKeyEvent key = e.xkey;
-      if (Running()) screens_.Input(KeyPressed{KeyOfXEvent(x_, key)});
+    case KeyPress:
+      if (Running()) screens_.Input(KeyPressed{KeyOfXEvent(x_, e.xkey)});
       break;
-    }
     case ClientMessage:
       if (toplevel_.AnswerPing(e)) break;
       if (toplevel_.IsCloseRequest(e) && Running()) run_->Stop();

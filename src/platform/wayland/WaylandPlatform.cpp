@@ -141,31 +141,6 @@ std::unique_ptr<PreviewView> WaylandPlatform::OpenPreviewWindow(uint32_t) {
   throw Error("The preview draws into an X window, which a Wayland compositor does not have.");
 }
 
-namespace {
-
-// The saver on every output, known to the platform while it is open:
-// message boxes go over it while it shows.
-class OpenSaver : public SaverScreensView {
- public:
-  OpenSaver(ModalOwner*& open, MainLoop& loop, Program& program, bool isMainForm,
-            OnceReporter::Show showError)
-      : saver_(loop, program, isMainForm, std::move(showError)), open_(open) {
-    open_ = &saver_;
-  }
-  ~OpenSaver() override { open_ = nullptr; }
-  OpenSaver(const OpenSaver&) = delete;
-  OpenSaver& operator=(const OpenSaver&) = delete;
-
-  OutputSaver& All() { return saver_; }
-  void Show() override { saver_.Show(); }
-
- private:
-  OutputSaver saver_;
-  ModalOwner*& open_;
-};
-
-}  // namespace
-
 std::unique_ptr<DialogWindowView> WaylandPlatform::OpenDialogWindow() {
   Display();
   return std::make_unique<OpenConfigDialog>(loop_, dialog_, boxes_.owner);
@@ -174,8 +149,8 @@ std::unique_ptr<DialogWindowView> WaylandPlatform::OpenDialogWindow() {
 std::unique_ptr<SaverScreensView> WaylandPlatform::OpenSaverScreens(Program& program,
                                                                     bool isMainForm) {
   Display();
-  auto saver =
-      std::make_unique<OpenSaver>(boxes_.saver, loop_, program, isMainForm, boxes_.ErrorShower());
+  auto saver = std::make_unique<OpenSaver<OutputSaver>>(boxes_.saver, loop_, program, isMainForm,
+                                                        boxes_.ErrorShower());
   if (!isMainForm && dialog_ != nullptr) {
     OutputSaver& all = saver->All();
     dialog_->SetSaverWindow(all.First().Window(), [&all] { all.Show(); });
