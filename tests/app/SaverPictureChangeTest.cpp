@@ -32,7 +32,7 @@ Bitmap Stripes(int w, int h) {
 }
 
 // Two saver runs of one seed over two JPEG pictures: `stepped` as the saver
-// runs, `whole` with each change finished in the tick that began it.
+// runs, `whole` with each picture decoded in the tick that began its change.
 class SaverMidChange : public ::testing::Test {
  protected:
   SaverMidChange() {
@@ -60,7 +60,7 @@ class SaverMidChange : public ::testing::Test {
   void Tick() {
     stepped.Tick();
     whole.Tick();
-    whole.FinishPictureChange();
+    whole.FinishPictureDecoding();
   }
   // Ticks both until the stepped run is a few ticks into a pause.
   void IntoThePause() {

@@ -8,6 +8,7 @@
 #include "core/gfx/DrawingHelpers.h"
 #include "host/Dispatch.h"
 #include "support/FakeHost.h"
+#include "support/PixelCompare.h"
 
 namespace vesmar {
 namespace {
@@ -191,6 +192,44 @@ TEST_F(SaverWindow, ScreenshotSavesWhatTheWindowShowsAndRunsOn) {
   // The move made in the dialog does not end the saver.
   Move(12, 22);
   EXPECT_FALSE(view.ended);
+  std::filesystem::remove_all(dir);
+}
+
+// The window is the work canvas's middle, which keeps the finished picture
+// through the pause: a screenshot then saves the picture, and the tick that
+// ends the pause shows the fresh grout.
+TEST_F(SaverWindow, ThePauseKeepsTheFinishedPictureUntilItsLastTick) {
+  const auto dir = std::filesystem::temp_directory_path() / "vesmar-pause-shot-test";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "shot.bmp").string();
+  host.profile.WriteString("Vesmar", "speed", "12");
+  program->LoadSettings();
+  ShowAndPaint();
+  const Bitmap grout = Window();
+  // The share of the pixels in which the two differ.
+  const auto changed = [](const Bitmap& a, const Bitmap& b) {
+    int differ = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+      for (int x = 0; x < a.Width(); ++x) differ += a.GetPixel(x, y) != b.GetPixel(x, y);
+    }
+    return static_cast<double>(differ) / (a.Width() * a.Height());
+  };
+  for (int n = 0; n < 5000 && program->Pattern.PauseCount == 0; ++n) form->Timer1Timer();
+  ASSERT_GT(program->Pattern.PauseCount, 0);
+  const Bitmap finished = Window();
+  ASSERT_GT(changed(grout, finished), 0.5) << "tiles cover the screen";
+
+  for (int n = 0; n < 15; ++n) form->Timer1Timer();
+  ASSERT_GT(program->Pattern.PauseCount, 0) << "half-way through the pause";
+  view.saveAnswer = path;
+  form->FormKeyDown(Key::S);
+  const Bitmap saved = LoadBmpFile(path);
+  EXPECT_TRUE(SamePixels(saved, finished)) << "the screenshot in the pause";
+  EXPECT_TRUE(SamePixels(Window(), finished));
+
+  while (program->Pattern.PauseCount > 0) form->Timer1Timer();
+  EXPECT_GT(changed(finished, Window()), 0.5) << "the pause's last tick shows fresh grout";
+  EXPECT_GT(changed(grout, Window()), 0.5) << "the grout of the next picture";
   std::filesystem::remove_all(dir);
 }
 

@@ -62,5 +62,34 @@ TEST(WindowSurface, PresentsWhatWasDrawnOnceAndOnlyWhenSomethingWas) {
   EXPECT_EQ(presenter.calls, 1);
 }
 
+TEST(WindowSurface, ShowingPartOfABitmapDrawsOnItAndResizeTakesOwnPixelsAgain) {
+  Bitmap canvas(12, 10, ClWhite);
+  WindowSurface surface;
+  RecordingPresenter presenter;
+  surface.Show(canvas, Rect{2, 3, 10, 8});
+  ASSERT_EQ(surface.Width(), 8);
+  ASSERT_EQ(surface.Height(), 5);
+  surface.PresentTo(presenter);
+  EXPECT_EQ(presenter.rects, std::vector<Rect>{(Rect{0, 0, 8, 5})}) << "all of it is new";
+
+  canvas.SetPixel(4, 4, ClBlack);
+  EXPECT_EQ(surface.Pixels().GetPixel(2, 1), ClBlack);
+  Canvas drawing(surface.Pixels());
+  drawing.brush.Color = Rgb(200, 0, 0);
+  drawing.FillRect(Rect{6, 4, 9, 6});
+  EXPECT_EQ(canvas.GetPixel(8, 7), Rgb(200, 0, 0));
+  EXPECT_EQ(canvas.GetPixel(10, 7), ClWhite) << "clipped to the window";
+  surface.PresentTo(presenter);
+  EXPECT_EQ(presenter.rects, std::vector<Rect>{(Rect{6, 4, 8, 5})});
+
+  // Of the same size or not, Resize gives the window pixels of its own.
+  surface.Resize(8, 5);
+  EXPECT_EQ(surface.Pixels().GetPixel(6, 4), ClBlack);
+  surface.Pixels().SetPixel(0, 0, Rgb(9, 9, 9));
+  EXPECT_EQ(canvas.GetPixel(2, 3), ClWhite);
+  surface.PresentTo(presenter);
+  EXPECT_EQ(presenter.rects, std::vector<Rect>{(Rect{0, 0, 8, 5})});
+}
+
 }  // namespace
 }  // namespace vesmar

@@ -12,6 +12,7 @@
 #include "core/base/Errors.h"
 #include "core/codecs/Jpeg.h"
 #include "core/codecs/PictureFile.h"
+#include "core/gfx/Canvas.h"
 #include "core/render/PictureChange.h"
 #include "core/render/PictureSource.h"
 #include "support/FailingJpeg.h"
@@ -38,6 +39,14 @@ void PrintTo(const ChangeCase& c, std::ostream* os) {
 
 class SteppedChange : public ::testing::TestWithParam<ChangeCase> {};
 
+// The screen's part of the work canvas, as a window showing it would hold.
+Bitmap ScreenOf(RenderRig& rig) {
+  const WorkArea& w = rig.Work();
+  Bitmap screen(w.ScreenWidth, w.ScreenHeight);
+  Canvas(screen).Draw(-w.Margin, -w.Margin, w.WorkCanvas);
+  return screen;
+}
+
 // The list holds JPEG, PNG and bitmap pictures of other sizes (decoded over
 // the pause), a missing file and a built-in fallback never reached; random
 // patterns draw their pick in the pause.
@@ -57,6 +66,8 @@ TEST_P(SteppedChange, IsAtEveryTickTheChangeDoneInOneTick) {
   for (RenderRig* rig : {&stepped, &whole}) {
     rig->Store(settings);
     rig->Reset();
+    // As the saver window's first paint.
+    Canvas(rig->Window()).Draw(-rig->Work().Margin, -rig->Work().Margin, rig->Work().WorkCanvas);
   }
   // The finish as the one-tick change made it, apart: the grout grown whole
   // from the generator as the finish found it, before any other draw.
@@ -85,10 +96,13 @@ TEST_P(SteppedChange, IsAtEveryTickTheChangeDoneInOneTick) {
     if (pause > 0 && stepped.Pattern().PauseCount == 0) {
       ASSERT_TRUE(SamePixels(stepped.Work().WorkCanvas, grout)) << "tick " << tick;
     }
-    if (stepped.program.Change.Pending()) {
+    if (stepped.program.Change.load) {
       ++pendingTicks;
-      EXPECT_GT(stepped.Pattern().PauseCount, tiles) << "work left for the pause's last tick";
+      EXPECT_GT(stepped.Pattern().PauseCount, tiles) << "decoding left for the pause's last tick";
     }
+    // The window can be the work canvas's middle: in the pause the canvas
+    // still holds the finished picture, until the tick that shows the grout.
+    ASSERT_TRUE(SamePixels(stepped.window, ScreenOf(stepped))) << "tick " << tick;
     ASSERT_EQ(stepped.program.Random.State(), whole.program.Random.State()) << "tick " << tick;
     ASSERT_EQ(stepped.Pattern().PauseCount, whole.Pattern().PauseCount) << "tick " << tick;
     ASSERT_EQ(stepped.program.Settings.patmode, whole.program.Settings.patmode);
@@ -207,7 +221,7 @@ TEST_P(SpreadChange, DecodesALargePictureOverManyTicksOfThePause) {
     left = now;
   }
   EXPECT_GE(decodingTicks, 16) << "the rows came in few ticks";
-  EXPECT_FALSE(rig.program.Change.Pending());
+  EXPECT_FALSE(rig.program.Change.load.has_value()) << "decoded within the pause";
   const FramedPicture whole = FramePicture(LoadPictureFile(large), FrameAspect(rig.program));
   EXPECT_TRUE(SamePixels(rig.SourceFrame(), whole.TopLeft(whole.Width(), whole.Height())));
 }

@@ -77,9 +77,9 @@ void SaverRun::Stop() {
   Run([this] { form_.Close(); });
 }
 
-void SaverRun::FinishPictureChange() {
+void SaverRun::FinishPictureDecoding() {
   Run([this] {
-    if (const std::exception_ptr error = vesmar::FinishPictureChange(program_)) {
+    if (const std::exception_ptr error = vesmar::FinishPictureDecoding(program_)) {
       std::rethrow_exception(error);
     }
   });

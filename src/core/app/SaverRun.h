@@ -59,10 +59,11 @@ class SaverRun {
   void ResetStartCursorPos();
   // The host ends the run (its window went away, it was asked to stop).
   void Stop();
-  // Finishes the picture change under way in the pause, if any, as a
-  // repaint would: for a host that reads the program's state before the
-  // pause is over (the headless renderer at the end of its run).
-  void FinishPictureChange();
+  // Decodes what is left of the next picture in the pause, if anything, and
+  // raises its error: for a host that reads the program's state before the
+  // pause is over (the headless renderer at the end of its run). The screen
+  // keeps the finished picture; the grout comes at the pause's end.
+  void FinishPictureDecoding();
 
   // True once the saver has ended, by this run's form or another's: nothing
   // more runs.

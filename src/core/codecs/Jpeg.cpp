@@ -492,7 +492,7 @@ bool JpegDecoder::Step(Bitmap& target, int rows) {
   job_->cmykRow = cmykRow_.data();
   if (Turned()) return StepTurned(target, rows);
   job_->pixels = target.ScanLine(0);
-  job_->rowBytes = target.RowBytes();
+  job_->rowBytes = target.Pitch();
   job_->rowOffset = 0;
   job_->budget = static_cast<JDIMENSION>(std::max(rows, 1));
   if (!RunReadRows(job_.get())) Fail(&target);
@@ -508,7 +508,7 @@ bool JpegDecoder::StepTurned(Bitmap& target, int rows) {
   while (left > 0 && !job_->finished) {
     const JDIMENSION first = job_->cinfo.output_scanline;
     job_->pixels = band_.ScanLine(0);
-    job_->rowBytes = band_.RowBytes();
+    job_->rowBytes = band_.Pitch();
     job_->rowOffset = first;
     job_->budget = static_cast<JDIMENSION>(std::min(left, kBandRows));
     const bool read = RunReadRows(job_.get());
@@ -533,10 +533,8 @@ void JpegDecoder::Fail(Bitmap* target) {
       OrientBand(band_, first, band_.Height(), job_->height, job_->orientation, *target);
     }
   } else if (target != nullptr && sized_) {
-    const int first = static_cast<int>(job_->cinfo.output_scanline);
-    if (first < target->Height()) {
-      std::memset(target->ScanLine(first), 0xFF,
-                  target->RowBytes() * static_cast<size_t>(target->Height() - first));
+    for (int y = static_cast<int>(job_->cinfo.output_scanline); y < target->Height(); ++y) {
+      std::memset(target->ScanLine(y), 0xFF, target->RowBytes());
     }
   }
   ThrowJpegError(name_, *job_);
@@ -603,7 +601,7 @@ std::vector<uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality) {
   EncodeJob job{};
   CompressCleanup cleanup{job};
   job.pixels = bitmap.ScanLine(0);
-  job.rowBytes = bitmap.RowBytes();
+  job.rowBytes = bitmap.Pitch();
   job.width = bitmap.Width();
   job.height = bitmap.Height();
   job.quality = std::clamp(quality, 1, 100);

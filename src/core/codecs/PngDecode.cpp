@@ -282,7 +282,7 @@ class PngDecoder final : public PictureDecoder {
       started_ = true;
     }
     job_->pixels = target.ScanLine(0);
-    job_->rowBytes = target.RowBytes();
+    job_->rowBytes = target.Pitch();
     job_->alpha = alpha_.data();
     job_->budget = int64_t{std::max(rows, 1)} * job_->width;
     if (!RunReadRows(job_.get())) {

@@ -55,8 +55,16 @@ std::exception_ptr Tmainscreen::CoverScreen() {
   } catch (...) {
     error = std::current_exception();
   }
-  const WorkArea& w = program_.Work;
-  surface_.Resize(w.ScreenWidth, w.ScreenHeight);
+  WorkArea& w = program_.Work;
+  // Outside a pause the window shows just what the work canvas holds, so it
+  // is that canvas's middle; in a pause the canvas keeps the finished
+  // picture until the pause ends (see PictureChange.h).
+  const Rect screen{w.Margin, w.Margin, w.Margin + w.ScreenWidth, w.Margin + w.ScreenHeight};
+  if (Intersect(screen, w.WorkCanvas.Bounds()) == screen && !screen.IsEmpty()) {
+    surface_.Show(w.WorkCanvas, screen);
+  } else {
+    surface_.Resize(w.ScreenWidth, w.ScreenHeight);
+  }
   view_.SetBounds(0, 0, w.ScreenWidth, w.ScreenHeight);
   return error;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -533,9 +534,14 @@ Rect CopyOneToOne(Bitmap& target, int64_t destLeft, int64_t destTop, const Bitma
   const int sx = static_cast<int>(d.Left - offX);
   const int sy = static_cast<int>(d.Top - offY);
   const size_t bytes = 3 * static_cast<size_t>(d.Width());
-  // Within one bitmap, a copy downwards must read each row before it is
-  // overwritten: go from the bottom. memmove covers the overlap within a row.
-  const bool bottomUp = &target == &source && d.Top > sy;
+  const uint8_t* const to = target.ScanLine(d.Top) + 3 * static_cast<size_t>(d.Left);
+  const uint8_t* const from = source.ScanLine(sy) + 3 * static_cast<size_t>(sx);
+  // A view drawn from the bitmap it shows puts every pixel where it is.
+  if (to == from && target.Pitch() == source.Pitch()) return d;
+  // Where the pixels overlap (one bitmap, or a view and the bitmap it shows),
+  // a copy to later memory must read each row before it is overwritten: go
+  // from the bottom. memmove covers the overlap within a row.
+  const bool bottomUp = std::greater<const uint8_t*>{}(to, from);
   for (int k = 0; k < d.Height(); ++k) {
     const int row = bottomUp ? d.Height() - 1 - k : k;
     std::memmove(target.ScanLine(d.Top + row) + 3 * static_cast<size_t>(d.Left),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -19,10 +20,28 @@ constexpr int64_t kMaxPixels = 400'000'000;
 
 Bitmap::Bitmap(int width, int height, Colour fill) { SetSize(width, height, fill); }
 
+Bitmap::Bitmap(const Bitmap& other)
+    : width_(other.width_),
+      height_(other.height_),
+      pixels_(other.RowBytes() * static_cast<size_t>(other.height_)),
+      trackChanges_(other.trackChanges_),
+      changes_(other.changes_) {
+  UseOwnPixels();
+  for (int y = 0; y < height_; ++y) std::memcpy(ScanLine(y), other.ScanLine(y), RowBytes());
+}
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+  if (this != &other) *this = Bitmap(other);
+  return *this;
+}
+
 Bitmap::Bitmap(Bitmap&& other) noexcept
     : width_(std::exchange(other.width_, 0)),
       height_(std::exchange(other.height_, 0)),
+      pitch_(std::exchange(other.pitch_, 0)),
+      data_(std::exchange(other.data_, nullptr)),
       pixels_(std::move(other.pixels_)),
+      view_(std::exchange(other.view_, false)),
       trackChanges_(other.trackChanges_),
       changes_(std::move(other.changes_)) {
   other.pixels_.clear();
@@ -32,12 +51,36 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   if (this != &other) {
     width_ = std::exchange(other.width_, 0);
     height_ = std::exchange(other.height_, 0);
+    pitch_ = std::exchange(other.pitch_, 0);
+    data_ = std::exchange(other.data_, nullptr);
     pixels_ = std::move(other.pixels_);
+    view_ = std::exchange(other.view_, false);
     trackChanges_ = other.trackChanges_;
     changes_ = std::move(other.changes_);
     other.pixels_.clear();
   }
   return *this;
+}
+
+Bitmap Bitmap::View(Bitmap& parent, const Rect& area) {
+  const Rect r = Intersect(area, parent.Bounds());
+  Bitmap view;
+  view.view_ = true;
+  if (r.IsEmpty()) return view;
+  view.width_ = r.Width();
+  view.height_ = r.Height();
+  view.pitch_ = parent.pitch_;
+  view.data_ = parent.ScanLine(r.Top) + PixelBytes * r.Left;
+  return view;
+}
+
+void Bitmap::RequireOwnPixels() const {
+  if (view_) throw std::logic_error("A view of another bitmap cannot be resized");
+}
+
+void Bitmap::UseOwnPixels() {
+  pitch_ = RowBytes();
+  data_ = pixels_.data();
 }
 
 namespace {
@@ -52,16 +95,19 @@ void CheckBitmapSize(int width, int height) {
 }  // namespace
 
 void Bitmap::SetSizeUnfilled(int width, int height) {
+  RequireOwnPixels();
   width = std::max(width, 0);
   height = std::max(height, 0);
   CheckBitmapSize(width, height);
   pixels_.resize(static_cast<size_t>(width) * height * 3);
   width_ = width;
   height_ = height;
+  UseOwnPixels();
   MarkChanged(Bounds());
 }
 
 void Bitmap::SetSize(int width, int height, Colour fill) {
+  RequireOwnPixels();
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
@@ -93,6 +139,7 @@ void Bitmap::SetSize(int width, int height, Colour fill) {
   pixels_ = std::move(next);
   width_ = width;
   height_ = height;
+  UseOwnPixels();
   MarkChanged(Bounds());
 }
 

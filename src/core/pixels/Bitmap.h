@@ -7,6 +7,12 @@
 // exposed area with the colour given, white unless the caller says
 // otherwise. A bitmap can record the rectangles drawn on it, so that a window
 // back end copies only those to the screen.
+//
+// A view is a bitmap over a rectangle of another one's pixels: what is drawn
+// on either is in both, and the view records its own changes. It owns no
+// pixels, cannot be resized, and is valid while the other keeps its size.
+// Its rows are the other's, so they lie Pitch() bytes apart; a copy of a view
+// is an ordinary bitmap with pixels of its own.
 #pragma once
 
 #include <cstddef>
@@ -48,16 +54,21 @@ class Bitmap {
  public:
   Bitmap() = default;
   Bitmap(int width, int height, Colour fill = ClWhite);
-  Bitmap(const Bitmap& other) = default;
-  Bitmap& operator=(const Bitmap& other) = default;
+  Bitmap(const Bitmap& other);
+  Bitmap& operator=(const Bitmap& other);
   // A moved-from bitmap is empty.
   Bitmap(Bitmap&& other) noexcept;
   Bitmap& operator=(Bitmap&& other) noexcept;
   ~Bitmap() = default;
 
+  // The part of `parent` inside `area`, as a view (see above).
+  static Bitmap View(Bitmap& parent, const Rect& area);
+  bool IsView() const { return view_; }
+
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // Negative sizes count as 0. Throws Error when the size cannot be held.
+  // Negative sizes count as 0. Throws Error when the size cannot be held, and
+  // std::logic_error on a view.
   void SetWidth(int width, Colour fill = ClWhite) { SetSize(width, height_, fill); }
   void SetHeight(int height, Colour fill = ClWhite) { SetSize(width_, height, fill); }
   void SetSize(int width, int height, Colour fill = ClWhite);
@@ -66,11 +77,12 @@ class Bitmap {
   // so a decoder can reuse the last picture's memory. Throws as SetSize.
   void SetSizeUnfilled(int width, int height);
 
+  // The bytes of one row's pixels, and the distance from one row to the
+  // next: the same but in a view.
   size_t RowBytes() const { return static_cast<size_t>(width_) * 3; }
-  uint8_t* ScanLine(int y) { return pixels_.data() + static_cast<size_t>(y) * RowBytes(); }
-  const uint8_t* ScanLine(int y) const {
-    return pixels_.data() + static_cast<size_t>(y) * RowBytes();
-  }
+  size_t Pitch() const { return pitch_; }
+  uint8_t* ScanLine(int y) { return data_ + static_cast<size_t>(y) * pitch_; }
+  const uint8_t* ScanLine(int y) const { return data_ + static_cast<size_t>(y) * pitch_; }
 
   // Unchecked single-pixel access; callers stay inside 0..Width-1, 0..Height-1.
   Colour GetPixel(int x, int y) const {
@@ -94,9 +106,17 @@ class Bitmap {
   std::vector<Rect> TakeChanges();
 
  private:
+  void RequireOwnPixels() const;
+  // Points the rows at the bitmap's own pixels, packed.
+  void UseOwnPixels();
+
   int width_ = 0;
   int height_ = 0;
+  size_t pitch_ = 0;
+  // The first row: in pixels_, or for a view in another bitmap's pixels.
+  uint8_t* data_ = nullptr;
   std::vector<uint8_t, UninitialisedAllocator<uint8_t>> pixels_;
+  bool view_ = false;
   bool trackChanges_ = false;
   std::vector<Rect> changes_;
 };

@@ -15,13 +15,10 @@ namespace {
 // short, few enough that a repaint seldom finds much left to do.
 constexpr int kChangeTicks = 32;
 
-// Decoding a pixel costs about this many times writing a pixel of grout.
-constexpr int64_t kDecodeCost = 16;
-
-int RowsFor(int64_t units, int64_t perRow) {
-  if (perRow <= 0) return std::numeric_limits<int>::max();
+// An even share of `rows` over `ticks`, rounded up.
+int ShareOf(int64_t rows, int64_t ticks) {
   return static_cast<int>(
-      std::min<int64_t>((units + perRow - 1) / perRow, std::numeric_limits<int>::max()));
+      std::min<int64_t>((rows + ticks - 1) / ticks, std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -88,26 +85,20 @@ void DecodeRows(Program& program, int rows) {
 }  // namespace
 
 void StepPictureChange(Program& program, int ticksLeft) {
-  PictureChange& change = program.Change;
-  if (!change.Pending()) return;
-  const int64_t groutRow = program.Work.WorkCanvas.Width();
-  const int64_t pictureRow = change.load ? kDecodeCost * change.load->Width() : 0;
-  const int64_t groutLeft = change.grout ? change.grout->RowsLeft() * groutRow : 0;
-  const int64_t pictureLeft = change.load ? change.load->RowsLeft() * pictureRow : 0;
+  const PictureChange& change = program.Change;
+  if (!change.load) return;
+  const int64_t rowsLeft = change.load->RowsLeft();
   const int64_t ticks = std::clamp(ticksLeft, 1, kChangeTicks);
-  int64_t share = (groutLeft + pictureLeft + ticks - 1) / ticks;
-
-  if (change.grout) {
-    const int rows = RowsFor(std::min(share, groutLeft), groutRow);
-    GrowRows(change, rows);
-    share -= std::min(share, static_cast<int64_t>(rows) * groutRow);
-  }
-  if (share > 0 && !change.grout) DecodeRows(program, RowsFor(share, pictureRow));
+  DecodeRows(program, ShareOf(rowsLeft, ticks));
 }
 
 std::exception_ptr FinishPictureChange(Program& program) {
   PictureChange& change = program.Change;
   GrowRows(change, std::numeric_limits<int>::max());
+  return FinishPictureDecoding(program);
+}
+
+std::exception_ptr FinishPictureDecoding(Program& program) {
   try {
     DecodeRows(program, std::numeric_limits<int>::max());
   } catch (...) {

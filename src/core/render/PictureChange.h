@@ -4,11 +4,14 @@
 // Flow: the finish (BeginPictureChange) takes everything that draws from
 // the generator or can be refused at once, in the order the one-tick change
 // took it: the grout's draws, the settings, the choice of the next picture
-// and its header. What is left is writing: the grout's rows and the
-// picture's rows. Each pause tick does a share of it (StepPictureChange);
-// whatever needs the new canvas or picture before the pause is over (a
-// repaint, the end of the pause, a reset, closing the window) finishes it at
-// once (FinishPictureChange). Nothing samples the picture or shows the work
+// and its header. What is left is writing: the picture's rows, of which each
+// pause tick decodes a share (StepPictureChange), and the grout's rows.
+// The grout waits for whatever needs the new canvas or picture before the
+// pause is over (a repaint, the end of the pause, a reset, closing the
+// window), which finishes the change at once (FinishPictureChange): until
+// then the work canvas still holds the finished picture that the window
+// shows, so the window needs no pixels of its own (growing it costs about a
+// millisecond at 3840 x 2160). Nothing samples the picture or shows the work
 // canvas during the pause, so the pixels are those of the one-tick change.
 #pragma once
 
@@ -65,13 +68,19 @@ struct PictureChange {
 // LoadSettings or opening the picture throws, as the one-tick change did.
 void BeginPictureChange(Program& program);
 
-// A pause tick's share, `ticksLeft` ticks (this one included) being left
-// before the tick that ends the pause. Throws the picture's decode error.
+// A pause tick's share of the decoding, `ticksLeft` ticks (this one
+// included) being left before the tick that ends the pause. Throws the
+// picture's decode error.
 void StepPictureChange(Program& program, int ticksLeft);
 
 // Does all that is left. The picture's error, if any, is returned for the
 // caller to raise once its own work is done, so that a decode error never
 // keeps the fresh grout from the window.
 [[nodiscard]] std::exception_ptr FinishPictureChange(Program& program);
+
+// Decodes all that is left of the picture, as FinishPictureChange does, and
+// leaves the grout to the pause's end: the work canvas keeps the finished
+// picture that the window shows.
+[[nodiscard]] std::exception_ptr FinishPictureDecoding(Program& program);
 
 }  // namespace vesmar

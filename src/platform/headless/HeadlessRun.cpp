@@ -96,9 +96,9 @@ bool HeadlessRun::Tick() {
   if (Done()) return false;
   saver_.Tick();
   ++ticks_;
-  // The run's results (its errors, the program's state) are those of a
-  // change done whole: what the pause has left is done now.
-  if (Done()) saver_.FinishPictureChange();
+  // The run's results (its errors, what its picture lacks) are those of a
+  // change done whole: what the pause has left to decode is decoded now.
+  if (Done()) saver_.FinishPictureDecoding();
   if (ticks_ % options_.every == 0) EmitFrame();
   return !Done();
 }
