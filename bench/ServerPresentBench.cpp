@@ -92,8 +92,10 @@ void BM_ServerPresent(benchmark::State& state, int width, int height) {
   const Size staging = StagingSize(Size{width, height}, 4);
   const size_t bytes = size_t{4} * width * height;
   state.counters["staging_kib"] = 4.0 * staging.Width * staging.Height / 1024;
-  // Whole batches: the last one may be a band shorter than the image.
-  const int batches = (height + staging.Height - 1) / staging.Height;
+  // A batch a half of the shared image (all of one a row high); the last
+  // one may be a shorter band.
+  const int rows = staging.Height >= 2 ? staging.Height / 2 : staging.Height;
+  const int batches = (height + rows - 1) / rows;
   state.counters["batches"] = batches;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   ReportVsMemset(state, seconds, bytes);

@@ -136,11 +136,10 @@ TEST_P(Presenter, PutsExactlyTheBitmapsPixelsIntoTheWindowAndOnlyWhereAsked) {
   EXPECT_EQ(wrong, 0);
 }
 
-// Batches small enough to go over the connection free the staging image at
-// once: the batch after one of them goes out in the same present, with no
-// completion to wait for. Two tall thin areas fill the image's height with
-// few pixels, so the two wide short ones need a second batch.
-TEST_P(Presenter, ABatchSentOverTheConnectionHoldsUpNoneAfterIt) {
+// Two tall thin areas fill the staging image's height with few pixels, so
+// the two wide short ones need a second batch (with shared memory, the
+// other half of the image) in the same present.
+TEST_P(Presenter, TheAreasOfASecondBatchArriveInTheSamePresent) {
   const Window w = server.CreateWindow(0, 0, 1100, 950);
   XImagePresenter presenter = MakePresenter(w);
   const Bitmap first = Noise(1100, 950, 5);
@@ -153,6 +152,50 @@ TEST_P(Presenter, ABatchSentOverTheConnectionHoldsUpNoneAfterIt) {
   for (const Rect& r : some) {
     EXPECT_TRUE(Same(Crop(shown, r), Crop(second, r)))
         << "the area at " << r.Left << "," << r.Top << " was not sent";
+  }
+}
+
+// Presents as the saver's ticks make them: a few tiles each, on a loop that
+// runs between them. With shared memory they fill half of the staging
+// image after another, and the server is asked to report only when a half
+// is full; every pixel arrives, those put again later as they were last.
+TEST_P(Presenter, TicksOfAFewTilesAskForAReportOnlyWhenHalfTheImageIsFull) {
+  const Window w = server.CreateWindow(0, 0, 1100, 950);
+  XImagePresenter presenter = MakePresenter(w);
+  Bitmap shown = Noise(1100, 950, 7);
+  PresentWhole(presenter, shown);
+  const uint64_t before = presenter.ReportsAsked();
+  constexpr int kTicks = 400;
+  uint32_t state = 99;
+  for (int tick = 0; tick < kTicks; ++tick) {
+    std::vector<Rect> tiles;
+    for (int n = 0; n < 9; ++n) {
+      state = state * 1103515245u + 12345u;
+      const int x = static_cast<int>(state >> 8) % 1090 - 10;
+      const int y = static_cast<int>(state >> 20) % 940 - 10;
+      tiles.push_back(Rect{x, y, x + 27, y + 27});
+      const Bitmap tile = Noise(27, 27, state);
+      for (int ty = 0; ty < 27; ++ty) {
+        for (int tx = 0; tx < 27; ++tx) {
+          if (Contains(shown.Bounds(), Point{x + tx, y + ty})) {
+            shown.SetPixel(x + tx, y + ty, tile.GetPixel(tx, ty));
+          }
+        }
+      }
+    }
+    presenter.Present(shown, tiles);
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+  }
+  Settle(presenter);
+  EXPECT_TRUE(Same(server.Capture(w), shown));
+  const uint64_t reports = presenter.ReportsAsked() - before;
+  if (GetParam()) {
+    // A half of 1100 x 119 holds about 160 of these tiles: 18 ticks' worth.
+    EXPECT_GE(reports, 10u) << "the halves were used in turn";
+    EXPECT_LE(reports, kTicks / 10u) << "a report was asked for most ticks";
+  } else {
+    EXPECT_EQ(reports, 0u);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -196,6 +197,41 @@ TEST(Plan, PacksRowsLeftToRightAndStartsANewRowWhereOneIsFull) {
                                 {{100, 0, 140, 15}, {40, 0}},
                                 {{200, 0, 240, 10}, {0, 15}}};  // below the row's tallest
   EXPECT_EQ(plan[0], expected);
+}
+
+// A region filled by areas one after another, as the presents of
+// successive ticks fill a half of the shared staging image.
+TEST(ShelfPacker, FillsRowsLeftToRightAndSaysWhenTheRegionIsFull) {
+  struct Step {
+    Size size;
+    std::optional<Point> at;
+  };
+  const Step steps[] = {
+      {{40, 10}, Point{0, 0}},   {{50, 15}, Point{40, 0}},  // a row as tall as its tallest
+      {{20, 5}, Point{0, 15}},                              // too wide for what is left
+      {{101, 1}, std::nullopt},                             // wider than the region
+      {{80, 20}, Point{20, 15}}, {{100, 5}, Point{0, 35}},  //
+      {{10, 11}, std::nullopt},                             // the rows left are too few
+  };
+  ShelfPacker packer(Size{100, 45});
+  EXPECT_TRUE(packer.Empty());
+  for (const Step& step : steps) {
+    EXPECT_EQ(packer.Place(step.size), step.at) << step.size.Width << "x" << step.size.Height;
+  }
+  EXPECT_FALSE(packer.Empty());
+  packer.Clear();
+  EXPECT_TRUE(packer.Empty());
+  EXPECT_EQ(packer.Place(Size{10, 11}), (Point{0, 0}));
+}
+
+TEST(CutToFit, MergesClipsAndCutsIntoPiecesNoLargerThanAsked) {
+  const Rect areas[] = {{-10, 0, 25, 10}, {25, 0, 40, 10}, {90, 90, 120, 120}, {5, 5, 5, 9}};
+  const std::vector<Rect> pieces = CutToFit(areas, Rect{0, 0, 100, 100}, Size{16, 8});
+  const std::vector<Rect> expected = {{0, 0, 16, 8},     {16, 0, 32, 8},    {32, 0, 40, 8},
+                                      {0, 8, 16, 10},    {16, 8, 32, 10},   {32, 8, 40, 10},
+                                      {90, 90, 100, 98}, {90, 98, 100, 100}};
+  EXPECT_EQ(pieces, expected);
+  EXPECT_TRUE(CutToFit(areas, Rect{0, 0, 100, 100}, Size{0, 8}).empty());
 }
 
 // XImages of the server formats that matter, made without a display.

@@ -9,38 +9,6 @@ namespace {
 
 int64_t Area(const Rect& r) { return int64_t{r.Width()} * r.Height(); }
 
-// Fills one staging image after another with areas, row by row.
-class Packer {
- public:
-  explicit Packer(Size staging) : staging_(staging) {}
-
-  void Add(const Rect& r) {
-    if (x_ + r.Width() > staging_.Width) {
-      top_ += rowHeight_;
-      x_ = 0;
-      rowHeight_ = 0;
-    }
-    if (batches_.empty() || top_ + r.Height() > staging_.Height) {
-      batches_.emplace_back();
-      x_ = 0;
-      top_ = 0;
-      rowHeight_ = 0;
-    }
-    batches_.back().push_back(StagedArea{r, Point{x_, top_}});
-    x_ += r.Width();
-    rowHeight_ = std::max(rowHeight_, r.Height());
-  }
-
-  std::vector<StagedBatch> Take() { return std::move(batches_); }
-
- private:
-  Size staging_;
-  std::vector<StagedBatch> batches_;
-  int x_ = 0;
-  int top_ = 0;
-  int rowHeight_ = 0;
-};
-
 }  // namespace
 
 Size StagingSize(Size window, int bytesPerPixel) {
@@ -71,21 +39,51 @@ std::vector<Rect> MergeAreas(std::span<const Rect> areas) {
   return merged;
 }
 
-std::vector<StagedBatch> PlanPresent(std::span<const Rect> areas, const Rect& bounds,
-                                     Size staging) {
+std::optional<Point> ShelfPacker::Place(Size size) {
+  if (size.Width > region_.Width || size.Height > region_.Height) return std::nullopt;
+  if (x_ + size.Width > region_.Width) {
+    top_ += rowHeight_;
+    x_ = 0;
+    rowHeight_ = 0;
+  }
+  if (top_ + size.Height > region_.Height) return std::nullopt;
+  const Point at{x_, top_};
+  x_ += size.Width;
+  rowHeight_ = std::max(rowHeight_, size.Height);
+  return at;
+}
+
+std::vector<Rect> CutToFit(std::span<const Rect> areas, const Rect& bounds, Size most) {
   std::vector<Rect> clipped;
   for (const Rect& r : areas) clipped.push_back(Intersect(r, bounds));
-  Packer packer(staging);
-  if (staging.Width <= 0 || staging.Height <= 0) return packer.Take();
+  std::vector<Rect> pieces;
+  if (most.Width <= 0 || most.Height <= 0) return pieces;
   for (const Rect& r : MergeAreas(clipped)) {
-    for (int top = r.Top; top < r.Bottom; top += staging.Height) {
-      for (int left = r.Left; left < r.Right; left += staging.Width) {
-        packer.Add(Rect{left, top, std::min(left + staging.Width, r.Right),
-                        std::min(top + staging.Height, r.Bottom)});
+    for (int top = r.Top; top < r.Bottom; top += most.Height) {
+      for (int left = r.Left; left < r.Right; left += most.Width) {
+        pieces.push_back(Rect{left, top, std::min(left + most.Width, r.Right),
+                              std::min(top + most.Height, r.Bottom)});
       }
     }
   }
-  return packer.Take();
+  return pieces;
+}
+
+std::vector<StagedBatch> PlanPresent(std::span<const Rect> areas, const Rect& bounds,
+                                     Size staging) {
+  std::vector<StagedBatch> batches;
+  ShelfPacker packer(staging);
+  for (const Rect& r : CutToFit(areas, bounds, staging)) {
+    const Size size{r.Width(), r.Height()};
+    std::optional<Point> at = batches.empty() ? std::nullopt : packer.Place(size);
+    if (!at) {
+      batches.emplace_back();
+      packer.Clear();
+      at = packer.Place(size);
+    }
+    batches.back().push_back(StagedArea{r, *at});
+  }
+  return batches;
 }
 
 }  // namespace vesmar

@@ -5,6 +5,7 @@
 // image is filled again. No X here, so that the packing can be tested alone.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -39,6 +40,27 @@ using StagedBatch = std::vector<StagedArea>;
 // pixels than the two hold apart (overlapping or touching squares), until no
 // such pair is left. Empty rectangles are dropped.
 std::vector<Rect> MergeAreas(std::span<const Rect> areas);
+
+// `areas` clipped to `bounds` and merged as MergeAreas does, each cut into
+// pieces of at most `most` pixels in each direction.
+std::vector<Rect> CutToFit(std::span<const Rect> areas, const Rect& bounds, Size most);
+
+// Places areas one after another in a region of `region` pixels: left to
+// right in rows as tall as their tallest area, a new row where one is full.
+class ShelfPacker {
+ public:
+  explicit ShelfPacker(Size region) : region_(region) {}
+  // Where an area of `size` goes, or nothing once the region is full for it.
+  std::optional<Point> Place(Size size);
+  bool Empty() const { return x_ == 0 && top_ == 0 && rowHeight_ == 0; }
+  void Clear() { x_ = top_ = rowHeight_ = 0; }
+
+ private:
+  Size region_;
+  int x_ = 0;
+  int top_ = 0;
+  int rowHeight_ = 0;
+};
 
 // Packs `areas` (clipped to `bounds`, merged as MergeAreas does) into
 // batches for a staging image of `staging` size: left to right in rows as

@@ -12,18 +12,6 @@ namespace vesmar {
 namespace {
 
 constexpr size_t kMostPending = 256;
-// A batch this small goes over the connection even where memory is shared:
-// the bytes cost less to send than the server's completion event, which
-// wakes the saver once more on every tick, costs to wait for.
-constexpr int64_t kSocketBatchPixels = int64_t{64} * 1024;
-
-int64_t PixelsOf(const StagedBatch& batch) {
-  int64_t pixels = 0;
-  for (const StagedArea& a : batch) {
-    pixels += static_cast<int64_t>(a.Source.Width()) * a.Source.Height();
-  }
-  return pixels;
-}
 
 }  // namespace
 
@@ -53,13 +41,18 @@ void XImagePresenter::EnsureStaging(Size window) {
   // The old image goes first: the two are never held at once.
   shared_.reset();
   plain_.reset();
-  lastPut_ = 0;
+  half_ = 0;
+  closed_ = false;
+  readAfter_[0] = readAfter_[1] = 0;
   stagedFor_ = window;
   const Size staging = StagingSize(window, 4);
   if (mayShare_) {
     shared_ = ShmImage::Create(connection_, visual_, depth_, staging.Width, staging.Height);
     mayShare_ = shared_ != nullptr;
-    if (shared_) return;
+    if (shared_) {
+      packer_ = ShelfPacker(HalfSize());
+      return;
+    }
   }
   XImage* image = XCreateImage(x_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
                                static_cast<unsigned>(staging.Width),
@@ -74,9 +67,26 @@ void XImagePresenter::EnsureStaging(Size window) {
   plain_.reset(image);
 }
 
-bool XImagePresenter::StagingFree() const {
+int XImagePresenter::Halves() const { return shared_->Image().height >= 2 ? 2 : 1; }
+
+Size XImagePresenter::HalfSize() const {
+  const XImage& image = shared_->Image();
+  return Size{image.width, image.height / Halves()};
+}
+
+bool XImagePresenter::HalfFree(int half) const {
   // Reading the completion event (or any later answer) tells Xlib so.
-  return !shared_ || lastPut_ == 0 || LastKnownRequestProcessed(x_) >= lastPut_;
+  return readAfter_[half] == 0 || LastKnownRequestProcessed(x_) >= readAfter_[half];
+}
+
+void XImagePresenter::CloseHalf() {
+  closed_ = true;
+  if (packer_.Empty()) return;
+  // The last pixel put from the half, put once more with a report asked:
+  // the same pixel to the same place, after everything else from the half.
+  shared_->Put(window_, gc_, lastFrom_.X, lastFrom_.Y, lastTo_.X, lastTo_.Y, 1, 1, true);
+  readAfter_[half_] = NextRequest(x_) - 1;
+  ++reportsAsked_;
 }
 
 void XImagePresenter::OnXEvent(const XEvent& event) {
@@ -104,46 +114,61 @@ void XImagePresenter::Send() {
     return;
   }
   EnsureStaging(Size{pixels.Width(), pixels.Height()});
-  XImage* staging = shared_ ? &shared_->Image() : plain_.get();
-  if (staging == nullptr) {
-    pending_.clear();
-    return;
-  }
-  if (!StagingFree()) return;
   connection_.TrapErrors();
+  if (shared_) {
+    SendShared(pixels);
+  } else if (plain_) {
+    SendPlain(pixels, *plain_);
+  } else {
+    pending_.clear();
+  }
+  connection_.UntrapErrorsIgnored();
+}
+
+void XImagePresenter::SendPlain(const Bitmap& pixels, XImage& staging) {
   const std::vector<StagedBatch> batches =
-      PlanPresent(pending_, pixels.Bounds(), Size{staging->width, staging->height});
+      PlanPresent(pending_, pixels.Bounds(), Size{staging.width, staging.height});
   pending_.clear();
-  // Once a batch went through shared memory, the image is the server's
-  // until it has read it: the batches after it wait for its completion.
-  bool lent = false;
+  // XPutImage copies the pixels into the request at once, so the image is
+  // free again straight away.
   for (const StagedBatch& batch : batches) {
-    if (lent) {
-      for (const StagedArea& a : batch) pending_.push_back(a.Source);
-      continue;
-    }
-    for (const StagedArea& a : batch) CopyToImage(pixels, a.Source, *staging, a.At);
-    // XPutImage copies the pixels into the request at once, so the image
-    // is free again straight away.
-    const bool share = shared_ && PixelsOf(batch) > kSocketBatchPixels;
-    for (size_t i = 0; i < batch.size(); ++i) {
-      const StagedArea& a = batch[i];
-      if (share) {
-        shared_->Put(window_, gc_, a.At.X, a.At.Y, a.Source.Left, a.Source.Top, a.Source.Width(),
-                     a.Source.Height(), i + 1 == batch.size());
-      } else {
-        XPutImage(x_, window_, gc_, staging, a.At.X, a.At.Y, a.Source.Left, a.Source.Top,
-                  static_cast<unsigned>(a.Source.Width()),
-                  static_cast<unsigned>(a.Source.Height()));
-      }
-    }
-    if (share) {
-      lastPut_ = NextRequest(x_) - 1;
-      lent = true;
+    for (const StagedArea& a : batch) {
+      CopyToImage(pixels, a.Source, staging, a.At);
+      XPutImage(x_, window_, gc_, &staging, a.At.X, a.At.Y, a.Source.Left, a.Source.Top,
+                static_cast<unsigned>(a.Source.Width()), static_cast<unsigned>(a.Source.Height()));
     }
   }
-  XFlush(x_);
-  connection_.UntrapErrorsIgnored();
+}
+
+void XImagePresenter::SendShared(const Bitmap& pixels) {
+  XImage& staging = shared_->Image();
+  const Size half = HalfSize();
+  const std::vector<Rect> pieces = CutToFit(pending_, pixels.Bounds(), half);
+  pending_.clear();
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Rect& r = pieces[i];
+    const Size size{r.Width(), r.Height()};
+    std::optional<Point> at = closed_ ? std::nullopt : packer_.Place(size);
+    if (!at) {
+      if (!closed_) CloseHalf();
+      const int next = (half_ + 1) % Halves();
+      if (!HalfFree(next)) {
+        // The rest waits for the server's report on that half.
+        pending_.assign(pieces.begin() + static_cast<std::ptrdiff_t>(i), pieces.end());
+        return;
+      }
+      half_ = next;
+      readAfter_[half_] = 0;
+      closed_ = false;
+      packer_.Clear();
+      at = packer_.Place(size);
+    }
+    const Point from{at->X, at->Y + half_ * half.Height};
+    CopyToImage(pixels, r, staging, from);
+    shared_->Put(window_, gc_, from.X, from.Y, r.Left, r.Top, r.Width(), r.Height(), false);
+    lastFrom_ = from;
+    lastTo_ = Point{r.Left, r.Top};
+  }
 }
 
 }  // namespace vesmar
