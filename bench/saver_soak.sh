@@ -12,7 +12,8 @@
 # file -- and the time from its exec to the first frame that is not black
 # (on a server of its own, by BUILD_DIR's bench/vesmar_first_frame); then a
 # table of the means (the largest value for memory and ticks, the median for
-# the first frame). Each run has a fresh server that picks a free display
+# the first frame), and what the least a saver of this pace costs on this
+# machine (bench/vesmar_tick_floor, RUNS times). Each run has a fresh server that picks a free display
 # itself (-displayfd), so it never meets another one.
 #
 #   bash bench/saver_soak.sh [BUILD_DIR] [SECONDS] [RUNS] [BASELINE_DIR]
@@ -173,6 +174,21 @@ run_once() {
              scr, b, n, 100*(u+s)/t, 100*xt/hz/t, r/1024, m, k, c, f}' | tee -a "$work/rows"
 }
 
+# The processor time of BUILD_DIR's bench/vesmar_tick_floor over SECONDS on
+# a fresh 1920x1080 server, as a share of one core: what a saver of this
+# pace costs that only wakes and writes (see bench/probe/TickFloor.cpp);
+# "-" without the probe.
+tick_floor() {
+  local probe=$build/bench/vesmar_tick_floor user sys
+  [ -x "$probe" ] || { echo -; return; }
+  start_server 1920x1080
+  /usr/bin/time -o "$work/floor" -f '%U %S' env DISPLAY="$display" "$probe" "$seconds" \
+    2>>"$work/vesmar.err" || { stop_server; echo -; return; }
+  stop_server
+  read -r user sys < <(tail -n1 "$work/floor")
+  awk -v u="$user" -v s="$sys" -v t="$seconds" 'BEGIN{printf "%.2f", 100*(u+s)/t}'
+}
+
 screens="1920x1080 3840x2160"
 if two_monitors_possible; then
   screens="$screens 2x3840x2160"
@@ -223,3 +239,9 @@ awk -v compare="${baseline:+1}" '
     printf "| %s | %s | %s | %s | %s | %s | %s |\n", s, cell("%.2f", mcpu, s), cell("%.2f", mx, s),
            cell("%.1f", rss, s), cell("%.3f", tick, s), cell("%.3f", change, s),
            cell("%s", mfirst, s) } }' "$work/rows"
+floors=
+for run in $(seq "$runs"); do floors="$floors $(tick_floor)"; done
+echo
+echo "The least a saver of this pace costs on this machine (a 40 ms timer putting nine" \
+  "27 x 27 squares a tick through shared memory, bench/vesmar_tick_floor, 1920x1080):" \
+  "CPU %:$floors"
