@@ -11,6 +11,7 @@
 #include "platform/posix/InstanceLock.h"
 #include "platform/posix/SettingsStore.h"
 #include "platform/resources/EmbeddedResources.h"
+#include "platform/wayland/GdkExits.h"
 #include "platform/wayland/OutputSaver.h"
 
 namespace vesmar {
@@ -44,8 +45,7 @@ GLogWriterOutput WriteLog(GLogLevelFlags level, const GLogField* fields, gsize c
     if (fields[i].length >= 0 || (key != "GLIB_DOMAIN" && key != "MESSAGE")) continue;
     (key == "MESSAGE" ? message : domain) = static_cast<const char*>(fields[i].value);
   }
-  if (domain == "Gdk" && (message.rfind("Error reading events from display", 0) == 0 ||
-                          message.find("dispatching to Wayland display") != std::string::npos)) {
+  if (domain == "Gdk" && IsLostCompositorMessage(message)) {
     PrintError("lost the connection to the Wayland compositor");
     return G_LOG_WRITER_HANDLED;
   }
