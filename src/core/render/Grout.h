@@ -2,7 +2,8 @@
 // speckles with half-bright pixels right of and below them, over the band
 // that the screen shows. It can be grown a band of rows at a time, and the
 // random draws it makes can be taken apart from the writing, so that a
-// picture change takes the draws at once and spreads the rows over its pause.
+// picture change takes the draws when the picture is finished and writes the
+// rows when its pause ends.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "core/render/PictureSource.h"
@@ -63,10 +64,6 @@ void BeginPictureChange(Program& program) {
 
 namespace {
 
-void GrowRows(PictureChange& change, int rows) {
-  if (change.grout && change.grout->Grow(rows)) change.grout.reset();
-}
-
 void DecodeRows(Program& program, int rows) {
   PictureChange& change = program.Change;
   if (!change.load) return;
@@ -93,8 +90,10 @@ void StepPictureChange(Program& program, int ticksLeft) {
 }
 
 std::exception_ptr FinishPictureChange(Program& program) {
-  PictureChange& change = program.Change;
-  GrowRows(change, std::numeric_limits<int>::max());
+  if (std::optional<GroutGrower>& grout = program.Change.grout) {
+    grout->Grow(std::numeric_limits<int>::max());
+    grout.reset();
+  }
   return FinishPictureDecoding(program);
 }
 
