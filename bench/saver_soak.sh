@@ -13,8 +13,9 @@
 # (on a server of its own, by BUILD_DIR's bench/vesmar_first_frame); then a
 # table of the means (the largest value for memory and ticks, the median for
 # the first frame), and what the least a saver of this pace costs on this
-# machine (bench/vesmar_tick_floor, RUNS times). Each run has a fresh server that picks a free display
-# itself (-displayfd), so it never meets another one.
+# machine (bench/vesmar_tick_floor, RUNS times) with how far the saver's
+# 1920x1080 figure lies above it. Each run has a fresh server that picks a
+# free display itself (-displayfd), so it never meets another one.
 #
 #   bash bench/saver_soak.sh [BUILD_DIR] [SECONDS] [RUNS] [BASELINE_DIR]
 #                                              (defaults: build-linux, 60, 3, none)
@@ -245,3 +246,17 @@ echo
 echo "The least a saver of this pace costs on this machine (a 40 ms timer putting nine" \
   "27 x 27 squares a tick through shared memory, bench/vesmar_tick_floor, 1920x1080):" \
   "CPU %:$floors"
+# What the saver's own work costs at 1920x1080 beyond that floor: the part of
+# its figure that drawing and presenting the tiles add, which moves far less
+# from one sitting to the next than the figure itself.
+awk -v floors="$floors" -v compare="${baseline:+1}" '
+  $1 == "1920x1080" && $4 != "-" { sum[$2] += $4; n[$2]++ }
+  END {
+    m = split(floors, f, " "); total = 0; k = 0
+    for (i = 1; i <= m; i++) if (f[i] != "-") { total += f[i]; k++ }
+    if (k == 0 || !("new" in n)) exit
+    floor = total / k
+    line = sprintf("Above that floor, 1920x1080: CPU %% %.2f", sum["new"] / n["new"] - floor)
+    if (compare && ("base" in n)) line = line sprintf(" (%.2f)", sum["base"] / n["base"] - floor)
+    print line
+  }' "$work/rows"
